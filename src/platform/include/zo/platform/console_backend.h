@@ -1,0 +1,52 @@
+#pragma once
+// What a display backend does for the console: present the screen model (and the graphics
+// canvas), deliver keys, sound tones, keep time, and record events. The term backend drives a
+// real terminal; the headless backend plays a key script and writes a trace.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "zo/platform/key_codes.h"
+#include "zo/platform/screen.h"
+
+namespace zo::platform {
+
+class GraphicsCanvas;
+
+// Why the program is asking for a key; the headless trace names it.
+enum class WaitKind { Key, Line, OneKey, WaitForKey, Pause, Poll };
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // Shows the text screen, or the canvas while graphics mode is on (canvas != nullptr).
+  virtual void present(const Screen& screen, const GraphicsCanvas* canvas, WaitKind why) = 0;
+
+  // The next key, waiting at most `timeout` (zero: only look). Blocking waits pass a
+  // negative timeout. Returns nothing when no key came in time.
+  virtual std::optional<KeyCode> nextKey(std::chrono::milliseconds timeout, WaitKind why) = 0;
+
+  virtual void tone(int frequencyHz, double clockTicks) = 0;
+  virtual void beep() = 0;
+
+  // Seconds since some fixed start: real time for a terminal, virtual time headless.
+  virtual double now() = 0;
+  virtual void sleepFor(double seconds) = 0;
+
+  // Something worth recording: a program switch, a shell command, a printer write, a file error.
+  virtual void event(std::string_view kind, std::string_view detail) = 0;
+
+  // Around a shell command: give the terminal back, and take it again.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+
+  // Before the process is replaced or ends: leave the display as the next program expects
+  // (a switch keeps the screen; an end restores the user's terminal).
+  virtual void prepareForSwitch() = 0;
+  virtual void shutdown() = 0;
+};
+
+}  // namespace zo::platform

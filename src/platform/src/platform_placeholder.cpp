@@ -1,0 +1,2 @@
+// Removed once the first platform source lands.
+namespace zo::platform {}

@@ -1,0 +1,2 @@
+// Removed once the first format source lands.
+namespace zo {}

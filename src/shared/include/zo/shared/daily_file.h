@@ -1,0 +1,51 @@
+#pragma once
+// BRX.NDX: one 28-byte record per trading day, seven little-endian single-precision fields,
+// oldest first. Record n (from 1) starts at byte (n - 1) x 28. No header, no trailer.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+namespace zo {
+
+struct DailyRecord {
+  float date = 0;     // YYMMDD
+  float adv = 0;      // advancing issues
+  float dec = 0;      // declining issues
+  float vol = 0;      // total volume, millions of shares
+  float upVol = 0;    // volume of advancing issues
+  float downVol = 0;  // volume of declining issues
+  float oex = 0;      // index close
+  friend bool operator==(const DailyRecord&, const DailyRecord&) = default;
+};
+
+constexpr std::int64_t kRecordSize = 28;
+using RecordBytes = std::array<std::uint8_t, kRecordSize>;
+
+RecordBytes encodeRecord(const DailyRecord& record);
+DailyRecord decodeRecord(const RecordBytes& bytes);
+
+// Every operation opens the file, does its one step and closes it again. Failures throw
+// zo::platform::PlatformError naming the operation, the file and the reason.
+class DailyFile {
+ public:
+  explicit DailyFile(std::filesystem::path path = "BRX.NDX");
+
+  const std::filesystem::path& path() const { return path_; }
+  bool exists() const;
+  std::int64_t sizeInBytes() const;
+  // File length / 28, whole records only (a damaged tail is not a record).
+  std::int64_t recordCount() const;
+  // File length / 28 as the chart program computes it, in floating point.
+  double exactRecordCount() const;
+
+  // Reads slot n, 1 <= n <= recordCount(); anything else is an error, never garbage.
+  DailyRecord readRecord(std::int64_t n) const;
+  // Writes slot n, 1 <= n <= recordCount() + 1; count + 1 appends. One 28-byte write.
+  void writeRecord(std::int64_t n, const DailyRecord& record);
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace zo
