@@ -1,12 +1,98 @@
 #include "brx.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <array>
+#include <iostream>
+#include <ostream>
+
+#include "zo/platform/platform_error.h"
 
 namespace zo::brx {
+namespace {
 
-int run(int, char**) {
-  std::fputs("brx: not built yet\n", stderr);
-  return 2;
+// One entry per command; a new command is one more line here and one more file.
+constexpr std::array kCommands{
+    Command{"demo", "DIR", "write a deterministic demo installation (BRX.NDX, DEF1, MEM1) into DIR",
+            demoDetails, runDemo},
+    Command{"check", "FILE", "report the record count, the date range and every problem of a daily file",
+            checkDetails, runCheck},
+    Command{"export", "FILE [--out CSV]", "write a daily file as CSV", exportDetails, runExport},
+    Command{"import", "CSV FILE", "append the rows of a CSV to a daily file (created if absent)",
+            importDetails, runImport},
+};
+
+bool isHelpOption(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
+void printOverview(std::ostream& out) {
+  out << "usage: brx COMMAND [ARGUMENTS]\n"
+         "The command-line companion for the daily file BRX.NDX and the settings files.\n\n"
+         "commands:\n";
+  for (const Command& command : kCommands) {
+    std::string line = "  " + std::string(command.name) + " " + std::string(command.synopsis);
+    line.resize(std::max<std::size_t>(line.size() + 2, 28), ' ');
+    out << line << command.summary << "\n";
+  }
+  out << "\nbrx COMMAND --help describes one command. Exit status: 0 success, 1 input or target\n"
+         "refused (check: problems found), 2 wrong command line or a file error.\n";
+}
+
+void printCommandHelp(const Command& command, std::ostream& out) {
+  out << "usage: brx " << command.name << " " << command.synopsis << "\n"
+      << command.summary << ".\n\n"
+      << command.details();
+}
+
+}  // namespace
+
+std::span<const Command> commands() { return kCommands; }
+
+const Command* findCommand(std::string_view name) {
+  auto found = std::find_if(kCommands.begin(), kCommands.end(),
+                            [name](const Command& command) { return command.name == name; });
+  return found == kCommands.end() ? nullptr : &*found;
+}
+
+int runCommand(std::string_view name, const CommandArgs& args, CommandIo& io) {
+  const Command* command = findCommand(name);
+  if (command == nullptr) {
+    io.err << "brx: unknown command \"" << name << "\" (brx --help lists the commands)\n";
+    return kExitUsage;
+  }
+  if (std::any_of(args.begin(), args.end(), [](const std::string& arg) { return isHelpOption(arg); })) {
+    printCommandHelp(*command, io.out);
+    return kExitOk;
+  }
+  try {
+    return command->run(args, io);
+  } catch (const UsageError& error) {
+    io.err << "brx: " << name << ": " << error.what() << " (brx " << name << " --help)\n";
+    return kExitUsage;
+  } catch (const CommandFailure& error) {
+    io.err << "brx: " << name << ": " << error.what() << "\n";
+    return kExitRefused;
+  } catch (const platform::PlatformError& error) {
+    io.err << "brx: " << name << ": " << error.what() << "\n";
+    return kExitUsage;
+  } catch (const std::exception& error) {
+    io.err << "brx: " << name << ": " << error.what() << "\n";
+    return kExitUsage;
+  }
+}
+
+int run(int argc, char** argv) {
+  CommandIo io{std::cout, std::cerr, std::cin};
+  if (argc < 2) {
+    printOverview(std::cerr);
+    return kExitUsage;
+  }
+  std::string_view name = argv[1];
+  if (isHelpOption(name) || name == "help") {
+    if (name == "help" && argc > 2) return runCommand(argv[2], {"--help"}, io);
+    printOverview(std::cout);
+    return kExitOk;
+  }
+  CommandArgs args(argv + 2, argv + argc);
+  return runCommand(name, args, io);
 }
 
 }  // namespace zo::brx

@@ -1,0 +1,162 @@
+#include "breadth_csv.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "calendar_date.h"
+#include "daily_bytes.h"
+
+namespace zo::brx {
+namespace {
+
+constexpr std::size_t kFieldCount = 7;
+constexpr std::array<std::string_view, kFieldCount> kFieldNames{"date",  "adv",     "dec", "vol",
+                                                                "upvol", "downvol", "oex"};
+
+std::string_view trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (;;) {
+    const auto comma = line.find(',');
+    fields.push_back(trimmed(line.substr(0, comma)));
+    if (comma == std::string_view::npos) return fields;
+    line.remove_prefix(comma + 1);
+  }
+}
+
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+float parseValue(std::string_view field, std::string_view name, std::size_t line) {
+  if (field.empty()) throw CsvRowError(line, std::string(name) + " is empty");
+  float value = 0;
+  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    throw CsvRowError(line,
+                      std::string(name) + " " + quoted(field) + " is out of the single-precision range");
+  }
+  if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) {
+    throw CsvRowError(line, std::string(name) + " " + quoted(field) + " is not a number");
+  }
+  return value;
+}
+
+bool allDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+CalendarDate parseDate(std::string_view field, std::size_t line) {
+  if (field.empty()) throw CsvRowError(line, "date is empty");
+  if (const auto iso = parseIsoDate(field)) {
+    if (iso->year < kFirstStorableYear || iso->year > kLastStorableYear) {
+      throw CsvRowError(line,
+                        "date " + quoted(field) + " is outside 1950-2049, which two-digit years can hold");
+    }
+    return *iso;
+  }
+  if (allDigits(field) && field.size() <= 6) {
+    const YymmddReading reading = readYymmdd(static_cast<float>(std::stoi(std::string(field))));
+    if (reading.date) return *reading.date;
+    throw CsvRowError(line,
+                      "date " + quoted(field) + " is not a valid YYMMDD date (" + reading.problem + ")");
+  }
+  throw CsvRowError(line, "date " + quoted(field) + " is neither YYYY-MM-DD nor YYMMDD");
+}
+
+std::string shownDate(float date) {
+  const YymmddReading reading = readYymmdd(date);
+  return reading.date ? formatIsoDate(*reading.date) : numberText(date);
+}
+
+void checkAscending(float date, float previous, bool previousIsFileEnd, std::size_t line) {
+  if (date > previous) return;
+  const std::string what = previousIsFileEnd ? "the last record of the file" : "the row before";
+  const CalendarDate day = *readYymmdd(date).date;
+  if (date == previous)
+    throw CsvRowError(line, "date " + formatIsoDate(day) + " repeats the date of " + what);
+  std::string reason =
+      "date " + formatIsoDate(day) + " is not after " + shownDate(previous) + ", the date of " + what;
+  const YymmddReading before = readYymmdd(previous);
+  if (before.date && before.date->year < day.year) {
+    reason +=
+        " as the daily file compares dates (two-digit years): a file running from a year written 99 into a "
+        "year written 00 sorts wrongly for the chart's date search";
+  }
+  throw CsvRowError(line, reason);
+}
+
+bool isHeader(std::string_view line) {
+  std::string lower(trimmed(line));
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  std::string compact;
+  for (char c : lower) {
+    if (c != ' ' && c != '\t') compact += c;
+  }
+  return compact == kCsvHeader || compact == kCsvHeaderWithIndex;
+}
+
+}  // namespace
+
+std::string csvDate(float date) {
+  const YymmddReading reading = readYymmdd(date);
+  return reading.date ? formatIsoDate(*reading.date) : numberText(date);
+}
+
+std::string exportCsv(const std::vector<DailyRecord>& records) {
+  std::string csv = std::string(kCsvHeader) + "\n";
+  for (const DailyRecord& r : records) {
+    csv += csvDate(r.date);
+    for (float value : {r.adv, r.dec, r.vol, r.upVol, r.downVol, r.oex}) csv += "," + numberText(value);
+    csv += "\n";
+  }
+  return csv;
+}
+
+std::vector<DailyRecord> importCsv(std::string_view text, std::optional<float> lastDateBefore) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a spreadsheet's byte-order mark
+  std::vector<DailyRecord> records;
+  std::optional<float> previous = lastDateBefore;
+  bool previousIsFileEnd = true;
+  bool headerSeen = false;
+  std::size_t lineNumber = 0;
+  while (!text.empty()) {
+    const auto newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    ++lineNumber;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!headerSeen) {
+      if (!isHeader(line)) {
+        throw CsvRowError(lineNumber,
+                          "expected the header " + std::string(kCsvHeader) + " (or with index for oex)");
+      }
+      headerSeen = true;
+      continue;
+    }
+    if (trimmed(line).empty()) continue;
+    const std::vector<std::string_view> fields = splitFields(line);
+    if (fields.size() != kFieldCount) {
+      throw CsvRowError(lineNumber, std::to_string(fields.size()) + " fields, expected 7");
+    }
+    const CalendarDate day = parseDate(fields[0], lineNumber);
+    DailyRecord record;
+    record.date = toYymmdd(day);
+    float* values[] = {&record.adv, &record.dec, &record.vol, &record.upVol, &record.downVol, &record.oex};
+    for (std::size_t i = 1; i < kFieldCount; ++i)
+      *values[i - 1] = parseValue(fields[i], kFieldNames[i], lineNumber);
+    if (previous) checkAscending(record.date, *previous, previousIsFileEnd, lineNumber);
+    previous = record.date;
+    previousIsFileEnd = false;
+    records.push_back(record);
+  }
+  if (!headerSeen) throw CsvRowError(1, "empty input: expected the header " + std::string(kCsvHeader));
+  return records;
+}
+
+}  // namespace zo::brx

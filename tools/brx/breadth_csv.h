@@ -1,0 +1,39 @@
+#pragma once
+// Daily records as CSV: the header "date,adv,dec,vol,upvol,downvol,oex" (reading also takes
+// "index" for the last column), one row a record, every value in the shortest text that reads
+// back to the same single-precision number, the date as YYYY-MM-DD.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zo/shared/daily_file.h"
+
+namespace zo::brx {
+
+constexpr std::string_view kCsvHeader = "date,adv,dec,vol,upvol,downvol,oex";
+constexpr std::string_view kCsvHeaderWithIndex = "date,adv,dec,vol,upvol,downvol,index";
+
+// A date that names no calendar day is written as its raw number, so nothing is lost.
+std::string csvDate(float date);
+std::string exportCsv(const std::vector<DailyRecord>& records);
+
+// The first bad line of an input: "line N: reason".
+class CsvRowError : public std::runtime_error {
+ public:
+  CsvRowError(std::size_t line, const std::string& reason)
+      : std::runtime_error("line " + std::to_string(line) + ": " + reason), line_(line) {}
+  std::size_t line() const { return line_; }
+
+ private:
+  std::size_t line_;
+};
+
+// Every row of a CSV as records, each date after the one before it and after `lastDateBefore`
+// (the last record of the file the rows go into). Dates are YYYY-MM-DD (1950-2049) or YYMMDD.
+// Throws CsvRowError at the first bad line.
+std::vector<DailyRecord> importCsv(std::string_view text, std::optional<float> lastDateBefore);
+
+}  // namespace zo::brx

@@ -1,0 +1,50 @@
+#pragma once
+// Calendar dates and the daily file's YYMMDD numbers (two-digit year x 10,000 + month x 100
+// + day). Two-digit years 50-99 are 1950-1999, 00-49 are 2000-2049.
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zo::brx {
+
+struct CalendarDate {
+  int year = 2000;  // four digits
+  int month = 1;
+  int day = 1;
+  friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
+};
+
+constexpr int kFirstStorableYear = 1950;
+constexpr int kLastStorableYear = 2049;
+
+bool isLeapYear(int year);
+int daysInMonth(int year, int month);
+bool isValidDate(const CalendarDate& date);
+
+// Days since 1970-01-01 and back.
+std::int64_t daysSinceEpoch(const CalendarDate& date);
+CalendarDate dateFromDays(std::int64_t days);
+CalendarDate addDays(const CalendarDate& date, std::int64_t days);
+// 0 Sunday, 1 Monday ... 6 Saturday.
+int weekday(const CalendarDate& date);
+
+// The four-digit year of a two-digit one.
+int fullYear(int twoDigitYear);
+
+// A YYMMDD value read from the daily file: the date it names, or why it names none.
+struct YymmddReading {
+  std::optional<CalendarDate> date;
+  std::string problem;  // "day 32 out of range for month 01", ...; empty when date is set
+};
+YymmddReading readYymmdd(float value);
+// The YYMMDD number of a date in 1950-2049 (exact in single precision).
+float toYymmdd(const CalendarDate& date);
+
+std::string formatIsoDate(const CalendarDate& date);  // "2026-11-30"
+// Strict YYYY-MM-DD with a real calendar date; nullopt otherwise.
+std::optional<CalendarDate> parseIsoDate(std::string_view text);
+
+}  // namespace zo::brx
