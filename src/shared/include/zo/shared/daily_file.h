@@ -33,6 +33,7 @@ class DailyFile {
 
   const std::filesystem::path& path() const { return path_; }
   bool exists() const;
+  // A missing file has length 0 (and so no records); other failures to look at it throw.
   std::int64_t sizeInBytes() const;
   // File length / 28, whole records only (a damaged tail is not a record).
   std::int64_t recordCount() const;
@@ -42,6 +43,7 @@ class DailyFile {
   // Reads slot n, 1 <= n <= recordCount(); anything else is an error, never garbage.
   DailyRecord readRecord(std::int64_t n) const;
   // Writes slot n, 1 <= n <= recordCount() + 1; count + 1 appends. One 28-byte write.
+  // Writing record 1 creates a missing file; any other slot needs the file to exist.
   void writeRecord(std::int64_t n, const DailyRecord& record);
 
  private:

@@ -7,18 +7,28 @@
 
 namespace zo {
 
-// Free format of a single-precision value: at most seven significant digits, no zero before
-// the point below 1, no point for a whole number, exponent form past seven digits before
-// the point.
+// Free format of a single-precision value: the value rounded to seven significant digits
+// (halves away from zero, on the float's exact value), trailing zeros dropped; no zero before
+// the point below 1 (".05"), no point for a whole number ("30"). Exponent form ("1.234568E+07",
+// "1E+07", "3.333333E-03": mantissa without trailing zeros, sign and at least two exponent
+// digits) when the fixed form would need more than seven digits before the point, or more
+// than seven digits after it (leading zeros included: .0000001 stays fixed, 1E-08 does not).
+// -0 shows as 0; NaN and infinities show as "NaN" and "Inf".
 std::string freeFormatItem(float value);      // " 12 ", "-3.5 ": as a number is printed
 std::string freeFormatText(float value);      // " 12", "-3.5": as a number is joined into text
 std::string freeFormatSettings(float value);  // "12", "-3.5", ".05": as settings files hold it
 
-// A numeric display pattern such as "####.##" or "  ####": rounded to the pattern's decimals,
-// right-aligned, other characters kept; a value too wide is written in full after "%".
+// A numeric display pattern such as "####.##" or "  ####". The field is the first run of '#'
+// with at most one '.'; everything else is written as it stands. The value is rounded to the
+// '#' after the point (halves away from zero) and right-aligned; a minus sign takes one '#';
+// a value below 1 gets a 0 before the point when there is room; a value that rounds to zero
+// shows no minus. A value too wide is written in full after "%" ("%123.5" for "##.#"), the
+// rest of the pattern around it unchanged.
 std::string formatPattern(std::string_view pattern, double value);
 
-// The number a text begins with, leading blanks skipped; 0 if it does not begin with one.
+// The number a text begins with, leading blanks and tabs skipped; 0 if it does not begin with
+// one. A number is [+|-] digits [. digits] [E|D [+|-] digits], with at least one digit before
+// the exponent ("-.5", "1E+07", "2D2"); an exponent letter without digits is not part of it.
 double textToNumber(std::string_view text);
 // True if the whole text (blanks around it allowed) is one number.
 bool isNumber(std::string_view text);

@@ -1,0 +1,153 @@
+// BRX.NDX: the random-access file of 28-byte daily records.
+
+#include "zo/shared/daily_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "zo/platform/platform_error.h"
+
+namespace zo {
+namespace {
+
+constexpr std::size_t kFieldCount = 7;
+constexpr std::size_t kFieldSize = 4;
+
+float* fieldsOf(DailyRecord& r, std::size_t i) {
+  float* const fields[kFieldCount] = {&r.date, &r.adv, &r.dec, &r.vol, &r.upVol, &r.downVol, &r.oex};
+  return fields[i];
+}
+
+[[noreturn]] void fail(const char* operation, const std::filesystem::path& path, const std::string& reason) {
+  throw platform::PlatformError(operation, path.string(), reason);
+}
+
+[[noreturn]] void failWithErrno(const char* operation, const std::filesystem::path& path) {
+  fail(operation, path, std::strerror(errno));
+}
+
+// Closes the descriptor on every way out of a step.
+class OpenFile {
+ public:
+  OpenFile(const std::filesystem::path& path, int flags, const char* operation) : path_(path) {
+    do fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) failWithErrno(operation, path);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+  std::int64_t size(const char* operation) const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) failWithErrno(operation, path_);
+    return static_cast<std::int64_t>(info.st_size);
+  }
+  // Closes now so that a failing close (a full disk on some file systems) is reported.
+  void close(const char* operation) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) failWithErrno(operation, path_);
+  }
+
+ private:
+  const std::filesystem::path& path_;
+  int fd_ = -1;
+};
+
+std::string rangeReason(std::int64_t n, std::int64_t last) {
+  if (last < 1) return "record " + std::to_string(n) + " asked for, but the file holds no records";
+  return "record " + std::to_string(n) + " is outside 1 to " + std::to_string(last);
+}
+
+}  // namespace
+
+RecordBytes encodeRecord(const DailyRecord& record) {
+  RecordBytes bytes{};
+  DailyRecord copy = record;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, fieldsOf(copy, i), kFieldSize);
+    for (std::size_t b = 0; b < kFieldSize; ++b) {
+      bytes[i * kFieldSize + b] = static_cast<std::uint8_t>(bits >> (8 * b));
+    }
+  }
+  return bytes;
+}
+
+DailyRecord decodeRecord(const RecordBytes& bytes) {
+  DailyRecord record;
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    std::uint32_t bits = 0;
+    for (std::size_t b = 0; b < kFieldSize; ++b) {
+      bits |= static_cast<std::uint32_t>(bytes[i * kFieldSize + b]) << (8 * b);
+    }
+    std::memcpy(fieldsOf(record, i), &bits, kFieldSize);
+  }
+  return record;
+}
+
+DailyFile::DailyFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+bool DailyFile::exists() const {
+  struct stat info {};
+  return ::stat(path_.c_str(), &info) == 0;
+}
+
+std::int64_t DailyFile::sizeInBytes() const {
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) == 0) return static_cast<std::int64_t>(info.st_size);
+  if (errno == ENOENT) return 0;
+  failWithErrno("read", path_);
+}
+
+std::int64_t DailyFile::recordCount() const { return sizeInBytes() / kRecordSize; }
+
+double DailyFile::exactRecordCount() const {
+  return static_cast<double>(sizeInBytes()) / static_cast<double>(kRecordSize);
+}
+
+DailyRecord DailyFile::readRecord(std::int64_t n) const {
+  constexpr const char* kOperation = "read record from";
+  OpenFile file(path_, O_RDONLY, kOperation);
+  const std::int64_t count = file.size(kOperation) / kRecordSize;
+  if (n < 1 || n > count) fail(kOperation, path_, rangeReason(n, count));
+  RecordBytes bytes{};
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::pread(file.fd(), bytes.data() + done, bytes.size() - done,
+                                static_cast<off_t>((n - 1) * kRecordSize) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failWithErrno(kOperation, path_);
+    if (got == 0) fail(kOperation, path_, "record " + std::to_string(n) + " ends early");
+    done += static_cast<std::size_t>(got);
+  }
+  return decodeRecord(bytes);
+}
+
+void DailyFile::writeRecord(std::int64_t n, const DailyRecord& record) {
+  constexpr const char* kOperation = "write record to";
+  // Only the first record may bring the file into being; any other slot needs the file.
+  OpenFile file(path_, n == 1 ? O_WRONLY | O_CREAT : O_WRONLY, kOperation);
+  const std::int64_t count = file.size(kOperation) / kRecordSize;
+  if (n < 1 || n > count + 1) fail(kOperation, path_, rangeReason(n, count + 1));
+  const RecordBytes bytes = encodeRecord(record);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(file.fd(), bytes.data() + done, bytes.size() - done,
+                                 static_cast<off_t>((n - 1) * kRecordSize) + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) failWithErrno(kOperation, path_);
+    done += static_cast<std::size_t>(put);
+  }
+  file.close(kOperation);
+}
+
+}  // namespace zo

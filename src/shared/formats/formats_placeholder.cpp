@@ -1,2 +1,0 @@
-// Removed once the first format source lands.
-namespace zo {}
