@@ -1,0 +1,175 @@
+// DEF1 and MEM1: comma- and line-separated items of free-format numbers and quoted strings.
+
+#include "zo/shared/settings_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "zo/platform/platform_error.h"
+#include "zo/shared/numbers.h"
+
+namespace zo {
+namespace {
+
+constexpr const char* kReadOperation = "read settings";
+constexpr const char* kWriteOperation = "write settings";
+
+[[noreturn]] void fail(const char* operation, const std::filesystem::path& path, const std::string& reason) {
+  throw platform::PlatformError(operation, path.string(), reason);
+}
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(kReadOperation, path, errno == ENOENT ? "file not found" : std::strerror(errno));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) fail(kReadOperation, path, std::strerror(errno));
+  return bytes;
+}
+
+// Reads items the way the settings files are read: blanks and line ends before an item are
+// skipped; an item ends at a comma, a line end, or (numbers only) a blank.
+class ItemReader {
+ public:
+  ItemReader(std::string text, const std::filesystem::path& path, int wanted)
+      : text_(std::move(text)), path_(path), wanted_(wanted) {}
+
+  double number() {
+    start();
+    const std::size_t begin = pos_;
+    while (pos_ < text_.size() && !endsItem(text_[pos_]) && text_[pos_] != ' ') ++pos_;
+    const std::string_view item = std::string_view(text_).substr(begin, pos_ - begin);
+    finish();
+    return textToNumber(item);
+  }
+
+  std::string string() {
+    start();
+    std::string item;
+    if (pos_ < text_.size() && text_[pos_] == '"') {
+      const std::size_t close = text_.find('"', pos_ + 1);
+      const std::size_t end = close == std::string::npos ? text_.size() : close;
+      item = text_.substr(pos_ + 1, end - pos_ - 1);
+      pos_ = close == std::string::npos ? end : close + 1;
+    } else {
+      const std::size_t begin = pos_;
+      while (pos_ < text_.size() && !endsItem(text_[pos_])) ++pos_;
+      item = text_.substr(begin, pos_ - begin);
+    }
+    finish();
+    return item;
+  }
+
+ private:
+  static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+  static bool endsItem(char c) { return c == ',' || isLineEnd(c); }
+
+  void start() {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || isLineEnd(text_[pos_]))) ++pos_;
+    if (pos_ >= text_.size()) {
+      fail(kReadOperation, path_,
+           "holds " + std::to_string(read_) + " of the " + std::to_string(wanted_) + " values it needs");
+    }
+  }
+
+  // Blanks after an item, then the comma that separates it from the next one.
+  void finish() {
+    ++read_;
+    while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+  }
+
+  std::string text_;
+  const std::filesystem::path& path_;
+  int wanted_;
+  int read_ = 0;
+  std::size_t pos_ = 0;
+};
+
+std::string quoted(const std::string& item, const std::filesystem::path& path) {
+  // A quote or a line end inside the item would make the file read back differently.
+  if (item.find_first_of("\"\r\n") != std::string::npos) {
+    fail(kWriteOperation, path, "a text item holds a double quote or a line end");
+  }
+  return '"' + item + '"';
+}
+
+bool writeAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return false;
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Replaces the file whole: a temporary file in the same directory, flushed to the disk and
+// renamed over the old one, so a failure at any point leaves the old file as it was.
+void replaceFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::path temporary = path;
+  temporary += ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) fail(kWriteOperation, path, std::strerror(errno));
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
+  const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+  const int writeError = errno;
+  const bool closed = ::close(fd) == 0;
+  const int closeError = errno;
+  if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    const int error = !written ? writeError : !closed ? closeError : errno;
+    ::unlink(temporary.c_str());
+    fail(kWriteOperation, path, std::strerror(error));
+  }
+}
+
+}  // namespace
+
+ChartDefaults loadChartDefaults(const std::filesystem::path& path) {
+  ItemReader reader(readWholeFile(path), path, 7);
+  ChartDefaults d;
+  for (float* item : {&d.priceAverage, &d.oexDowFactor, &d.shortDtoAverage, &d.longAverage, &d.shortAverage,
+                      &d.envelopeFraction, &d.obOsFraction}) {
+    *item = static_cast<float>(reader.number());
+  }
+  return d;
+}
+
+void saveChartDefaults(const ChartDefaults& d, const std::filesystem::path& path) {
+  std::string text;
+  for (float item : {d.priceAverage, d.oexDowFactor, d.shortDtoAverage, d.longAverage, d.shortAverage,
+                     d.envelopeFraction, d.obOsFraction}) {
+    text += freeFormatSettings(item) + "\r\n";
+  }
+  replaceFile(path, text);
+}
+
+UserMemo loadUserMemo(const std::filesystem::path& path) {
+  ItemReader reader(readWholeFile(path), path, 6);
+  UserMemo memo;
+  memo.lastRecord = toInt16(reader.number());
+  memo.reservedNumber = toInt16(reader.number());
+  memo.reservedText1 = reader.string();
+  memo.reservedText2 = reader.string();
+  memo.printerType = reader.string();
+  memo.printerPort = reader.string();
+  return memo;
+}
+
+void saveUserMemo(const UserMemo& memo, const std::filesystem::path& path) {
+  const std::string text = freeFormatSettings(memo.lastRecord) + "," + freeFormatSettings(memo.reservedNumber) +
+                           "," + quoted(memo.reservedText1, path) + "," + quoted(memo.reservedText2, path) + "," +
+                           quoted(memo.printerType, path) + "," + quoted(memo.printerPort, path) + "\r\n";
+  replaceFile(path, text);
+}
+
+}  // namespace zo

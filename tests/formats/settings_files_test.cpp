@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "temp_dir.h"
+#include "zo/platform/platform_error.h"
+#include "zo/shared/numbers.h"
+#include "zo/shared/settings_files.h"
+
+namespace zo {
+namespace {
+
+using test::readBytes;
+using test::TempDir;
+using test::writeBytes;
+
+const std::string kSuggestedDef1 = "30\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\n";
+const std::string kExampleMem1 = "1250,0,\"\",\"\",\"E\",\"1\"\r\n";
+
+platform::PlatformError errorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const platform::PlatformError& error) {
+    return error;
+  }
+  return platform::PlatformError("none", "none", "no error");
+}
+
+TEST(ChartDefaultsFile, SuggestedValuesAreWrittenAsSevenCrLfLines) {
+  TempDir dir;
+  saveChartDefaults(ChartDefaults{}, dir / "DEF1");
+  EXPECT_EQ(readBytes(dir / "DEF1"), kSuggestedDef1);
+  EXPECT_EQ(loadChartDefaults(dir / "DEF1"), ChartDefaults{});
+}
+
+struct Def1Layout {
+  const char* what;
+  const char* bytes;
+};
+
+class ChartDefaultsLayouts : public ::testing::TestWithParam<Def1Layout> {};
+
+TEST_P(ChartDefaultsLayouts, ReadTheSameValues) {
+  TempDir dir;
+  writeBytes(dir / "DEF1", GetParam().bytes);
+  EXPECT_EQ(loadChartDefaults(dir / "DEF1"), ChartDefaults{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartDefaultsLayouts,
+    ::testing::Values(Def1Layout{"one line, commas", "30,8.5,3,20,10,.05,.6\r\n"},
+                      Def1Layout{"blanks between", "30 8.5 3 20 10 .05 .6"},
+                      Def1Layout{"blanks around commas", "  30 , 8.5,3 ,20,  10,.05,.6\r\n"},
+                      Def1Layout{"bare line feeds", "30\n8.5\n3\n20\n10\n.05\n.6\n"},
+                      Def1Layout{"no final line end", "30\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6"},
+                      Def1Layout{"blank lines between", "\r\n30\r\n\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\n"},
+                      Def1Layout{"text after the last item", "30\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\nrest,99\r\n"},
+                      Def1Layout{"leading zeros and exponents", "3E1\r\n08.50\r\n3\r\n2D1\r\n10\r\n0.05\r\n.6\r\n"}));
+
+TEST(ChartDefaultsFile, HalfWayValueIsKeptAsTypedAndRoundsToEvenAsAWholeNumber) {
+  TempDir dir;
+  ChartDefaults d;
+  d.longAverage = 20.5f;
+  d.priceAverage = -7;
+  saveChartDefaults(d, dir / "DEF1");
+  EXPECT_EQ(readBytes(dir / "DEF1"), "-7\r\n8.5\r\n3\r\n20.5\r\n10\r\n.05\r\n.6\r\n");
+  const ChartDefaults back = loadChartDefaults(dir / "DEF1");
+  EXPECT_EQ(back.longAverage, 20.5f);
+  EXPECT_EQ(toInt16(back.longAverage), 20);
+  EXPECT_EQ(back.priceAverage, -7.0f);
+}
+
+TEST(UserMemoFile, ExampleMemoReadsAndWritesBackByteForByte) {
+  TempDir dir;
+  writeBytes(dir / "MEM1", kExampleMem1);
+  const UserMemo memo = loadUserMemo(dir / "MEM1");
+  EXPECT_EQ(memo, (UserMemo{1250, 0, "", "", "E", "1"}));
+  saveUserMemo(memo, dir / "MEM1");
+  EXPECT_EQ(readBytes(dir / "MEM1"), kExampleMem1);
+}
+
+TEST(UserMemoFile, ReservedItemsSurviveLoadAndSaveUnchanged) {
+  TempDir dir;
+  const UserMemo memo{-12, 31000, " spaced, with comma ", "x", "L", "2"};
+  saveUserMemo(memo, dir / "MEM1");
+  EXPECT_EQ(readBytes(dir / "MEM1"), "-12,31000,\" spaced, with comma \",\"x\",\"L\",\"2\"\r\n");
+  UserMemo back = loadUserMemo(dir / "MEM1");
+  EXPECT_EQ(back, memo);
+  back.lastRecord = 700;
+  saveUserMemo(back, dir / "MEM1");
+  const UserMemo again = loadUserMemo(dir / "MEM1");
+  EXPECT_EQ(again.reservedNumber, memo.reservedNumber);
+  EXPECT_EQ(again.reservedText1, memo.reservedText1);
+  EXPECT_EQ(again.reservedText2, memo.reservedText2);
+  EXPECT_EQ(again.lastRecord, 700);
+}
+
+struct Mem1Case {
+  const char* bytes;
+  UserMemo memo;
+};
+
+class UserMemoReading : public ::testing::TestWithParam<Mem1Case> {};
+
+TEST_P(UserMemoReading, FollowsTheItemRules) {
+  TempDir dir;
+  writeBytes(dir / "MEM1", GetParam().bytes);
+  EXPECT_EQ(loadUserMemo(dir / "MEM1"), GetParam().memo);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserMemoReading,
+    ::testing::Values(
+        // numbers into 16-bit items are rounded, halves to even
+        Mem1Case{"20.5,2.5,\"\",\"\",\"E\",\"1\"\r\n", UserMemo{20, 2, "", "", "E", "1"}},
+        Mem1Case{"99999,-1.5,\"\",\"\",\"E\",\"1\"\r\n", UserMemo{32767, -2, "", "", "E", "1"}},
+        // unquoted strings run to the next comma or line end
+        Mem1Case{"5,0,abc def,,E,1\r\n", UserMemo{5, 0, "abc def", "", "E", "1"}},
+        // items spread over lines, and anything after the last one
+        Mem1Case{"5\r\n0\r\n\"a\"\r\n\"b\"\r\n\"L\"\r\n\"2\"\r\nextra", UserMemo{5, 0, "a", "b", "L", "2"}},
+        // a port other than 1 or 2 is read as it stands
+        Mem1Case{"1,0,\"\",\"\",\"E\",\"3\"\r\n", UserMemo{1, 0, "", "", "E", "3"}}));
+
+TEST(SettingsFileErrors, MissingFileIsReportedByName) {
+  TempDir dir;
+  const platform::PlatformError def1 = errorOf([&] { loadChartDefaults(dir / "DEF1"); });
+  EXPECT_EQ(def1.operation(), "read settings");
+  EXPECT_EQ(def1.file(), (dir / "DEF1").string());
+  EXPECT_EQ(def1.reason(), "file not found");
+  const platform::PlatformError mem1 = errorOf([&] { loadUserMemo(dir / "MEM1"); });
+  EXPECT_EQ(mem1.file(), (dir / "MEM1").string());
+  EXPECT_EQ(mem1.reason(), "file not found");
+}
+
+TEST(SettingsFileErrors, ShortFileSaysHowManyValuesItHolds) {
+  TempDir dir;
+  writeBytes(dir / "DEF1", "30\r\n8.5\r\n3\r\n20\r\n10\r\n");
+  const platform::PlatformError def1 = errorOf([&] { loadChartDefaults(dir / "DEF1"); });
+  EXPECT_EQ(def1.file(), (dir / "DEF1").string());
+  EXPECT_EQ(def1.reason(), "holds 5 of the 7 values it needs");
+  writeBytes(dir / "MEM1", "1250,0,\"\",\"\",\r\n");
+  EXPECT_EQ(errorOf([&] { loadUserMemo(dir / "MEM1"); }).reason(), "holds 4 of the 6 values it needs");
+  writeBytes(dir / "MEM1", "");
+  EXPECT_EQ(errorOf([&] { loadUserMemo(dir / "MEM1"); }).reason(), "holds 0 of the 6 values it needs");
+}
+
+TEST(SettingsFileSave, FailedSaveLeavesTheOldFileWholeAndNoTemporaryBehind) {
+  TempDir dir;
+  writeBytes(dir / "DEF1", kSuggestedDef1);
+  // The target is a directory: the temporary is written, the rename fails.
+  std::filesystem::create_directory(dir / "MEM1");
+  const platform::PlatformError error = errorOf([&] { saveUserMemo(UserMemo{}, dir / "MEM1"); });
+  EXPECT_EQ(error.operation(), "write settings");
+  EXPECT_EQ(error.file(), (dir / "MEM1").string());
+  // No directory to write into: nothing can be written at all.
+  EXPECT_EQ(errorOf([&] { saveChartDefaults(ChartDefaults{}, dir / "missing" / "DEF1"); }).operation(),
+            "write settings");
+  // A text item that could not be read back is refused before anything is touched.
+  UserMemo badMemo;
+  badMemo.reservedText1 = "say \"hi\"";
+  writeBytes(dir / "MEM1.txt", kExampleMem1);
+  EXPECT_EQ(errorOf([&] { saveUserMemo(badMemo, dir / "MEM1.txt"); }).reason(),
+            "a text item holds a double quote or a line end");
+  EXPECT_EQ(readBytes(dir / "MEM1.txt"), kExampleMem1);
+  EXPECT_EQ(readBytes(dir / "DEF1"), kSuggestedDef1);
+  std::size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+    ++entries;
+  }
+  EXPECT_EQ(entries, 3u);  // DEF1, MEM1 (the directory), MEM1.txt
+}
+
+TEST(SettingsFileSave, SaveReplacesTheWholeFile) {
+  TempDir dir;
+  writeBytes(dir / "DEF1", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20\r\n");
+  saveChartDefaults(ChartDefaults{}, dir / "DEF1");
+  EXPECT_EQ(readBytes(dir / "DEF1"), kSuggestedDef1);
+}
+
+}  // namespace
+}  // namespace zo
