@@ -1,0 +1,34 @@
+#pragma once
+// Small writing helpers shared by PLOTRIX's text screens. Every screen of the program draws
+// on background colour 1 (blue), so colours are given by their foreground alone.
+
+#include <string_view>
+
+#include "zo/platform/text_console.h"
+
+namespace zo::plotrix {
+
+constexpr int kScreenBackground = 1;
+
+// Colour numbers as the screens use them (PC colours).
+namespace color {
+constexpr int Red = 4;
+constexpr int LightGrey = 7;
+constexpr int LightBlue = 9;
+constexpr int LightGreen = 10;
+constexpr int LightCyan = 11;
+constexpr int LightRed = 12;
+constexpr int Yellow = 14;
+constexpr int BrightWhite = 15;
+}  // namespace color
+
+void setForeground(platform::TextConsole& console, int foreground);
+
+// Moves on to the start of the next 14-column print zone, as a comma between two printed
+// items does; past the last zone of the line it starts a new line.
+void advanceToNextPrintZone(platform::TextConsole& console);
+
+// Clears the whole screen in colour 11 on 1 with the cursor at the top left.
+void clearToStandardScreen(platform::TextConsole& console);
+
+}  // namespace zo::plotrix
