@@ -1,3 +1,5 @@
+#include "zo/shared/daily_file.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 
 #include "temp_dir.h"
 #include "zo/platform/platform_error.h"
-#include "zo/shared/daily_file.h"
 
 namespace zo {
 namespace {
@@ -24,8 +25,13 @@ using test::TempDir;
 using test::writeBytes;
 
 DailyRecord dayNumber(int i) {
-  return DailyRecord{static_cast<float>(880101 + i), static_cast<float>(800 + i), static_cast<float>(700 - i),
-                     150.5f + static_cast<float>(i), 80.25f, 60.125f, 250.0f + static_cast<float>(i) / 8};
+  return DailyRecord{static_cast<float>(880101 + i),
+                     static_cast<float>(800 + i),
+                     static_cast<float>(700 - i),
+                     150.5f + static_cast<float>(i),
+                     80.25f,
+                     60.125f,
+                     250.0f + static_cast<float>(i) / 8};
 }
 
 // A file of `count` records written slot by slot through writeRecord.
@@ -49,7 +55,8 @@ TEST(DailyRecordBytes, FieldsAreLittleEndianFloatsInOrder) {
   const RecordBytes bytes = encodeRecord(record);
   // 910805 = 0x495E5D50, 1 = 0x3F800000, -2 = 0xC0000000, 0.5 = 0x3F000000
   const RecordBytes expected{0x50, 0x5D, 0x5E, 0x49, 0x00, 0x00, 0x80, 0x3F, 0x00, 0x00,
-                             0x00, 0xC0, 0x00, 0x00, 0x00, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+                             0x00, 0xC0, 0x00, 0x00, 0x00, 0x3F, 0,    0,    0,    0,
+                             0,    0,    0,    0,    0,    0,    0,    0};
   EXPECT_EQ(bytes, expected);
   EXPECT_EQ(decodeRecord(expected), record);
 }
@@ -72,8 +79,13 @@ TEST(DailyFileRoundTrip, ValuesComeBackBitForBit) {
   TempDir dir;
   DailyFile file(dir / "BRX.NDX");
   const float nanWithPayload = std::bit_cast<float>(std::uint32_t{0x7FA12345});
-  const DailyRecord odd{-0.0f, nanWithPayload, std::numeric_limits<float>::denorm_min(),
-                        std::numeric_limits<float>::infinity(), 969.15f, 1.0f / 3.0f, -1e30f};
+  const DailyRecord odd{-0.0f,
+                        nanWithPayload,
+                        std::numeric_limits<float>::denorm_min(),
+                        std::numeric_limits<float>::infinity(),
+                        969.15f,
+                        1.0f / 3.0f,
+                        -1e30f};
   file.writeRecord(1, dayNumber(1));
   file.writeRecord(2, odd);
   const DailyRecord back = file.readRecord(2);
@@ -173,7 +185,8 @@ std::vector<DailyRecord> realDays() {
     std::istringstream fields(line);
     char dash = 0;
     DailyRecord r;
-    fields >> year >> dash >> month >> dash >> day >> r.adv >> r.dec >> r.vol >> r.upVol >> r.downVol >> r.oex;
+    fields >> year >> dash >> month >> dash >> day >> r.adv >> r.dec >> r.vol >> r.upVol >> r.downVol >>
+        r.oex;
     r.date = static_cast<float>((year % 100) * 10000 + month * 100 + day);
     days.push_back(r);
   }

@@ -36,10 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         FreeCase{8.5f, "8.5"}, FreeCase{.05f, ".05"}, FreeCase{.6f, ".6"}, FreeCase{-.5f, "-.5"},
         FreeCase{969.15f, "969.15"}, FreeCase{20.5f, "20.5"}, FreeCase{.0000001f, ".0000001"},
         // the seven-digit limits
-        FreeCase{1234567.0f, "1234567"}, FreeCase{9999999.0f, "9999999"},
-        FreeCase{.1234567f, ".1234567"}, FreeCase{1.0f / 3.0f, ".3333333"},
-        FreeCase{2.0f / 3.0f, ".6666667"}, FreeCase{-2.0f / 3.0f, "-.6666667"},
-        FreeCase{123.45678f, "123.4568"}, FreeCase{.1f + .2f, ".3"},
+        FreeCase{1234567.0f, "1234567"}, FreeCase{9999999.0f, "9999999"}, FreeCase{.1234567f, ".1234567"},
+        FreeCase{1.0f / 3.0f, ".3333333"}, FreeCase{2.0f / 3.0f, ".6666667"},
+        FreeCase{-2.0f / 3.0f, "-.6666667"}, FreeCase{123.45678f, "123.4568"}, FreeCase{.1f + .2f, ".3"},
         // beyond seven digits before the point: exponent form
         FreeCase{12345678.0f, "1.234568E+07"}, FreeCase{1e7f, "1E+07"}, FreeCase{-1e7f, "-1E+07"},
         FreeCase{99999999.0f, "1E+08"}, FreeCase{3.4e38f, "3.4E+38"},

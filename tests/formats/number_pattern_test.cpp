@@ -36,8 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"####", -999, "-999"},
         // a zero before the point when there is room, none when there is not
         PatternCase{"####.##", 0.5, "   0.50"}, PatternCase{"#.##", 0.5, "0.50"},
-        PatternCase{"#.##", -0.5, "-.50"}, PatternCase{".##", 0.5, ".50"},
-        PatternCase{"####", 0.3, "   0"}, PatternCase{"###.#", 0, "  0.0"},
+        PatternCase{"#.##", -0.5, "-.50"}, PatternCase{".##", 0.5, ".50"}, PatternCase{"####", 0.3, "   0"},
+        PatternCase{"###.#", 0, "  0.0"},
         // a value that rounds to zero carries no sign
         PatternCase{"###.##", -0.001, "  0.00"}, PatternCase{"####", -0.3, "   0"},
         // other characters stand as they are

@@ -1,3 +1,5 @@
+#include "zo/shared/settings_files.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 #include "temp_dir.h"
 #include "zo/platform/platform_error.h"
 #include "zo/shared/numbers.h"
-#include "zo/shared/settings_files.h"
 
 namespace zo {
 namespace {
@@ -49,14 +50,15 @@ TEST_P(ChartDefaultsLayouts, ReadTheSameValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChartDefaultsLayouts,
-    ::testing::Values(Def1Layout{"one line, commas", "30,8.5,3,20,10,.05,.6\r\n"},
-                      Def1Layout{"blanks between", "30 8.5 3 20 10 .05 .6"},
-                      Def1Layout{"blanks around commas", "  30 , 8.5,3 ,20,  10,.05,.6\r\n"},
-                      Def1Layout{"bare line feeds", "30\n8.5\n3\n20\n10\n.05\n.6\n"},
-                      Def1Layout{"no final line end", "30\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6"},
-                      Def1Layout{"blank lines between", "\r\n30\r\n\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\n"},
-                      Def1Layout{"text after the last item", "30\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\nrest,99\r\n"},
-                      Def1Layout{"leading zeros and exponents", "3E1\r\n08.50\r\n3\r\n2D1\r\n10\r\n0.05\r\n.6\r\n"}));
+    ::testing::Values(
+        Def1Layout{"one line, commas", "30,8.5,3,20,10,.05,.6\r\n"},
+        Def1Layout{"blanks between", "30 8.5 3 20 10 .05 .6"},
+        Def1Layout{"blanks around commas", "  30 , 8.5,3 ,20,  10,.05,.6\r\n"},
+        Def1Layout{"bare line feeds", "30\n8.5\n3\n20\n10\n.05\n.6\n"},
+        Def1Layout{"no final line end", "30\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6"},
+        Def1Layout{"blank lines between", "\r\n30\r\n\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\n"},
+        Def1Layout{"text after the last item", "30\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\nrest,99\r\n"},
+        Def1Layout{"leading zeros and exponents", "3E1\r\n08.50\r\n3\r\n2D1\r\n10\r\n0.05\r\n.6\r\n"}));
 
 TEST(ChartDefaultsFile, HalfWayValueIsKeptAsTypedAndRoundsToEvenAsAWholeNumber) {
   TempDir dir;

@@ -35,7 +35,8 @@ std::string unsignedFreeForm(float value) {
   if (exponent >= 0) {
     const auto wholeDigits = static_cast<std::size_t>(exponent) + 1;
     if (used <= wholeDigits) return rounded.digits.substr(0, used) + std::string(wholeDigits - used, '0');
-    return rounded.digits.substr(0, wholeDigits) + "." + rounded.digits.substr(wholeDigits, used - wholeDigits);
+    return rounded.digits.substr(0, wholeDigits) + "." +
+           rounded.digits.substr(wholeDigits, used - wholeDigits);
   }
   const auto leadingZeros = static_cast<std::size_t>(-exponent - 1);
   if (leadingZeros + used > static_cast<std::size_t>(kSignificantDigits)) return exponentForm(rounded, used);

@@ -166,9 +166,10 @@ UserMemo loadUserMemo(const std::filesystem::path& path) {
 }
 
 void saveUserMemo(const UserMemo& memo, const std::filesystem::path& path) {
-  const std::string text = freeFormatSettings(memo.lastRecord) + "," + freeFormatSettings(memo.reservedNumber) +
-                           "," + quoted(memo.reservedText1, path) + "," + quoted(memo.reservedText2, path) + "," +
-                           quoted(memo.printerType, path) + "," + quoted(memo.printerPort, path) + "\r\n";
+  const std::string text = freeFormatSettings(memo.lastRecord) + "," +
+                           freeFormatSettings(memo.reservedNumber) + "," + quoted(memo.reservedText1, path) +
+                           "," + quoted(memo.reservedText2, path) + "," + quoted(memo.printerType, path) +
+                           "," + quoted(memo.printerPort, path) + "\r\n";
   replaceFile(path, text);
 }
 
