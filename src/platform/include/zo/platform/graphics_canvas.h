@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zo::platform {
@@ -12,23 +13,50 @@ constexpr int kCanvasWidth = 640;
 constexpr int kCanvasHeight = 350;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 14;
+constexpr int kCanvasTextRows = kCanvasHeight / kCellHeight;    // 25
+constexpr int kCanvasTextColumns = kCanvasWidth / kCellWidth;  // 80
 
+// A character cell that holds exactly one glyph as text drew it (no pixel changed since), so a
+// presenter that cannot show pixels may show the character itself.
+struct CanvasTextCell {
+  unsigned char character = 0;  // code page 437
+  int color = 0;
+  friend bool operator==(const CanvasTextCell&, const CanvasTextCell&) = default;
+};
+
+// Colours are the PC's 0-15; a larger value keeps its low four bits, as the 16-colour hardware does.
 class GraphicsCanvas {
  public:
   void clear(int color = 0);
-  void point(int x, int y, int color);                 // outside the screen: ignored
-  void line(int x1, int y1, int x2, int y2, int color);  // solid, both ends included
-  void rectangle(int x1, int y1, int x2, int y2, int color);  // outline
-  int pixel(int x, int y) const;                       // outside the screen reads 0
-  // Text in the cell grid (rows and columns from 1), foreground only: cell background untouched.
+  void point(int x, int y, int color);  // outside the screen: ignored
+  // Solid, both ends included; the parts outside the screen are clipped. Steps along the axis of the
+  // larger extent, one pixel per step, from the end with the smaller coordinate on that axis, and
+  // takes the pixel nearest the ideal line on the other axis, an exact half going towards that first
+  // end: so a line and its reverse cover the same pixels. A 45-degree line steps along x.
+  void line(int x1, int y1, int x2, int y2, int color);
+  void rectangle(int x1, int y1, int x2, int y2, int color);  // outline, corners in any order
+  int pixel(int x, int y) const;                              // outside the screen reads 0
+  // Text in the cell grid (rows and columns from 1) with the 8x14 font, as the PC's graphics modes
+  // print it: the glyph's pixels in the colour and the rest of each cell in colour 0, so a number
+  // written over an older one replaces it. Cells outside the 80x25 grid are left out (no wrapping,
+  // no scrolling).
   void text(int row, int column, std::string_view cp437Text, int color);
+
+  // The character cell at row and column (from 1) when it shows just what text drew there.
+  std::optional<CanvasTextCell> textCell(int row, int column) const;
 
   const std::array<std::uint8_t, kCanvasWidth * kCanvasHeight>& pixels() const { return pixels_; }
   // Counts every change, so a presenter can tell whether there is anything new to show.
   std::uint64_t generation() const { return generation_; }
 
  private:
+  bool setPixel(int x, int y, std::uint8_t color);  // true if the pixel changed
+  bool drawGlyph(int row, int column, unsigned char character, std::uint8_t color);
+
   std::array<std::uint8_t, kCanvasWidth * kCanvasHeight> pixels_{};
+  // Per cell: 0 for plain graphics, else kTextCellPresent | colour << 8 | character.
+  static constexpr std::uint16_t kTextCellPresent = 0x8000;
+  std::array<std::uint16_t, kCanvasTextRows * kCanvasTextColumns> textCells_{};
   std::uint64_t generation_ = 0;
 };
 

@@ -1,0 +1,127 @@
+#include "zo/platform/graphics_canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "graphics/font8x14.h"
+
+namespace zo::platform {
+namespace {
+
+// Wide enough for a step count times an extent of lines between any two int coordinates.
+__extension__ typedef __int128 WideInt;
+
+std::uint8_t paletteIndex(int color) { return static_cast<std::uint8_t>(color & 0x0F); }
+
+bool onScreen(int x, int y) { return x >= 0 && x < kCanvasWidth && y >= 0 && y < kCanvasHeight; }
+
+std::size_t cellIndex(int row, int column) {
+  return static_cast<std::size_t>((row - 1) * kCanvasTextColumns + (column - 1));
+}
+
+}  // namespace
+
+bool GraphicsCanvas::setPixel(int x, int y, std::uint8_t color) {
+  if (!onScreen(x, y)) return false;
+  std::uint8_t& target = pixels_[static_cast<std::size_t>(y * kCanvasWidth + x)];
+  if (target == color) return false;
+  target = color;
+  textCells_[cellIndex(y / kCellHeight + 1, x / kCellWidth + 1)] = 0;
+  return true;
+}
+
+void GraphicsCanvas::clear(int color) {
+  pixels_.fill(paletteIndex(color));
+  textCells_.fill(0);
+  ++generation_;
+}
+
+void GraphicsCanvas::point(int x, int y, int color) {
+  if (setPixel(x, y, paletteIndex(color))) ++generation_;
+}
+
+void GraphicsCanvas::line(int x1, int y1, int x2, int y2, int color) {
+  const std::uint8_t c = paletteIndex(color);
+  const bool stepX = std::llabs(std::int64_t{x2} - x1) >= std::llabs(std::int64_t{y2} - y1);
+  // Work in (major, minor) coordinates, from the end with the smaller major coordinate.
+  std::int64_t major1 = stepX ? x1 : y1, minor1 = stepX ? y1 : x1;
+  std::int64_t major2 = stepX ? x2 : y2, minor2 = stepX ? y2 : x2;
+  if (major2 < major1) {
+    std::swap(major1, major2);
+    std::swap(minor1, minor2);
+  }
+  const std::int64_t majorExtent = major2 - major1;
+  const std::int64_t minorExtent = std::llabs(minor2 - minor1);
+  const std::int64_t minorSign = minor2 < minor1 ? -1 : 1;
+  // The classic error-term walk (error starts at half the major extent, minus the minor extent per
+  // step, a minor step whenever it goes negative) in closed form, so that only the steps on the
+  // screen are visited.
+  const std::int64_t startError = majorExtent / 2;
+  const std::int64_t screenMajor = stepX ? kCanvasWidth : kCanvasHeight;
+  const std::int64_t first = std::max<std::int64_t>(0, -major1);
+  const std::int64_t last = std::min<std::int64_t>(majorExtent, screenMajor - 1 - major1);
+  bool changed = false;
+  for (std::int64_t n = first; n <= last; ++n) {
+    const auto minorSteps = static_cast<std::int64_t>(
+        majorExtent == 0 ? 0 : (WideInt{n} * minorExtent + majorExtent - 1 - startError) / majorExtent);
+    const std::int64_t major = major1 + n;
+    const std::int64_t minor = minor1 + minorSign * minorSteps;
+    if (minor < 0 || minor >= (stepX ? kCanvasHeight : kCanvasWidth)) continue;
+    const int x = static_cast<int>(stepX ? major : minor);
+    const int y = static_cast<int>(stepX ? minor : major);
+    changed = setPixel(x, y, c) || changed;
+  }
+  if (changed) ++generation_;
+}
+
+void GraphicsCanvas::rectangle(int x1, int y1, int x2, int y2, int color) {
+  line(x1, y1, x2, y1, color);
+  line(x2, y1, x2, y2, color);
+  line(x2, y2, x1, y2, color);
+  line(x1, y2, x1, y1, color);
+}
+
+int GraphicsCanvas::pixel(int x, int y) const {
+  if (!onScreen(x, y)) return 0;
+  return pixels_[static_cast<std::size_t>(y * kCanvasWidth + x)];
+}
+
+bool GraphicsCanvas::drawGlyph(int row, int column, unsigned char character, std::uint8_t color) {
+  bool changed = false;
+  const int left = (column - 1) * kCellWidth;
+  const int top = (row - 1) * kCellHeight;
+  for (int dy = 0; dy < kCellHeight; ++dy) {
+    const unsigned bits = kFont8x14[character][dy];
+    for (int dx = 0; dx < kCellWidth; ++dx) {
+      const bool on = (bits & (0x80u >> dx)) != 0;
+      changed = setPixel(left + dx, top + dy, on ? color : std::uint8_t{0}) || changed;
+    }
+  }
+  return changed;
+}
+
+void GraphicsCanvas::text(int row, int column, std::string_view cp437Text, int color) {
+  if (row < 1 || row > kCanvasTextRows) return;
+  const std::uint8_t c = paletteIndex(color);
+  bool changed = false;
+  for (std::size_t i = 0; i < cp437Text.size(); ++i) {
+    const std::int64_t at = std::int64_t{column} + static_cast<std::int64_t>(i);
+    if (at < 1) continue;
+    if (at > kCanvasTextColumns) break;
+    const auto cellColumn = static_cast<int>(at);
+    const auto character = static_cast<unsigned char>(cp437Text[i]);
+    changed = drawGlyph(row, cellColumn, character, c) || changed;
+    textCells_[cellIndex(row, cellColumn)] =
+        static_cast<std::uint16_t>(kTextCellPresent | c << 8 | character);
+  }
+  if (changed) ++generation_;
+}
+
+std::optional<CanvasTextCell> GraphicsCanvas::textCell(int row, int column) const {
+  if (row < 1 || row > kCanvasTextRows || column < 1 || column > kCanvasTextColumns) return std::nullopt;
+  const std::uint16_t cell = textCells_[cellIndex(row, column)];
+  if ((cell & kTextCellPresent) == 0) return std::nullopt;
+  return CanvasTextCell{static_cast<unsigned char>(cell & 0xFF), (cell >> 8) & 0x0F};
+}
+
+}  // namespace zo::platform
