@@ -1,0 +1,199 @@
+// The input half of the text console: keys from the backend, the wait kinds the programs
+// use, typed lines, and the key traps that act between program steps.
+
+#include <chrono>
+#include <cmath>
+
+#include "console/console_state.h"
+#include "console/number_list.h"
+
+namespace zo::platform {
+namespace {
+
+constexpr std::size_t kMaxLineLength = 255;
+constexpr std::chrono::milliseconds kBlock{-1};
+constexpr std::chrono::milliseconds kLook{0};
+
+// Clears a flag when the scope ends, however it ends.
+class RunningFlag {
+ public:
+  explicit RunningFlag(std::vector<Trap>& traps, TrapId id) : traps_(traps), id_(id) {
+    traps_[static_cast<std::size_t>(id_)].running = true;
+  }
+  ~RunningFlag() {
+    if (static_cast<std::size_t>(id_) < traps_.size()) traps_[static_cast<std::size_t>(id_)].running = false;
+  }
+  RunningFlag(const RunningFlag&) = delete;
+  RunningFlag& operator=(const RunningFlag&) = delete;
+
+ private:
+  std::vector<Trap>& traps_;
+  TrapId id_;
+};
+
+}  // namespace
+
+void TextConsole::Impl::present(WaitKind why) { backend->present(screen, canvas, why); }
+
+std::optional<KeyCode> TextConsole::Impl::fetch(bool block, WaitKind why) {
+  if (!pendingKeys.empty()) {
+    const KeyCode key = pendingKeys.front();
+    pendingKeys.pop_front();
+    return key;
+  }
+  present(why);
+  for (;;) {
+    std::optional<KeyCode> key = backend->nextKey(block ? kBlock : kLook, why);
+    if (key || !block) return key;
+  }
+}
+
+std::optional<TrapId> TextConsole::Impl::trapFor(KeyCode key) const {
+  for (std::size_t i = 0; i < traps.size(); ++i) {
+    if (traps[i].enabled && traps[i].key.key == key) return static_cast<TrapId>(i);
+  }
+  return std::nullopt;
+}
+
+void TextConsole::Impl::runTrap(TrapId id) {
+  if (static_cast<std::size_t>(id) >= traps.size()) return;
+  if (traps[static_cast<std::size_t>(id)].running) return;
+  // A copy, so that an action that re-arms traps does not destroy itself while it runs.
+  const std::function<void()> action = traps[static_cast<std::size_t>(id)].action;
+  RunningFlag flag(traps, id);
+  if (action) action();
+}
+
+KeyCode TextConsole::readKey() {
+  for (;;) {
+    const KeyCode key = *impl_->fetch(true, WaitKind::Key);
+    if (const auto trap = impl_->trapFor(key)) {
+      impl_->runTrap(*trap);
+      continue;
+    }
+    return key;
+  }
+}
+
+KeyCode TextConsole::readOneKey() {
+  for (;;) {
+    const KeyCode key = *impl_->fetch(true, WaitKind::OneKey);
+    const auto trap = impl_->trapFor(key);
+    if (!trap) return key;
+    if (impl_->traps[static_cast<std::size_t>(*trap)].running) continue;
+    impl_->fetch(true, WaitKind::OneKey);  // the wait ends with the next key, which is used up
+    impl_->runTrap(*trap);
+  }
+}
+
+std::optional<KeyCode> TextConsole::pollKey() {
+  const std::optional<KeyCode> key = impl_->fetch(false, WaitKind::Poll);
+  if (!key) return std::nullopt;
+  if (const auto trap = impl_->trapFor(*key)) {
+    impl_->runTrap(*trap);
+    return std::nullopt;
+  }
+  return key;
+}
+
+void TextConsole::waitForKey() {
+  while (impl_->pendingKeys.empty()) {
+    const KeyCode key = *impl_->fetch(true, WaitKind::WaitForKey);
+    if (const auto trap = impl_->trapFor(key)) {
+      impl_->runTrap(*trap);
+      continue;
+    }
+    impl_->pendingKeys.push_back(key);
+  }
+}
+
+void TextConsole::pause(double seconds) {
+  if (!impl_->pendingKeys.empty() || !(seconds > 0)) return;
+  impl_->present(WaitKind::Pause);
+  ConsoleBackend& backend = *impl_->backend;
+  const double deadline = backend.now() + seconds;
+  for (;;) {
+    const double remaining = deadline - backend.now();
+    if (remaining <= 0) return;
+    const auto timeout = std::chrono::milliseconds(std::max<long long>(1, std::llround(std::ceil(remaining * 1000))));
+    const std::optional<KeyCode> key = backend.nextKey(timeout, WaitKind::Pause);
+    if (!key) continue;
+    if (const auto trap = impl_->trapFor(*key)) {
+      impl_->runTrap(*trap);
+    } else {
+      impl_->pendingKeys.push_back(*key);
+    }
+    return;
+  }
+}
+
+std::string TextConsole::readLine(std::string_view prompt) {
+  struct EchoPosition {
+    int row, column;
+  };
+  const bool cursorWasVisible = impl_->screen.cursorVisible;
+  for (;;) {
+    write(prompt);
+    impl_->screen.cursorVisible = true;
+    std::string text;
+    std::vector<EchoPosition> echoed;
+    std::optional<TrapId> trapped;
+    for (;;) {
+      const KeyCode key = *impl_->fetch(true, WaitKind::Line);
+      if (const auto trap = impl_->trapFor(key)) {
+        if (!trapped && !impl_->traps[static_cast<std::size_t>(*trap)].running) trapped = trap;
+        continue;
+      }
+      if (key == key::Enter) break;
+      if (key == key::Backspace) {
+        if (text.empty()) continue;
+        text.pop_back();
+        const EchoPosition at = echoed.back();
+        echoed.pop_back();
+        impl_->screen.cursorRow = at.row;
+        impl_->screen.cursorColumn = at.column;
+        impl_->wrapPending = false;
+        impl_->screen.at(at.row, at.column) = Cell{' ', impl_->foreground, impl_->background};
+        continue;
+      }
+      if (key < key::Space || key > 255 || text.size() >= kMaxLineLength) continue;
+      if (impl_->wrapPending) impl_->lineEnd();  // so the position noted is where the character goes
+      echoed.push_back({impl_->screen.cursorRow, impl_->screen.cursorColumn});
+      impl_->putChar(static_cast<std::uint8_t>(key));
+      text += static_cast<char>(key);
+    }
+    impl_->lineEnd();
+    impl_->screen.cursorVisible = cursorWasVisible;
+    if (trapped) {
+      impl_->runTrap(*trapped);
+      continue;  // the line typed with the trapped key is discarded
+    }
+    return text;
+  }
+}
+
+std::vector<float> TextConsole::readNumbers(std::string_view prompt, int count) {
+  for (;;) {
+    const std::string line = readLine(prompt);
+    if (auto numbers = parseNumberList(line, count)) return *numbers;
+    writeLine("?Redo from start");
+  }
+}
+
+TrapId TextConsole::armTrap(TrapKey key, std::function<void()> action) {
+  impl_->traps.push_back(Trap{key, std::move(action)});
+  return static_cast<TrapId>(impl_->traps.size() - 1);
+}
+
+void TextConsole::setTrapEnabled(TrapId id, bool enabled) {
+  if (id >= 0 && static_cast<std::size_t>(id) < impl_->traps.size()) {
+    impl_->traps[static_cast<std::size_t>(id)].enabled = enabled;
+  }
+}
+
+void TextConsole::disarmAllTraps() {
+  // Disabled rather than removed, so that a running action's id stays valid.
+  for (Trap& trap : impl_->traps) trap.enabled = false;
+}
+
+}  // namespace zo::platform

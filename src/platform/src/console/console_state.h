@@ -1,0 +1,59 @@
+#pragma once
+// The inner state of TextConsole, shared by the files that implement its parts: the screen
+// model, the current colours and text window, keys taken from the backend but not yet used,
+// and the armed key traps.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "zo/platform/console_backend.h"
+#include "zo/platform/screen.h"
+#include "zo/platform/text_console.h"
+
+namespace zo::platform {
+
+struct Trap {
+  TrapKey key;
+  std::function<void()> action;
+  bool enabled = true;
+  bool running = false;  // its action is on the stack: a press of its key is not run again
+};
+
+struct TextConsole::Impl {
+  explicit Impl(std::unique_ptr<ConsoleBackend> b) : backend(std::move(b)) {}
+
+  std::unique_ptr<ConsoleBackend> backend;
+  Screen screen;
+  std::uint8_t foreground = 7;
+  std::uint8_t background = 0;
+  int windowTop = 1;
+  int windowBottom = kRows;
+  // Set after a character went into column 80: the next character (or line end) moves on
+  // first. So a character at the bottom right corner does not scroll by itself.
+  bool wrapPending = false;
+
+  std::deque<KeyCode> pendingKeys;  // taken from the backend, not yet given to the program
+  std::vector<Trap> traps;
+  GraphicsCanvas* canvas = nullptr;
+
+  // --- output (console_output.cpp) ---
+  void putChar(std::uint8_t ch);
+  void lineEnd();
+  void scrollWindow();
+  void clearRow(int row);
+
+  // --- input (console_input.cpp) ---
+  void present(WaitKind why);
+  // A key from the pending queue or the backend; blocking when `block`, else only a look.
+  std::optional<KeyCode> fetch(bool block, WaitKind why);
+  // The enabled trap for this key, if any (lock states always match).
+  std::optional<TrapId> trapFor(KeyCode key) const;
+  // Runs a trap's action. A press of a key whose action is already running is dropped
+  // rather than run again inside itself.
+  void runTrap(TrapId id);
+};
+
+}  // namespace zo::platform

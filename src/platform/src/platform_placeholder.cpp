@@ -1,2 +1,0 @@
-// Removed once the first platform source lands.
-namespace zo::platform {}

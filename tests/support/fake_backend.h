@@ -1,0 +1,83 @@
+#pragma once
+// An in-memory console backend for tests of anything that uses a TextConsole: keys are
+// given as a list, every present, tone, beep and event is recorded, and time is virtual.
+// A blocking wait with no keys left throws OutOfKeys, so a test never hangs.
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zo/platform/console_backend.h"
+#include "zo/platform/screen.h"
+
+namespace zo::test {
+
+struct OutOfKeys {};
+
+class FakeBackend : public platform::ConsoleBackend {
+ public:
+  struct Record {
+    std::vector<std::pair<platform::WaitKind, platform::Screen>> presents;
+    std::vector<std::pair<int, double>> tones;  // frequency, clock ticks
+    int beeps = 0;
+    std::vector<std::pair<std::string, std::string>> events;
+    std::vector<platform::WaitKind> keyRequests;  // the wait kind of every key taken
+    double clock = 0;
+    int suspends = 0, resumes = 0;
+  };
+
+  // The record outlives the backend (the console owns the backend), so tests keep a pointer.
+  explicit FakeBackend(Record& record) : record_(record) {}
+
+  void addKeys(std::initializer_list<platform::KeyCode> keys) {
+    for (platform::KeyCode key : keys) keys_.push_back(key);
+  }
+  void addText(std::string_view text) {
+    for (char c : text) keys_.push_back(static_cast<unsigned char>(c));
+  }
+  // A poll at this point finds nothing (the user has not typed yet); blocking waits skip it.
+  void addGap() { keys_.push_back(std::nullopt); }
+
+  void present(const platform::Screen& screen, const platform::GraphicsCanvas*, platform::WaitKind why) override {
+    record_.presents.emplace_back(why, screen);
+  }
+  std::optional<platform::KeyCode> nextKey(std::chrono::milliseconds timeout, platform::WaitKind why) override {
+    const bool block = timeout.count() < 0;
+    while (!keys_.empty() && !keys_.front()) {
+      keys_.pop_front();
+      if (!block) return std::nullopt;
+    }
+    if (keys_.empty()) {
+      if (block) throw OutOfKeys{};
+      record_.clock += static_cast<double>(timeout.count()) / 1000.0;
+      return std::nullopt;
+    }
+    const platform::KeyCode key = *keys_.front();
+    keys_.pop_front();
+    record_.keyRequests.push_back(why);
+    return key;
+  }
+  void tone(int frequencyHz, double clockTicks) override {
+    record_.tones.emplace_back(frequencyHz, clockTicks);
+    record_.clock += clockTicks / 18.2;
+  }
+  void beep() override { ++record_.beeps; }
+  double now() override { return record_.clock; }
+  void sleepFor(double seconds) override { record_.clock += seconds; }
+  void event(std::string_view kind, std::string_view detail) override {
+    record_.events.emplace_back(std::string(kind), std::string(detail));
+  }
+  void suspend() override { ++record_.suspends; }
+  void resume() override { ++record_.resumes; }
+  void prepareForSwitch() override {}
+  void shutdown() override {}
+
+ private:
+  Record& record_;
+  std::deque<std::optional<platform::KeyCode>> keys_;
+};
+
+}  // namespace zo::test
