@@ -1,0 +1,123 @@
+#include "term/frame_renderer.h"
+
+#include "term/cp437.h"
+
+namespace zo::platform::term {
+namespace {
+
+// Rewriting up to this many unchanged cells is cheaper than a cursor move over them.
+constexpr int kMaxRewrittenGap = 3;
+
+constexpr int kBlinkingBlock = 1;
+constexpr int kBlinkingUnderline = 3;
+
+}  // namespace
+
+int cursorStyleFor(const CursorShape& shape) {
+  // A cell has 8 scan lines on a CGA-sized cursor and 14 on an EGA one.
+  const int cellLines = shape.lastLine > 7 || shape.firstLine > 7 ? 14 : 8;
+  const bool lowerHalfOnly = shape.firstLine <= shape.lastLine && shape.firstLine * 2 >= cellLines;
+  return lowerHalfOnly ? kBlinkingUnderline : kBlinkingBlock;
+}
+
+void FrameRenderer::invalidate(int terminalColumns, int terminalRows) {
+  shown_.reset();
+  terminalColumns_ = terminalColumns;
+  terminalRows_ = terminalRows;
+  fg_ = bg_ = -1;
+  row_ = column_ = 0;
+  cursorVisible_ = -1;
+  cursorShape_.reset();
+}
+
+void FrameRenderer::moveTo(std::string& out, int row, int column) {
+  if (row == row_ && column == column_) return;
+  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+  row_ = row;
+  column_ = column;
+}
+
+void FrameRenderer::setColors(std::string& out, const Cell& cell) {
+  const bool fgChanges = cell.fg != fg_;
+  const bool bgChanges = cell.bg != bg_;
+  if (!fgChanges && !bgChanges) return;
+  out += "\x1b[";
+  if (fgChanges) out += sgrForeground(cell.fg, mode_);
+  if (fgChanges && bgChanges) out += ";";
+  if (bgChanges) out += sgrBackground(cell.bg, mode_);
+  out += "m";
+  fg_ = cell.fg;
+  bg_ = cell.bg;
+}
+
+void FrameRenderer::drawRun(std::string& out, const Screen& screen, int row, int first, int last) {
+  moveTo(out, row, first);
+  for (int column = first; column <= last; ++column) {
+    const Cell& cell = screen.at(row, column);
+    setColors(out, cell);
+    appendUtf8(out, cp437ToUnicode(cell.ch));
+  }
+  // Autowrap is off, so after the last column the cursor stays on it; elsewhere it moved on.
+  column_ = last < kColumns ? last + 1 : 0;
+}
+
+void FrameRenderer::drawCursor(std::string& out, const Screen& screen) {
+  if (!screen.cursorVisible) {
+    if (cursorVisible_ != 0) out += "\x1b[?25l";
+    cursorVisible_ = 0;
+    return;
+  }
+  moveTo(out, screen.cursorRow, screen.cursorColumn);
+  if (cursorShape_ != screen.cursorShape) {
+    out += "\x1b[" + std::to_string(cursorStyleFor(screen.cursorShape)) + " q";
+    cursorShape_ = screen.cursorShape;
+  }
+  if (cursorVisible_ != 1) out += "\x1b[?25h";
+  cursorVisible_ = 1;
+}
+
+std::string FrameRenderer::render(const Screen& screen) {
+  std::string out;
+  const bool full = !shown_;
+  if (full && (terminalColumns_ > kColumns || terminalRows_ > kRows)) {
+    out += "\x1b[0m";  // the space beyond the PC screen in the terminal's own colours
+    fg_ = bg_ = -1;
+    if (terminalColumns_ > kColumns) {
+      for (int row = 1; row <= kRows; ++row) {
+        moveTo(out, row, kColumns + 1);
+        out += "\x1b[K";
+      }
+    }
+    if (terminalRows_ > kRows) {
+      moveTo(out, kRows + 1, 1);
+      out += "\x1b[J";
+    }
+  }
+
+  std::string cells;
+  for (int row = 1; row <= kRows; ++row) {
+    int runStart = 0;
+    int runEnd = 0;
+    for (int column = 1; column <= kColumns; ++column) {
+      if (!full && shown_->at(row, column) == screen.at(row, column)) continue;
+      if (runStart != 0 && column - runEnd - 1 > kMaxRewrittenGap) {
+        drawRun(cells, screen, row, runStart, runEnd);
+        runStart = 0;
+      }
+      if (runStart == 0) runStart = column;
+      runEnd = column;
+    }
+    if (runStart != 0) drawRun(cells, screen, row, runStart, runEnd);
+  }
+  // Hide a visible cursor while cells are drawn, so it does not flicker across the screen.
+  if (!cells.empty() && cursorVisible_ == 1) {
+    out += "\x1b[?25l";
+    cursorVisible_ = 0;
+  }
+  out += cells;
+  drawCursor(out, screen);
+  shown_ = screen;
+  return out;
+}
+
+}  // namespace zo::platform::term

@@ -1,0 +1,49 @@
+#pragma once
+// Keeps the frame the terminal shows and turns the next frame into the fewest bytes that
+// bring it there: only changed runs of cells, colour codes only when the colour changes, the
+// cursor's place, shape and visibility only when they change. Pure: frames in, bytes out.
+
+#include <optional>
+#include <string>
+
+#include "term/palette.h"
+#include "zo/platform/screen.h"
+
+namespace zo::platform::term {
+
+class FrameRenderer {
+ public:
+  explicit FrameRenderer(ColorMode mode) : mode_(mode) {}
+
+  std::string render(const Screen& screen);
+
+  // The terminal's picture is unknown (first frame, resize, back from a shell command): the
+  // next render draws every cell, and blanks what lies beyond 80x25 of a larger terminal.
+  void invalidate(int terminalColumns = kColumns, int terminalRows = kRows);
+  // Frames are drawn at their place again, but nothing the terminal holds is known.
+  ColorMode colorMode() const { return mode_; }
+
+ private:
+  void moveTo(std::string& out, int row, int column);
+  void setColors(std::string& out, const Cell& cell);
+  void drawRun(std::string& out, const Screen& screen, int row, int first, int last);
+  void drawCursor(std::string& out, const Screen& screen);
+
+  ColorMode mode_;
+  std::optional<Screen> shown_;  // what the terminal shows; none after invalidate()
+  int terminalColumns_ = kColumns;
+  int terminalRows_ = kRows;
+  // What the terminal's state is known to be; -1 / 0 when unknown.
+  int fg_ = -1;
+  int bg_ = -1;
+  int row_ = 0;
+  int column_ = 0;
+  int cursorVisible_ = -1;
+  std::optional<CursorShape> cursorShape_;
+};
+
+// DECSCUSR style for a cursor of the given scan lines: a block, or an underline for a cursor
+// that covers only the lower half of the cell.
+int cursorStyleFor(const CursorShape& shape);
+
+}  // namespace zo::platform::term
