@@ -56,15 +56,19 @@ TEST(Check, FindsEachProblemNamingTheRecord) {
        "record 2: date 250132 is not a valid YYMMDD date (day 32 out of range for month 01)"},
       {"month out of range", test::fileBytes({day(251301)}),
        "record 1: date 251301 is not a valid YYMMDD date (month 13 out of range)"},
-      {"no leap day", test::fileBytes({day(250229)}), "record 1: date 250229 is not a valid YYMMDD date (day 29"},
-      {"not whole", test::fileBytes({day(250102.5f)}), "record 1: date 250102.5 is not a valid YYMMDD date (not a whole number)"},
-      {"negative date", test::fileBytes({day(-250102)}), "record 1: date -250102 is not a valid YYMMDD date (negative)"},
+      {"no leap day", test::fileBytes({day(250229)}),
+       "record 1: date 250229 is not a valid YYMMDD date (day 29"},
+      {"not whole", test::fileBytes({day(250102.5f)}),
+       "record 1: date 250102.5 is not a valid YYMMDD date (not a whole number)"},
+      {"negative date", test::fileBytes({day(-250102)}),
+       "record 1: date -250102 is not a valid YYMMDD date (negative)"},
       {"repeated", test::fileBytes({day(250102), day(250103), day(250103)}),
        "record 3: date 250103 (2025-01-03) repeats the date of record 2 (250103 (2025-01-03))"},
       {"out of order", test::fileBytes({day(250102), day(250106), day(250103)}),
        "record 3: date 250103 (2025-01-03) is before the date of record 2 (250106 (2025-01-06))"},
       {"99 to 00", test::fileBytes({day(991230), day(991231), day(103)}),
-       "record 3: date 103 (2000-01-03) is before the date of record 2 (991231 (1999-12-31)): the file runs from "
+       "record 3: date 103 (2000-01-03) is before the date of record 2 (991231 (1999-12-31)): the file runs "
+       "from "
        "a year written 99 into a year written 00, and such a file sorts wrongly for the chart's date search"},
       {"negative count", test::fileBytes({day(250102), negativeAdv}),
        "record 2: advancing issues -5 is negative"},

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
-#include <sys/wait.h>
 
 #include "brx.h"
 #include "test_support.h"
@@ -20,10 +20,11 @@ struct ProgramRun {
 // Runs the built program through the shell, its output captured in files.
 ProgramRun runProgram(const ScratchDir& dir, const std::string& arguments) {
   const std::string program = std::string(ZO_BIN_DIR) + "/brx";
-  const std::string command = "'" + program + "' " + arguments + " >'" + (dir / "out.txt").string() + "' 2>'" +
-                              (dir / "err.txt").string() + "' </dev/null";
+  const std::string command = "'" + program + "' " + arguments + " >'" + (dir / "out.txt").string() +
+                              "' 2>'" + (dir / "err.txt").string() + "' </dev/null";
   const int raw = std::system(command.c_str());
-  ProgramRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readBytes(dir / "out.txt"), test::readBytes(dir / "err.txt")};
+  ProgramRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readBytes(dir / "out.txt"),
+                    test::readBytes(dir / "err.txt")};
   std::filesystem::remove(dir / "out.txt");
   std::filesystem::remove(dir / "err.txt");
   return result;
@@ -46,7 +47,8 @@ TEST(CommandLine, EveryCommandHasHelp) {
   for (const Command& command : commands()) {
     const ProgramRun result = runProgram(dir, std::string(command.name) + " --help");
     EXPECT_EQ(result.status, 0) << command.name;
-    EXPECT_EQ(result.out.rfind("usage: brx " + std::string(command.name) + " " + std::string(command.synopsis) + "\n", 0),
+    EXPECT_EQ(result.out.rfind(
+                  "usage: brx " + std::string(command.name) + " " + std::string(command.synopsis) + "\n", 0),
               0u)
         << result.out;
     EXPECT_GT(result.out.size(), 200u) << command.name;
@@ -56,7 +58,8 @@ TEST(CommandLine, EveryCommandHasHelp) {
 
 TEST(CommandLine, FailuresGiveOneLineOnStandardErrorAndANonZeroStatus) {
   ScratchDir dir;
-  test::writeBytes(dir / "bad.csv", "date,adv,dec,vol,upvol,downvol,oex\n2025-01-02,1,2,3,1,1,4\n2025-01-03,1,2\n");
+  test::writeBytes(dir / "bad.csv",
+                   "date,adv,dec,vol,upvol,downvol,oex\n2025-01-02,1,2,3,1,1,4\n2025-01-03,1,2\n");
   const std::string missing = (dir / "missing").string();
   struct Case {
     std::string arguments;
@@ -64,7 +67,7 @@ TEST(CommandLine, FailuresGiveOneLineOnStandardErrorAndANonZeroStatus) {
     std::string errorStart;
   };
   const Case cases[] = {
-      {"", 2, "usage: brx COMMAND"},
+      {"", 2, "brx: missing command"},
       {"frobnicate", 2, "brx: unknown command \"frobnicate\""},
       {"demo", 2, "brx: demo: missing DIR"},
       {"check a b", 2, "brx: check: unexpected argument \"b\""},
@@ -78,9 +81,7 @@ TEST(CommandLine, FailuresGiveOneLineOnStandardErrorAndANonZeroStatus) {
     const ProgramRun result = runProgram(dir, c.arguments);
     EXPECT_EQ(result.status, c.status) << c.arguments;
     EXPECT_EQ(result.err.rfind(c.errorStart, 0), 0u) << c.arguments << "\n" << result.err;
-    if (!c.arguments.empty()) {
-      EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    }
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "BRX.NDX"));
 }

@@ -14,7 +14,9 @@ using test::ScratchDir;
 
 constexpr const char* kHeader = "date,adv,dec,vol,upvol,downvol,oex\n";
 
-test::CommandResult exportFile(const std::filesystem::path& file) { return test::runBrx("export", {file.string()}); }
+test::CommandResult exportFile(const std::filesystem::path& file) {
+  return test::runBrx("export", {file.string()});
+}
 
 test::CommandResult importFile(const std::filesystem::path& csv, const std::filesystem::path& file) {
   return test::runBrx("import", {csv.string(), file.string()});
@@ -22,8 +24,9 @@ test::CommandResult importFile(const std::filesystem::path& csv, const std::file
 
 TEST(Export, WritesTheHeaderAndOneRowPerRecordInShortestForm) {
   ScratchDir dir;
-  test::writeBytes(dir / "BRX.NDX", test::fileBytes({{251231, 1192, 1826, 3027.17f, 969.15f, 1937.54f, 643.37f},
-                                                     {260102, 0, 3400, 0.5f, 0.25f, 0.125f, 1e-7f}}));
+  test::writeBytes(dir / "BRX.NDX",
+                   test::fileBytes({{251231, 1192, 1826, 3027.17f, 969.15f, 1937.54f, 643.37f},
+                                    {260102, 0, 3400, 0.5f, 0.25f, 0.125f, 1e-7f}}));
   const test::CommandResult result = exportFile(dir / "BRX.NDX");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, std::string(kHeader) +
@@ -33,9 +36,8 @@ TEST(Export, WritesTheHeaderAndOneRowPerRecordInShortestForm) {
 
 TEST(Export, DatesFollowTheCenturyRuleAndAnInvalidDateStaysItsRawNumber) {
   const std::pair<float, const char*> cases[] = {
-      {500101, "1950-01-01"}, {991231, "1999-12-31"}, {103, "2000-01-03"},
-      {491231, "2049-12-31"}, {250132, "250132"},     {250101.5f, "250101.5"},
-      {-250101, "-250101"},
+      {500101, "1950-01-01"}, {991231, "1999-12-31"},  {103, "2000-01-03"},  {491231, "2049-12-31"},
+      {250132, "250132"},     {250101.5f, "250101.5"}, {-250101, "-250101"},
   };
   for (const auto& [date, text] : cases) {
     ScratchDir dir;
@@ -49,7 +51,8 @@ TEST(Export, DatesFollowTheCenturyRuleAndAnInvalidDateStaysItsRawNumber) {
 TEST(Export, OutWritesAFileAndRefusesADamagedDailyFile) {
   ScratchDir dir;
   test::writeBytes(dir / "BRX.NDX", test::fileBytes({{251231, 1, 2, 3, 1, 1, 4}}));
-  test::CommandResult result = test::runBrx("export", {(dir / "BRX.NDX").string(), "--out", (dir / "x.csv").string()});
+  test::CommandResult result =
+      test::runBrx("export", {(dir / "BRX.NDX").string(), "--out", (dir / "x.csv").string()});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(result.out.empty());
   EXPECT_EQ(test::readBytes(dir / "x.csv"), std::string(kHeader) + "2025-12-31,1,2,3,1,1,4\n");
@@ -117,8 +120,8 @@ std::vector<Fields> readBreadthCsvByHand(const std::string& text) {
     if (line.empty()) continue;
     int year = 0, month = 0, dayOfMonth = 0;
     float v[6];
-    EXPECT_EQ(std::sscanf(line.c_str(), "%d-%d-%d,%f,%f,%f,%f,%f,%f", &year, &month, &dayOfMonth, &v[0], &v[1],
-                          &v[2], &v[3], &v[4], &v[5]),
+    EXPECT_EQ(std::sscanf(line.c_str(), "%d-%d-%d,%f,%f,%f,%f,%f,%f", &year, &month, &dayOfMonth, &v[0],
+                          &v[1], &v[2], &v[3], &v[4], &v[5]),
               9)
         << line;
     const auto date = static_cast<float>((year % 100) * 10000 + month * 100 + dayOfMonth);
@@ -173,8 +176,8 @@ TEST(Import, AppendsToAnExistingFileAndAcceptsBothDateForms) {
 
 TEST(Import, ReadsStandardInputForADash) {
   ScratchDir dir;
-  const test::CommandResult result =
-      test::runBrx("import", {"-", (dir / "BRX.NDX").string()}, std::string(kHeader) + "2026-11-30,1,2,3,1,1,4\n");
+  const test::CommandResult result = test::runBrx("import", {"-", (dir / "BRX.NDX").string()},
+                                                  std::string(kHeader) + "2026-11-30,1,2,3,1,1,4\n");
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), test::recordBytes({261130, 1, 2, 3, 1, 1, 4}));
 }
@@ -202,13 +205,15 @@ std::vector<BadInput> badInputs() {
       {"other date form", good + "06/01/2025,1,2,3,1,1,4\n", "line 4: date \"06/01/2025\" is neither"},
       {"invalid YYMMDD", good + "250132,1,2,3,1,1,4\n",
        "line 4: date \"250132\" is not a valid YYMMDD date (day 32 out of range for month 01)"},
-      {"beyond two-digit years", good + "2050-01-03,1,2,3,1,1,4\n", "line 4: date \"2050-01-03\" is outside 1950-2049"},
+      {"beyond two-digit years", good + "2050-01-03,1,2,3,1,1,4\n",
+       "line 4: date \"2050-01-03\" is outside 1950-2049"},
       {"repeated date", good + "2025-01-03,1,2,3,1,1,4\n",
        "line 4: date 2025-01-03 repeats the date of the row before"},
       {"earlier date", good + "2025-01-01,1,2,3,1,1,4\n",
        "line 4: date 2025-01-01 is not after 2025-01-03, the date of the row before"},
       {"99 into 00", std::string(kHeader) + "1999-12-31,1,2,3,1,1,4\n2000-01-03,1,2,3,1,1,4\n",
-       "line 3: date 2000-01-03 is not after 1999-12-31, the date of the row before as the daily file compares "
+       "line 3: date 2000-01-03 is not after 1999-12-31, the date of the row before as the daily file "
+       "compares "
        "dates (two-digit years): a file running from a year written 99 into a year written 00 sorts wrongly"},
       {"bad row late", good + "2025-01-06,1,2,3,1,1,4\n\n2025-01-07,1,2,3,1,1,x\n", "line 6: oex \"x\""},
   };
@@ -244,7 +249,8 @@ TEST(Import, ABadRowLeavesAMissingFileMissing) {
 TEST(Import, ARowNotAfterTheLastRecordOfTheFileIsRefused) {
   const std::pair<const char*, const char*> cases[] = {
       {"2025-01-03,1,2,3,1,1,4", "line 2: date 2025-01-03 repeats the date of the last record of the file"},
-      {"2024-12-31,1,2,3,1,1,4", "line 2: date 2024-12-31 is not after 2025-01-03, the date of the last record"},
+      {"2024-12-31,1,2,3,1,1,4",
+       "line 2: date 2024-12-31 is not after 2025-01-03, the date of the last record"},
   };
   for (const auto& [row, error] : cases) {
     ScratchDir dir;
@@ -269,16 +275,36 @@ TEST(Import, RefusesToAppendToADamagedFile) {
   EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), damaged);
 }
 
+TEST(Import, ReplacesTheFileBehindASymbolicLinkAndKeepsTheLink) {
+  ScratchDir dir;
+  const std::string old = test::fileBytes({{250102, 5, 6, 7, 1, 1, 8}});
+  test::writeBytes(dir / "REAL.NDX", old);
+  std::filesystem::create_symlink("REAL.NDX", dir / "BRX.NDX");
+  test::writeBytes(dir / "rows.csv", std::string(kHeader) + "2025-01-03,1,2,3,1,1,4\n");
+  ASSERT_EQ(importFile(dir / "rows.csv", dir / "BRX.NDX").status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "BRX.NDX"));
+  EXPECT_EQ(test::readBytes(dir / "REAL.NDX"), old + test::recordBytes({250103, 1, 2, 3, 1, 1, 4}));
+}
+
+TEST(Import, AcceptsASpreadsheetsByteOrderMarkAndHeaderInCapitals) {
+  ScratchDir dir;
+  test::writeBytes(dir / "rows.csv",
+                   "\xEF\xBB\xBF" "Date,Adv,Dec,Vol,UpVol,DownVol,OEX\n2025-01-03,1,2,3,1,1,4\n");
+  ASSERT_EQ(importFile(dir / "rows.csv", dir / "BRX.NDX").status, 0);
+  EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), test::recordBytes({250103, 1, 2, 3, 1, 1, 4}));
+}
+
 TEST(Import, KeepsThePermissionsOfTheFileItReplaces) {
   ScratchDir dir;
   test::writeBytes(dir / "BRX.NDX", test::fileBytes({{250102, 5, 6, 7, 1, 1, 8}}));
-  std::filesystem::permissions(dir / "BRX.NDX", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+  std::filesystem::permissions(dir / "BRX.NDX", std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_write |
                                                     std::filesystem::perms::group_read);
   test::writeBytes(dir / "rows.csv", std::string(kHeader) + "2025-01-03,1,2,3,1,1,4\n");
   ASSERT_EQ(importFile(dir / "rows.csv", dir / "BRX.NDX").status, 0);
-  EXPECT_EQ(std::filesystem::status(dir / "BRX.NDX").permissions(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                std::filesystem::perms::group_read);
+  EXPECT_EQ(std::filesystem::status(dir / "BRX.NDX").permissions(), std::filesystem::perms::owner_read |
+                                                                        std::filesystem::perms::owner_write |
+                                                                        std::filesystem::perms::group_read);
 }
 
 }  // namespace

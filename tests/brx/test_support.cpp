@@ -27,12 +27,14 @@ ScratchDir::~ScratchDir() {
 
 std::vector<std::string> ScratchDir::fileNames() const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(path_))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
 
-CommandResult runBrx(const std::string& name, const std::vector<std::string>& args, const std::string& input) {
+CommandResult runBrx(const std::string& name, const std::vector<std::string>& args,
+                     const std::string& input) {
   std::ostringstream out, err;
   std::istringstream in(input);
   CommandIo io{out, err, in};
@@ -76,7 +78,8 @@ float takeLittleEndian(const std::string& bytes, std::size_t offset) {
 
 std::string recordBytes(const Fields& f) {
   std::string bytes;
-  for (float value : {f.date, f.adv, f.dec, f.vol, f.upVol, f.downVol, f.oex}) appendLittleEndian(bytes, value);
+  for (float value : {f.date, f.adv, f.dec, f.vol, f.upVol, f.downVol, f.oex})
+    appendLittleEndian(bytes, value);
   return bytes;
 }
 

@@ -30,7 +30,8 @@ struct CommandResult {
 };
 
 // Runs "brx NAME ARGS..." in-process, with `input` as standard input.
-CommandResult runBrx(const std::string& name, const std::vector<std::string>& args, const std::string& input = "");
+CommandResult runBrx(const std::string& name, const std::vector<std::string>& args,
+                     const std::string& input = "");
 
 std::string readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);

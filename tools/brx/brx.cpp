@@ -38,7 +38,7 @@ void printOverview(std::ostream& out) {
 
 void printCommandHelp(const Command& command, std::ostream& out) {
   out << "usage: brx " << command.name << " " << command.synopsis << "\n"
-      << command.summary << ".\n\n"
+      << command.summary << "\n\n"
       << command.details();
 }
 
@@ -82,7 +82,7 @@ int runCommand(std::string_view name, const CommandArgs& args, CommandIo& io) {
 int run(int argc, char** argv) {
   CommandIo io{std::cout, std::cerr, std::cin};
   if (argc < 2) {
-    printOverview(std::cerr);
+    std::cerr << "brx: missing command (brx --help lists the commands)\n";
     return kExitUsage;
   }
   std::string_view name = argv[1];

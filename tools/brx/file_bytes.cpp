@@ -56,7 +56,12 @@ std::string readFileBytes(const std::filesystem::path& path) {
   return content;
 }
 
-void replaceFileAtomically(const std::filesystem::path& path, std::string_view content) {
+void replaceFileAtomically(const std::filesystem::path& target, std::string_view content) {
+  // Through a symbolic link, the file it points to is replaced and the link stays.
+  std::error_code ignored;
+  const std::filesystem::path path = std::filesystem::is_symlink(target, ignored)
+                                         ? std::filesystem::weakly_canonical(target, ignored)
+                                         : target;
   const std::filesystem::path directory = path.has_parent_path() ? path.parent_path() : ".";
   std::string temporary = (directory / ("." + path.filename().string() + ".brx-XXXXXX")).string();
   const int fd = ::mkstemp(temporary.data());
