@@ -97,19 +97,19 @@ TEST(CanvasText, OutsideTheGridIsLeftOut) {
     for (int y = 42; y < 56; ++y) EXPECT_EQ(canvas.pixel(x, y), c.pixel(x, y)) << x << "," << y;
 }
 
-TEST(CanvasText, TextCellsReportTextUntilAPixelChanges) {
+TEST(CanvasText, TextCellsTellWhatTextDrewAndHowMuchChangedSince) {
   GraphicsCanvas canvas;
   canvas.text(2, 37, "12.5", 9);
-  EXPECT_EQ(canvas.textCell(2, 37), (CanvasTextCell{'1', 9}));
-  EXPECT_EQ(canvas.textCell(2, 40), (CanvasTextCell{'5', 9}));
+  EXPECT_EQ(canvas.textCell(2, 37), (CanvasTextCell{'1', 9, 0}));
+  EXPECT_EQ(canvas.textCell(2, 40), (CanvasTextCell{'5', 9, 0}));
   EXPECT_EQ(canvas.textCell(2, 41), std::nullopt);
-  canvas.point(36 * 8 + 7, 14 + 13, 0);  // already 0: the cell still shows only its glyph
-  EXPECT_TRUE(canvas.textCell(2, 37).has_value());
-  canvas.line(36 * 8 + 7, 0, 36 * 8 + 7, 349, 3);
-  EXPECT_EQ(canvas.textCell(2, 37), std::nullopt);
-  EXPECT_TRUE(canvas.textCell(2, 38).has_value());
+  canvas.point(36 * 8 + 7, 14 + 13, 0);  // already 0
+  EXPECT_EQ(canvas.textCell(2, 37)->changedPixels, 0);
+  canvas.line(36 * 8 + 7, 0, 36 * 8 + 7, 349, 3);  // through the cell's last pixel column
+  EXPECT_EQ(canvas.textCell(2, 37), (CanvasTextCell{'1', 9, kCellHeight}));
+  EXPECT_EQ(canvas.textCell(2, 38)->changedPixels, 0);
   canvas.text(2, 37, "9", 15);
-  EXPECT_EQ(canvas.textCell(2, 37), (CanvasTextCell{'9', 15}));
+  EXPECT_EQ(canvas.textCell(2, 37), (CanvasTextCell{'9', 15, 0}));
   canvas.clear();
   EXPECT_EQ(canvas.textCell(2, 37), std::nullopt);
   EXPECT_EQ(canvas.textCell(0, 1), std::nullopt);

@@ -26,7 +26,6 @@ bool GraphicsCanvas::setPixel(int x, int y, std::uint8_t color) {
   std::uint8_t& target = pixels_[static_cast<std::size_t>(y * kCanvasWidth + x)];
   if (target == color) return false;
   target = color;
-  textCells_[cellIndex(y / kCellHeight + 1, x / kCellWidth + 1)] = 0;
   return true;
 }
 
@@ -121,7 +120,17 @@ std::optional<CanvasTextCell> GraphicsCanvas::textCell(int row, int column) cons
   if (row < 1 || row > kCanvasTextRows || column < 1 || column > kCanvasTextColumns) return std::nullopt;
   const std::uint16_t cell = textCells_[cellIndex(row, column)];
   if ((cell & kTextCellPresent) == 0) return std::nullopt;
-  return CanvasTextCell{static_cast<unsigned char>(cell & 0xFF), (cell >> 8) & 0x0F};
+  const auto character = static_cast<unsigned char>(cell & 0xFF);
+  const int color = (cell >> 8) & 0x0F;
+  int changed = 0;
+  for (int dy = 0; dy < kCellHeight; ++dy) {
+    const unsigned bits = kFont8x14[character][dy];
+    for (int dx = 0; dx < kCellWidth; ++dx) {
+      const int drawn = (bits & (0x80u >> dx)) != 0 ? color : 0;
+      if (pixel((column - 1) * kCellWidth + dx, (row - 1) * kCellHeight + dy) != drawn) ++changed;
+    }
+  }
+  return CanvasTextCell{character, color, changed};
 }
 
 }  // namespace zo::platform

@@ -16,11 +16,12 @@ constexpr int kCellHeight = 14;
 constexpr int kCanvasTextRows = kCanvasHeight / kCellHeight;    // 25
 constexpr int kCanvasTextColumns = kCanvasWidth / kCellWidth;  // 80
 
-// A character cell that holds exactly one glyph as text drew it (no pixel changed since), so a
-// presenter that cannot show pixels may show the character itself.
+// The character text last drew in a cell, so a presenter that cannot show pixels may show the
+// character itself where the cell still looks like it.
 struct CanvasTextCell {
   unsigned char character = 0;  // code page 437
   int color = 0;
+  int changedPixels = 0;  // pixels of the cell that differ from what the text drew
   friend bool operator==(const CanvasTextCell&, const CanvasTextCell&) = default;
 };
 
@@ -42,7 +43,7 @@ class GraphicsCanvas {
   // no scrolling).
   void text(int row, int column, std::string_view cp437Text, int color);
 
-  // The character cell at row and column (from 1) when it shows just what text drew there.
+  // What text last drew in the cell at row and column (from 1) since the last clear, if anything.
   std::optional<CanvasTextCell> textCell(int row, int column) const;
 
   const std::array<std::uint8_t, kCanvasWidth * kCanvasHeight>& pixels() const { return pixels_; }
@@ -54,7 +55,7 @@ class GraphicsCanvas {
   bool drawGlyph(int row, int column, unsigned char character, std::uint8_t color);
 
   std::array<std::uint8_t, kCanvasWidth * kCanvasHeight> pixels_{};
-  // Per cell: 0 for plain graphics, else kTextCellPresent | colour << 8 | character.
+  // Per cell: 0 where no text was drawn, else kTextCellPresent | colour << 8 | character.
   static constexpr std::uint16_t kTextCellPresent = 0x8000;
   std::array<std::uint16_t, kCanvasTextRows * kCanvasTextColumns> textCells_{};
   std::uint64_t generation_ = 0;

@@ -1,0 +1,76 @@
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "zo/platform/canvas_encoders.h"
+#include "zo/platform/canvas_png.h"
+
+namespace zo::platform {
+namespace {
+
+constexpr std::size_t kKittyChunk = 4096;
+
+std::string base64(const std::vector<unsigned char>& data) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((data.size() + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 2 < data.size(); i += 3) {
+    const std::uint32_t v = std::uint32_t{data[i]} << 16 | std::uint32_t{data[i + 1]} << 8 | data[i + 2];
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += kDigits[(v >> 6) & 63];
+    out += kDigits[v & 63];
+  }
+  if (i < data.size()) {
+    const bool two = i + 1 < data.size();
+    const std::uint32_t v = std::uint32_t{data[i]} << 16 | (two ? std::uint32_t{data[i + 1]} << 8 : 0u);
+    out += kDigits[v >> 18];
+    out += kDigits[(v >> 12) & 63];
+    out += two ? kDigits[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string encodeKitty(const GraphicsCanvas& canvas, const KittyImageOptions& options) {
+  std::vector<unsigned char> rgb;
+  rgb.reserve(canvas.pixels().size() * 3);
+  for (const std::uint8_t p : canvas.pixels()) {
+    const std::uint32_t color = kPcPalette[p & 0x0F];
+    rgb.push_back(static_cast<unsigned char>(color >> 16));
+    rgb.push_back(static_cast<unsigned char>(color >> 8));
+    rgb.push_back(static_cast<unsigned char>(color));
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
+  std::vector<unsigned char> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 6) != Z_OK) return {};
+  packed.resize(packedSize);
+  const std::string payload = base64(packed);
+
+  const std::string id = std::to_string(options.imageId);
+  std::string out;
+  for (std::size_t at = 0; at < payload.size(); at += kKittyChunk) {
+    const bool more = at + kKittyChunk < payload.size();
+    out += "\x1b_G";
+    if (at == 0) {
+      // One placement per image (p=1): a new transmission with this id replaces the picture in place.
+      out += "a=T,f=24,o=z,s=" + std::to_string(kCanvasWidth) + ",v=" + std::to_string(kCanvasHeight) +
+             ",i=" + id + ",p=1,c=" + std::to_string(options.columns) + ",r=" + std::to_string(options.rows) +
+             ",C=1,q=2,";
+    }
+    out += more ? "m=1;" : "m=0;";
+    out.append(payload, at, kKittyChunk);
+    out += "\x1b\\";
+  }
+  return out;
+}
+
+std::string kittyDeleteImage(std::uint32_t imageId) {
+  return "\x1b_Ga=d,d=I,i=" + std::to_string(imageId) + ",q=2\x1b\\";
+}
+
+}  // namespace zo::platform

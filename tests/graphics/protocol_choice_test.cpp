@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "zo/platform/canvas_encoders.h"
+
+namespace zo::platform {
+namespace {
+
+constexpr std::string_view kXtermVt340 = "\x1b[?63;1;2;4;6;9;15;16;22;28c";
+constexpr std::string_view kXtermPlain = "\x1b[?64;1;2;6;9;15;16;22;28c";
+constexpr std::string_view kAttribute42 = "\x1b[?62;42;44c";
+constexpr std::string_view kKittyOk = "\x1b_Gi=31;OK\x1b\\";
+constexpr std::string_view kKittyError = "\x1b_Gi=31;ENOENT:no such file\x1b\\";
+
+struct ChoiceCase {
+  const char* name;
+  std::string_view setting;
+  std::string_view da;
+  std::string_view kitty;
+  TerminalHints env;
+  GraphicsProtocol expected;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class ProtocolChoice : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ProtocolChoice, PicksTheExpectedProtocol) {
+  const ChoiceCase& c = GetParam();
+  EXPECT_EQ(chooseProtocol(c.setting, c.da, c.kitty, c.env), c.expected);
+}
+
+const TerminalHints kXterm{.term = "xterm-256color"};
+const TerminalHints kTmux{.term = "tmux-256color", .insideTmux = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProtocolChoice,
+    ::testing::Values(
+        ChoiceCase{"SettingSixel", "sixel", "", "", kXterm, GraphicsProtocol::kSixel},
+        ChoiceCase{"SettingKittyAnyCase", "KiTTy", kXtermVt340, "", kXterm, GraphicsProtocol::kKitty},
+        ChoiceCase{"SettingSymbolsBeatsReplies", "symbols", kXtermVt340, kKittyOk, kXterm, GraphicsProtocol::kSymbols},
+        ChoiceCase{"SettingWinsInsideTmux", "sixel", "", "", kTmux, GraphicsProtocol::kSixel},
+        ChoiceCase{"UnknownSettingIgnored", "fancy", kXtermVt340, "", kXterm, GraphicsProtocol::kSixel},
+        ChoiceCase{"TmuxMeansSymbols", "", kXtermVt340, kKittyOk, kTmux, GraphicsProtocol::kSymbols},
+        ChoiceCase{"KittyAnswerOk", "", "\x1b[?62;c", kKittyOk, kXterm, GraphicsProtocol::kKitty},
+        ChoiceCase{"KittyAnswerBeatsSixel", "", kXtermVt340, kKittyOk, kXterm, GraphicsProtocol::kKitty},
+        ChoiceCase{"KittyErrorIsNoKitty", "", kXtermPlain, kKittyError, kXterm, GraphicsProtocol::kSymbols},
+        ChoiceCase{"SixelAttribute", "", kXtermVt340, "", kXterm, GraphicsProtocol::kSixel},
+        ChoiceCase{"SixelAttributeLast", "", "\x1b[?62;4c", "", kXterm, GraphicsProtocol::kSixel},
+        ChoiceCase{"AttributeFortyTwoIsNotSixel", "", kAttribute42, "", kXterm, GraphicsProtocol::kSymbols},
+        ChoiceCase{"RepliesInOneBuffer", "", std::string_view("\x1b_Gi=31;OK\x1b\\\x1b[?62;c"),
+                   std::string_view("\x1b_Gi=31;OK\x1b\\\x1b[?62;c"), kXterm, GraphicsProtocol::kKitty},
+        ChoiceCase{"NoRepliesKittyTerm", "", "", "", {.term = "xterm-kitty"}, GraphicsProtocol::kKitty},
+        ChoiceCase{"NoRepliesKittyWindow", "", "", "", {.term = "xterm", .kittyWindow = true},
+                   GraphicsProtocol::kKitty},
+        ChoiceCase{"NoRepliesWezTerm", "", "", "", {.term = "xterm-256color", .termProgram = "WezTerm"},
+                   GraphicsProtocol::kSixel},
+        ChoiceCase{"NoRepliesFoot", "", "", "", {.term = "foot"}, GraphicsProtocol::kSixel},
+        ChoiceCase{"NoRepliesPlainXterm", "", "", "", kXterm, GraphicsProtocol::kSymbols},
+        ChoiceCase{"LinuxConsole", "", "\x1b[?6c", "", {.term = "linux"}, GraphicsProtocol::kSymbols},
+        ChoiceCase{"Nothing", "", "", "", {}, GraphicsProtocol::kSymbols}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(ReplyParsing, DeviceAttributesNeedACompleteReply) {
+  EXPECT_TRUE(deviceAttributesOfferSixel("junk\x1b[?63;4c"));
+  EXPECT_FALSE(deviceAttributesOfferSixel("\x1b[?63;4"));    // cut short
+  EXPECT_FALSE(deviceAttributesOfferSixel("\x1b[63;4c"));    // not a private reply
+  EXPECT_FALSE(deviceAttributesOfferSixel("\x1b[?14;44c"));  // neither is attribute 4
+  EXPECT_TRUE(deviceAttributesOfferSixel("\x1b[?1;2c\x1b[?4c"));
+}
+
+TEST(ReplyParsing, KittyNeedsOkInATerminatedReply) {
+  EXPECT_TRUE(kittyGraphicsAnswered("\x1b_Gi=31;OK\x1b\\"));
+  EXPECT_FALSE(kittyGraphicsAnswered("\x1b_Gi=31;OK"));
+  EXPECT_FALSE(kittyGraphicsAnswered("\x1b_Gi=31;EINVAL:bad\x1b\\"));
+  EXPECT_FALSE(kittyGraphicsAnswered(""));
+}
+
+}  // namespace
+}  // namespace zo::platform

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sample_chart.h"
+#include "zo/platform/canvas_encoders.h"
+#include "zo/platform/canvas_png.h"
+
+namespace zo::platform {
+namespace {
+
+// A small sixel decoder: registers defined by "#n;2;r;g;b" (percent), "#n" selects, '?'..'~' draw six
+// pixels of a column, "!n" repeats, '$' returns to the band's start, '-' moves to the next band.
+struct DecodedSixel {
+  int width = 0;
+  int height = 0;
+  std::vector<int> registers;  // -1 where no pixel was drawn
+  std::array<std::array<int, 3>, 256> palette{};
+};
+
+std::optional<DecodedSixel> decodeSixel(const std::string& data) {
+  if (data.rfind("\x1bP", 0) != 0 || data.size() < 4 || data.substr(data.size() - 2) != "\x1b\\") return std::nullopt;
+  std::size_t at = data.find('q');
+  if (at == std::string::npos) return std::nullopt;
+  ++at;
+  const std::size_t end = data.size() - 2;
+  const auto number = [&]() {
+    int value = 0;
+    while (at < end && std::isdigit(static_cast<unsigned char>(data[at]))) value = value * 10 + (data[at++] - '0');
+    return value;
+  };
+  DecodedSixel image;
+  if (data[at] != '"') return std::nullopt;
+  ++at;
+  number();
+  ++at;
+  number();
+  ++at;
+  image.width = number();
+  ++at;
+  image.height = number();
+  image.registers.assign(static_cast<std::size_t>(image.width * image.height), -1);
+  int x = 0, band = 0, current = 0;
+  while (at < end) {
+    const char ch = data[at];
+    if (ch == '#') {
+      ++at;
+      current = number();
+      if (at < end && data[at] == ';') {
+        ++at;
+        if (number() != 2) return std::nullopt;
+        for (int i = 0; i < 3; ++i) {
+          ++at;
+          image.palette[static_cast<std::size_t>(current)][static_cast<std::size_t>(i)] = number();
+        }
+      }
+    } else if (ch == '$') {
+      x = 0;
+      ++at;
+    } else if (ch == '-') {
+      x = 0;
+      ++band;
+      ++at;
+    } else if (ch == '!' || (ch >= '?' && ch <= '~')) {
+      int repeat = 1;
+      if (ch == '!') {
+        ++at;
+        repeat = number();
+      }
+      const int bits = data[at++] - '?';
+      if (bits < 0 || bits > 63) return std::nullopt;
+      for (int r = 0; r < repeat; ++r, ++x) {
+        for (int dy = 0; dy < 6; ++dy) {
+          if ((bits & (1 << dy)) == 0) continue;
+          const int y = band * 6 + dy;
+          if (x >= image.width || y >= image.height) return std::nullopt;  // drawn outside the raster
+          image.registers[static_cast<std::size_t>(y * image.width + x)] = current;
+        }
+      }
+    } else {
+      return std::nullopt;
+    }
+  }
+  return image;
+}
+
+int percent(std::uint32_t channel) { return static_cast<int>((channel * 100 + 127) / 255); }
+
+void expectDecodesTo(const GraphicsCanvas& canvas, int scale) {
+  const std::string sixel = encodeSixel(canvas, scale);
+  const auto image = decodeSixel(sixel);
+  ASSERT_TRUE(image.has_value());
+  ASSERT_EQ(image->width, 640 * scale);
+  ASSERT_EQ(image->height, 350 * scale);
+  int mismatches = 0;
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x)
+      if (image->registers[static_cast<std::size_t>(y * image->width + x)] != canvas.pixel(x / scale, y / scale))
+        ++mismatches;
+  EXPECT_EQ(mismatches, 0);
+  for (std::size_t c = 0; c < 16; ++c) {
+    bool used = false;
+    for (const auto p : canvas.pixels()) used = used || p == c;
+    if (!used) continue;
+    const std::uint32_t rgb = kPcPalette[c];
+    EXPECT_EQ(image->palette[c], (std::array<int, 3>{percent(rgb >> 16), percent((rgb >> 8) & 0xFF),
+                                                      percent(rgb & 0xFF)}))
+        << "register " << c;
+  }
+}
+
+TEST(SixelEncoder, ChartDecodesToTheCanvas) { expectDecodesTo(testing::sampleChart(), 1); }
+
+TEST(SixelEncoder, ScaledChartDecodesToEachPixelDoubled) { expectDecodesTo(testing::sampleChart(), 2); }
+
+TEST(SixelEncoder, EveryColourAndTheLastPartialBandSurvive) {
+  GraphicsCanvas canvas;
+  for (int c = 0; c < 16; ++c) canvas.line(0, 348 - c, 639, 348 - c + 1, c);
+  canvas.point(639, 349, 14);
+  canvas.point(0, 0, 5);
+  expectDecodesTo(canvas, 1);
+}
+
+TEST(SixelEncoder, ChartStaysSmall) {
+  EXPECT_LT(encodeSixel(testing::sampleChart()).size(), 12000u);  // about 8 KB: small enough to redraw per key
+  EXPECT_LT(encodeSixel(GraphicsCanvas{}).size(), 600u);
+}
+
+}  // namespace
+}  // namespace zo::platform
