@@ -45,22 +45,25 @@ TEST_P(LinePixels, DrawsExactlyTheseAndTheSameWhenReversed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LinePixels,
-    ::testing::Values(
-        LineCase{"SinglePoint", 5, 7, 5, 7, {{5, 7}}},
-        LineCase{"Horizontal", 2, 3, 6, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}},
-        LineCase{"Vertical", 4, 10, 4, 6, {{4, 6}, {4, 7}, {4, 8}, {4, 9}, {4, 10}}},
-        LineCase{"Diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
-        LineCase{"AntiDiagonal", 3, 0, 0, 3, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
-        // Ideal y at x = 1..3 is 0.25, 0.5, 0.75: the exact half goes towards the left end.
-        LineCase{"ShallowWithHalf", 0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}},
-        LineCase{"ShallowDescending", 10, 20, 16, 18, {{10, 20}, {11, 20}, {12, 19}, {13, 19}, {14, 19},
-                                                       {15, 18}, {16, 18}}},
-        // Ideal x at y = 1..4 is 0.4, 0.8, 1.2, 1.6.
-        LineCase{"Steep", 0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
-        LineCase{"SteepLeftward", 7, 0, 5, 5, {{7, 0}, {7, 1}, {6, 2}, {6, 3}, {5, 4}, {5, 5}}},
-        LineCase{"ClippedAtLeftEdge", -3, 2, 1, 2, {{0, 2}, {1, 2}}},
-        LineCase{"ClippedAtBottomRight", 638, 348, 642, 352, {{638, 348}, {639, 349}}},
-        LineCase{"WhollyOutside", -10, -5, -1, -1, {}}),
+    ::testing::Values(LineCase{"SinglePoint", 5, 7, 5, 7, {{5, 7}}},
+                      LineCase{"Horizontal", 2, 3, 6, 3, {{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}}},
+                      LineCase{"Vertical", 4, 10, 4, 6, {{4, 6}, {4, 7}, {4, 8}, {4, 9}, {4, 10}}},
+                      LineCase{"Diagonal", 0, 0, 3, 3, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+                      LineCase{"AntiDiagonal", 3, 0, 0, 3, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
+                      // Ideal y at x = 1..3 is 0.25, 0.5, 0.75: the exact half goes towards the left end.
+                      LineCase{"ShallowWithHalf", 0, 0, 4, 1, {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}}},
+                      LineCase{"ShallowDescending",
+                               10,
+                               20,
+                               16,
+                               18,
+                               {{10, 20}, {11, 20}, {12, 19}, {13, 19}, {14, 19}, {15, 18}, {16, 18}}},
+                      // Ideal x at y = 1..4 is 0.4, 0.8, 1.2, 1.6.
+                      LineCase{"Steep", 0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}, {2, 5}}},
+                      LineCase{"SteepLeftward", 7, 0, 5, 5, {{7, 0}, {7, 1}, {6, 2}, {6, 3}, {5, 4}, {5, 5}}},
+                      LineCase{"ClippedAtLeftEdge", -3, 2, 1, 2, {{0, 2}, {1, 2}}},
+                      LineCase{"ClippedAtBottomRight", 638, 348, 642, 352, {{638, 348}, {639, 349}}},
+                      LineCase{"WhollyOutside", -10, -5, -1, -1, {}}),
     [](const ::testing::TestParamInfo<LineCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST(CanvasLine, ClippedLongLineKeepsTheSlopeOfTheWholeLine) {
@@ -87,11 +90,12 @@ TEST(CanvasLine, HugeCoordinatesDoNotOverflow) {
 }
 
 TEST(CanvasRectangle, DrawsOnlyTheOutlineWhicheverCornersAreGiven) {
-  for (const auto& [x1, y1, x2, y2] : std::vector<std::array<int, 4>>{{2, 3, 6, 5}, {6, 5, 2, 3}, {2, 5, 6, 3}}) {
+  for (const auto& [x1, y1, x2, y2] :
+       std::vector<std::array<int, 4>>{{2, 3, 6, 5}, {6, 5, 2, 3}, {2, 5, 6, 3}}) {
     GraphicsCanvas canvas;
     canvas.rectangle(x1, y1, x2, y2, 7);
-    const PixelSet expected{{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {2, 4}, {6, 4},
-                            {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}};
+    const PixelSet expected{{2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {2, 4},
+                            {6, 4}, {2, 5}, {3, 5}, {4, 5}, {5, 5}, {6, 5}};
     EXPECT_EQ(pixelsOfColor(canvas, 7), expected);
   }
 }
@@ -112,7 +116,8 @@ TEST(CanvasPoint, OutsideIsIgnoredAndReadsZero) {
   GraphicsCanvas canvas;
   canvas.clear(4);
   const auto before = canvas.pixels();
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {640, 0}, {0, 350}, {9999, -9999}}) {
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {640, 0}, {0, 350}, {9999, -9999}}) {
     canvas.point(x, y, 15);
     EXPECT_EQ(canvas.pixel(x, y), 0) << x << "," << y;
   }

@@ -1,9 +1,9 @@
+#include "zo/platform/canvas_png.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "zo/platform/canvas_png.h"
 
 namespace zo::platform {
 namespace {

@@ -33,7 +33,8 @@ TEST(CanvasText, DistinctCharactersHaveDistinctGlyphs) {
       bool differ = false;
       for (int dy = 0; dy < kCellHeight && !differ; ++dy)
         for (int dx = 0; dx < kCellWidth && !differ; ++dx)
-          differ = canvas.pixel(static_cast<int>(i) * 8 + dx, dy) != canvas.pixel(static_cast<int>(j) * 8 + dx, dy);
+          differ = canvas.pixel(static_cast<int>(i) * 8 + dx, dy) !=
+                   canvas.pixel(static_cast<int>(j) * 8 + dx, dy);
       EXPECT_TRUE(differ) << characters[i] << " and " << characters[j];
     }
   }

@@ -23,14 +23,16 @@ struct DecodedSixel {
 };
 
 std::optional<DecodedSixel> decodeSixel(const std::string& data) {
-  if (data.rfind("\x1bP", 0) != 0 || data.size() < 4 || data.substr(data.size() - 2) != "\x1b\\") return std::nullopt;
+  if (data.rfind("\x1bP", 0) != 0 || data.size() < 4 || data.substr(data.size() - 2) != "\x1b\\")
+    return std::nullopt;
   std::size_t at = data.find('q');
   if (at == std::string::npos) return std::nullopt;
   ++at;
   const std::size_t end = data.size() - 2;
   const auto number = [&]() {
     int value = 0;
-    while (at < end && std::isdigit(static_cast<unsigned char>(data[at]))) value = value * 10 + (data[at++] - '0');
+    while (at < end && std::isdigit(static_cast<unsigned char>(data[at])))
+      value = value * 10 + (data[at++] - '0');
     return value;
   };
   DecodedSixel image;
@@ -99,7 +101,8 @@ void expectDecodesTo(const GraphicsCanvas& canvas, int scale) {
   int mismatches = 0;
   for (int y = 0; y < image->height; ++y)
     for (int x = 0; x < image->width; ++x)
-      if (image->registers[static_cast<std::size_t>(y * image->width + x)] != canvas.pixel(x / scale, y / scale))
+      if (image->registers[static_cast<std::size_t>(y * image->width + x)] !=
+          canvas.pixel(x / scale, y / scale))
         ++mismatches;
   EXPECT_EQ(mismatches, 0);
   for (std::size_t c = 0; c < 16; ++c) {
@@ -107,8 +110,8 @@ void expectDecodesTo(const GraphicsCanvas& canvas, int scale) {
     for (const auto p : canvas.pixels()) used = used || p == c;
     if (!used) continue;
     const std::uint32_t rgb = kPcPalette[c];
-    EXPECT_EQ(image->palette[c], (std::array<int, 3>{percent(rgb >> 16), percent((rgb >> 8) & 0xFF),
-                                                      percent(rgb & 0xFF)}))
+    EXPECT_EQ(image->palette[c],
+              (std::array<int, 3>{percent(rgb >> 16), percent((rgb >> 8) & 0xFF), percent(rgb & 0xFF)}))
         << "register " << c;
   }
 }
@@ -126,7 +129,8 @@ TEST(SixelEncoder, EveryColourAndTheLastPartialBandSurvive) {
 }
 
 TEST(SixelEncoder, ChartStaysSmall) {
-  EXPECT_LT(encodeSixel(testing::sampleChart()).size(), 12000u);  // about 8 KB: small enough to redraw per key
+  EXPECT_LT(encodeSixel(testing::sampleChart()).size(),
+            12000u);  // about 8 KB: small enough to redraw per key
   EXPECT_LT(encodeSixel(GraphicsCanvas{}).size(), 600u);
 }
 

@@ -57,7 +57,8 @@ bool readHeader(png_structp png, png_infop info, std::FILE* file, PngHeader* hea
 
 bool readRows(png_structp png, png_infop info, std::uint8_t* out, png_uint_32 width, png_uint_32 height) {
   if (setjmp(png_jmpbuf(png))) return false;
-  for (png_uint_32 y = 0; y < height; ++y) png_read_row(png, out + static_cast<std::size_t>(y) * width, nullptr);
+  for (png_uint_32 y = 0; y < height; ++y)
+    png_read_row(png, out + static_cast<std::size_t>(y) * width, nullptr);
   png_read_end(png, info);
   return true;
 }

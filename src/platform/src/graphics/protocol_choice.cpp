@@ -15,7 +15,9 @@ std::string lowered(std::string_view text) {
   return out;
 }
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -24,7 +26,8 @@ bool deviceAttributesOfferSixel(std::string_view reply) {
        start = reply.find("\x1b[?", start + 1)) {
     std::size_t at = start + 3;
     std::size_t end = at;
-    while (end < reply.size() && (std::isdigit(static_cast<unsigned char>(reply[end])) || reply[end] == ';')) ++end;
+    while (end < reply.size() && (std::isdigit(static_cast<unsigned char>(reply[end])) || reply[end] == ';'))
+      ++end;
     if (end >= reply.size() || reply[end] != 'c') continue;
     while (at < end) {
       std::size_t next = reply.find(';', at);
@@ -61,8 +64,8 @@ TerminalHints TerminalHints::fromEnvironment() {
   return hints;
 }
 
-GraphicsProtocol chooseProtocol(std::string_view setting, std::string_view daReply, std::string_view kittyReply,
-                                const TerminalHints& env) {
+GraphicsProtocol chooseProtocol(std::string_view setting, std::string_view daReply,
+                                std::string_view kittyReply, const TerminalHints& env) {
   const std::string chosen = lowered(setting);
   if (chosen == "sixel") return GraphicsProtocol::kSixel;
   if (chosen == "kitty") return GraphicsProtocol::kKitty;
@@ -71,7 +74,8 @@ GraphicsProtocol chooseProtocol(std::string_view setting, std::string_view daRep
   if (kittyGraphicsAnswered(kittyReply)) return GraphicsProtocol::kKitty;
   if (deviceAttributesOfferSixel(daReply)) return GraphicsProtocol::kSixel;
   const std::string term = lowered(env.term);
-  if (env.kittyWindow || contains(term, "kitty") || contains(term, "ghostty")) return GraphicsProtocol::kKitty;
+  if (env.kittyWindow || contains(term, "kitty") || contains(term, "ghostty"))
+    return GraphicsProtocol::kKitty;
   if (contains(term, "foot") || contains(term, "mlterm") || env.termProgram == "WezTerm") {
     return GraphicsProtocol::kSixel;
   }

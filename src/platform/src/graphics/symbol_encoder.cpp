@@ -61,8 +61,9 @@ std::vector<std::string> encodeSymbols(const GraphicsCanvas& canvas, const Symbo
   const std::vector<guint8> rgba = canvasRgba(canvas);
 
   ChafaSymbolMap* symbolMap = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbolMap, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                                      CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
+  chafa_symbol_map_add_by_tags(symbolMap,
+                               static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                                            CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, columns, rows);
   chafa_canvas_config_set_canvas_mode(config, options.colors == SymbolColors::kTruecolor
@@ -70,8 +71,8 @@ std::vector<std::string> encodeSymbols(const GraphicsCanvas& canvas, const Symbo
                                                   : CHAFA_CANVAS_MODE_INDEXED_16);
   chafa_canvas_config_set_symbol_map(config, symbolMap);
   ChafaCanvas* symbols = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(symbols, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), kCanvasWidth, kCanvasHeight,
-                               kCanvasWidth * 4);
+  chafa_canvas_draw_all_pixels(symbols, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), kCanvasWidth,
+                               kCanvasHeight, kCanvasWidth * 4);
   if (options.textAsCharacters && columns == kCanvasTextColumns && rows == kCanvasTextRows) {
     putTextCells(symbols, canvas, options.colors);
   }

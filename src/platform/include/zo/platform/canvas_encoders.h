@@ -46,10 +46,10 @@ std::vector<std::string> encodeSymbols(const GraphicsCanvas& canvas, const Symbo
 
 // What the environment says about the terminal.
 struct TerminalHints {
-  std::string term{};        // TERM
+  std::string term{};         // TERM
   std::string termProgram{};  // TERM_PROGRAM
-  bool kittyWindow = false;  // KITTY_WINDOW_ID set
-  bool insideTmux = false;   // TMUX set
+  bool kittyWindow = false;   // KITTY_WINDOW_ID set
+  bool insideTmux = false;    // TMUX set
   static TerminalHints fromEnvironment();
 };
 
@@ -68,7 +68,7 @@ bool kittyGraphicsAnswered(std::string_view reply);
 // symbols; otherwise the terminal's replies (a kitty answer, then sixel in the attributes); otherwise
 // the environment's hints; otherwise symbols. Replies may be empty (no answer in time) and may hold
 // other bytes around them.
-GraphicsProtocol chooseProtocol(std::string_view setting, std::string_view daReply, std::string_view kittyReply,
-                                const TerminalHints& env);
+GraphicsProtocol chooseProtocol(std::string_view setting, std::string_view daReply,
+                                std::string_view kittyReply, const TerminalHints& env);
 
 }  // namespace zo::platform

@@ -13,7 +13,7 @@ constexpr int kCanvasWidth = 640;
 constexpr int kCanvasHeight = 350;
 constexpr int kCellWidth = 8;
 constexpr int kCellHeight = 14;
-constexpr int kCanvasTextRows = kCanvasHeight / kCellHeight;    // 25
+constexpr int kCanvasTextRows = kCanvasHeight / kCellHeight;   // 25
 constexpr int kCanvasTextColumns = kCanvasWidth / kCellWidth;  // 80
 
 // The character text last drew in a cell, so a presenter that cannot show pixels may show the

@@ -129,7 +129,8 @@ std::optional<PsfFont> parsePsf(const std::vector<std::uint8_t>& d) {
   if (!hasTable || tableStart > d.size()) return std::nullopt;
   font.glyphs.assign(d.begin() + static_cast<std::ptrdiff_t>(glyphStart),
                      d.begin() + static_cast<std::ptrdiff_t>(tableStart));
-  const bool ok = version2 ? readPsf2UnicodeTable(d, tableStart, font) : readPsf1UnicodeTable(d, tableStart, font);
+  const bool ok =
+      version2 ? readPsf2UnicodeTable(d, tableStart, font) : readPsf1UnicodeTable(d, tableStart, font);
   if (!ok) return std::nullopt;
   return font;
 }
@@ -224,4 +225,3 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
-
