@@ -5,6 +5,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "command_series.h"
 #include "zo/platform/platform_error.h"
 
 namespace zo::brx {
@@ -19,6 +20,8 @@ constexpr std::array kCommands{
     Command{"export", "FILE [--out CSV]", "write a daily file as CSV", exportDetails, runExport},
     Command{"import", "CSV FILE", "append the rows of a CSV to a daily file (created if absent)",
             importDetails, runImport},
+    Command{"series", "DIR --end N --key K [--periods P] [--percent X] [--zoom Z]",
+            "one chart's indicator series and scale ranges as CSV", seriesDetails, runSeries},
 };
 
 bool isHelpOption(std::string_view arg) { return arg == "--help" || arg == "-h"; }

@@ -1,0 +1,137 @@
+#include "command_series.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "command_args.h"
+#include "zo/chart/compute_chart.h"
+#include "zo/chart/menu_parameters.h"
+#include "zo/chart/series_csv.h"
+#include "zo/chart/three_day_bars.h"
+#include "zo/platform/platform_error.h"
+#include "zo/shared/numbers.h"
+#include "zo/shared/settings_files.h"
+
+namespace zo::brx {
+
+namespace {
+
+std::optional<std::string> option(const ParsedArgs& parsed, const std::string& name) {
+  const auto found = parsed.options.find(name);
+  if (found == parsed.options.end()) return std::nullopt;
+  return found->second;
+}
+
+double numberOption(const std::string& name, const std::string& text) {
+  if (!isNumber(text)) throw UsageError(name + " needs a number, not \"" + text + "\"");
+  return textToNumber(text);
+}
+
+const chart::IndicatorInfo& indicatorOption(const std::string& text) {
+  const chart::IndicatorInfo* indicator = text.size() == 1 ? chart::findIndicator(text[0]) : nullptr;
+  if (indicator == nullptr) {
+    std::string letters;
+    for (const chart::IndicatorInfo& info : chart::indicatorTable()) letters += info.key;
+    throw UsageError("--key needs one of the letters " + letters + ", not \"" + text + "\"");
+  }
+  return *indicator;
+}
+
+}  // namespace
+
+std::string_view seriesDetails() {
+  return "Computes one chart exactly as the chart program does, from DIR/BRX.NDX and DIR/DEF1,\n"
+         "without any screen, and writes it as CSV to standard output.\n\n"
+         "  --end N      the last record of the chart, 630 ... the number of records\n"
+         "  --key K      the indicator letter of the chart menu (either case):\n"
+         "               A MO #1, B AD-LINE, C QV LINE ENVELOPE, D VOLUME, E MC CLELLAN OSCILLATOR,\n"
+         "               F SUMMATION INDEX, G TRIN, H MACD, I RSI, J STOCHASTICS, K RATE OF CHANGE,\n"
+         "               L DETREND OSC., M QV OSC., O A-D DIFF. INDEX, P U-D DIFF. INDEX,\n"
+         "               Q VOL. OSC., V UP AND DOWN VOL., W MODIFIED OBV\n"
+         "  --periods P  the answer to the periods prompt (letters A D G I J K L M O P V only);\n"
+         "               left out or 0: the default from DEF1; above 50: 50; below 1: 1\n"
+         "  --percent X  the answer to the percentage prompt (letter C only), a fraction such as\n"
+         "               .05; left out or 0: the envelope fraction from DEF1\n"
+         "  --zoom Z     the key typed at the zoom prompt: 1, 2 or 3 (any other key as the chart\n"
+         "               program takes it: 9 gives 3, x gives 1); left out: 1\n\n"
+         "Output: the header row bar,date,close,price_average,high,low,value,signal,middle,lower\n"
+         "and one row per bar 1 ... 210, oldest first:\n"
+         "  bar            the bar number\n"
+         "  date           the date (YYMMDD) of the bar's last day\n"
+         "  close, high, low  the index close of the bar's last day, the highest and lowest close\n"
+         "  price_average  the simple moving average of the close over the DEF1 price average\n"
+         "  value          the indicator (the main line of the chart)\n"
+         "  signal         the second line: MACD signal, %D of STOCHASTICS, up volume of UP AND\n"
+         "                 DOWN VOL., upper band of QV LINE ENVELOPE; 0 for the others\n"
+         "  middle, lower  the middle line and lower band of QV LINE ENVELOPE; 0 for the others\n"
+         "then a blank line, the row range,min,max and the rows price,MIN,MAX and value,MIN,MAX:\n"
+         "the scale ranges as the chart computes them before drawing. Every number is written in\n"
+         "the shortest form that reads back to the same single-precision value.\n\n"
+         "Values of bars the computation leaves undefined: RSI and QV OSC. hold 50 on bar 1; a\n"
+         "bar whose quotient has a zero divisor (TRIN, the diffusion indexes, RSI, QV OSC.,\n"
+         "STOCHASTICS, RATE OF CHANGE) repeats the previous value (STOCHASTICS: the previous raw\n"
+         "value). Exit status 1 when the daily file has fewer than 630 records or N is outside\n"
+         "630 ... the number of records; 2 for a wrong command line or a missing file.\n";
+}
+
+int runSeries(const CommandArgs& args, CommandIo& io) {
+  const ParsedArgs parsed = parseArgs(args, {"DIR"}, {"--end", "--key", "--periods", "--percent", "--zoom"});
+  const std::filesystem::path dir = parsed.positional[0];
+  const auto endText = option(parsed, "--end");
+  if (!endText) throw UsageError("missing --end N");
+  const auto keyText = option(parsed, "--key");
+  if (!keyText) throw UsageError("missing --key K");
+  const chart::IndicatorInfo& indicator = indicatorOption(*keyText);
+
+  chart::PickAnswers answers;
+  if (const auto periods = option(parsed, "--periods")) {
+    if (!indicator.asksPeriods()) {
+      throw UsageError(std::string("the chart ") + indicator.key + " asks for no periods");
+    }
+    answers.periods = numberOption("--periods", *periods);
+  }
+  if (const auto percent = option(parsed, "--percent")) {
+    if (!indicator.asksPercent) throw UsageError(std::string("the chart ") + indicator.key + " asks for no percentage");
+    answers.percent = static_cast<float>(numberOption("--percent", *percent));
+  }
+  int zoomKey = '1';
+  if (const auto zoom = option(parsed, "--zoom")) {
+    if (zoom->size() != 1) throw UsageError("--zoom needs the one key typed at the zoom prompt, not \"" + *zoom + "\"");
+    zoomKey = static_cast<unsigned char>((*zoom)[0]);
+  }
+  const double endNumber = numberOption("--end", *endText);
+  if (endNumber != roundHalfEven(endNumber)) throw UsageError("--end needs a whole record number");
+
+  const DailyFile file(dir / "BRX.NDX");
+  if (!file.exists()) throw platform::PlatformError("open", file.path().string(), "no such file");
+  const std::filesystem::path defaultsPath = dir / "DEF1";
+  if (!std::filesystem::exists(defaultsPath)) {
+    throw platform::PlatformError("open", defaultsPath.string(), "no such file");
+  }
+  const std::int64_t count = file.recordCount();
+  if (count < chart::kWindowRecords) {
+    throw CommandFailure(file.path().string() + " holds " + std::to_string(count) +
+                         " records; a chart needs at least 630");
+  }
+  if (endNumber < static_cast<double>(chart::kWindowRecords) || endNumber > static_cast<double>(count)) {
+    throw CommandFailure("end record " + *endText + " is outside 630 ... " + std::to_string(count));
+  }
+  const auto end = static_cast<std::int64_t>(endNumber);
+
+  const chart::ChartSettings settings = chart::chartSettingsFrom(loadChartDefaults(defaultsPath));
+  const chart::BarWindow bars = chart::loadBars(file, end);
+  chart::MenuState menu;
+  chart::applyZoom(menu, chart::zoomModeFromKey(zoomKey));
+  chart::beginKeyPrompt(menu);
+  chart::pickIndicator(menu, indicator, settings, answers);
+  chart::RunState run;
+  const chart::ComputedChart computed = chart::computeChart(bars, settings, chart::chartParameters(menu), run);
+  chart::writeSeriesCsv(io.out, bars, computed);
+  io.out.flush();
+  if (!io.out) throw CommandFailure("writing the CSV to standard output failed");
+  return kExitOk;
+}
+
+}  // namespace zo::brx
