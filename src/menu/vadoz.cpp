@@ -1,0 +1,73 @@
+#include "zo/vadoz/vadoz.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "zo/platform/program.h"
+#include "zo/platform/text_console.h"
+#include "zo/vadoz/menu_keys.h"
+#include "zo/vadoz/menu_screen.h"
+#include "zo/vadoz/sibling_program.h"
+
+namespace zo::vadoz {
+namespace {
+
+constexpr int kRefusalHz = 999;
+constexpr double kRefusalTicks = 1;
+
+std::string runSecondBatch(platform::Machine& machine) {
+  const std::string file(kSecondBatchFile);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return file + " is not in this directory";
+  const int status = machine.runShell("/bin/sh " + file);
+  if (status == 0) return file + " has finished";
+  return file + " has finished with status " + std::to_string(status);
+}
+
+}  // namespace
+
+std::optional<std::string> carryOut(platform::Machine& machine, const MenuItem& item) {
+  switch (item.action) {
+    case ItemAction::LeaveToPrompt:
+      return std::nullopt;
+    case ItemAction::RunSecondBatch:
+      return runSecondBatch(machine);
+    case ItemAction::StartProgram:
+      break;
+  }
+  if (!programInstalled(item.programFile)) return programName(item.programFile) + " is not installed yet";
+  machine.switchTo(item.programFile, item.handOver);
+}
+
+void runVadoz(platform::Machine& machine) {
+  platform::TextConsole& console = machine.console;
+  const std::span<const Menu> menus = mainMenus();
+  MenuState state;
+  std::string message;
+  for (;;) {
+    drawMainMenu(console, menus, state, message);
+    const platform::KeyCode key = console.readKey();
+    message.clear();
+    const MenuStep step = handleMenuKey(menus, state, key);
+    state = step.state;
+    switch (step.outcome) {
+      case KeyOutcome::Moved:
+        break;
+      case KeyOutcome::Refused:
+        console.tone(kRefusalHz, kRefusalTicks);
+        break;
+      case KeyOutcome::Leave:
+        return;
+      case KeyOutcome::Chosen: {
+        const MenuItem& item =
+            menus[static_cast<std::size_t>(state.menu)].items[static_cast<std::size_t>(state.item)];
+        const std::optional<std::string> result = carryOut(machine, item);
+        if (!result) return;
+        message = *result;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace zo::vadoz
