@@ -75,7 +75,7 @@ float askEndDate(platform::Machine& machine, const ChartStart& start, const Dail
   clearToStandardScreen(console);
   for (;;) {
     showDateQuestion(console, start);
-    const float date = console.readNumbers("", 1).at(0);
+    const float date = readNumberOrEmpty(console);
     if (date == 0) exitToMenuAfterKey(machine);
     if (date > start.lastDate) {
       refuseDate(console, "              DATE IS TOO LARGE");

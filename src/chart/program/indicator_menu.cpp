@@ -83,7 +83,7 @@ void askPeriods(TextConsole& console, chart::MenuState& menu, const chart::Indic
   console.locate(kPromptRow, 1);
   console.write("ENTER NUMBER OF PERIODS TO USE OR PRESS ENTER TO USE" + item(offered) + " PERIODS.");
   console.locate(kPromptRow, kPeriodsAnswerColumn);
-  const float typed = console.readNumbers("", 1).at(0);
+  const float typed = readNumberOrEmpty(console);
   const std::int16_t periods = chart::resolvePeriods(typed, offered);
   console.writeLine(item(periods));
   chart::applyPeriods(menu, periods);
@@ -93,7 +93,7 @@ void askPercent(TextConsole& console, chart::MenuState& menu, const MenuContext&
   console.locate(kPromptRow, 1);
   console.write("INPUT % VALUE OR PRESS ENTER TO USE " + item(context.settings.envelopeFraction));
   console.locate(kPromptRow, kPercentAnswerColumn);
-  chart::applyTypedPercent(menu, console.readNumbers("", 1).at(0));
+  chart::applyTypedPercent(menu, readNumberOrEmpty(console));
 }
 
 }  // namespace

@@ -28,6 +28,10 @@ void setForeground(platform::TextConsole& console, int foreground);
 // items does; past the last zone of the line it starts a new line.
 void advanceToNextPrintZone(platform::TextConsole& console);
 
+// A typed number; an empty line (Enter alone) counts as 0, as the prompts offer it ("PRESS
+// ENTER TO USE ..."). Text that is not a number gives "?Redo from start" and is read again.
+float readNumberOrEmpty(platform::TextConsole& console);
+
 // Clears the whole screen in colour 11 on 1 with the cursor at the top left.
 void clearToStandardScreen(platform::TextConsole& console);
 
