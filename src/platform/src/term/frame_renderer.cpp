@@ -20,10 +20,14 @@ int cursorStyleFor(const CursorShape& shape) {
   return lowerHalfOnly ? kBlinkingUnderline : kBlinkingBlock;
 }
 
-void FrameRenderer::invalidate(int terminalColumns, int terminalRows) {
-  shown_.reset();
+void FrameRenderer::resize(int terminalColumns, int terminalRows) {
   terminalColumns_ = terminalColumns;
   terminalRows_ = terminalRows;
+  invalidate();
+}
+
+void FrameRenderer::invalidate() {
+  shown_.reset();
   fg_ = bg_ = -1;
   row_ = column_ = 0;
   cursorVisible_ = -1;

@@ -17,10 +17,12 @@ class FrameRenderer {
 
   std::string render(const Screen& screen);
 
-  // The terminal's picture is unknown (first frame, resize, back from a shell command): the
-  // next render draws every cell, and blanks what lies beyond 80x25 of a larger terminal.
-  void invalidate(int terminalColumns = kColumns, int terminalRows = kRows);
-  // Frames are drawn at their place again, but nothing the terminal holds is known.
+  // The terminal's picture is unknown (first frame, back from a shell command, a picture drawn
+  // over it): the next render draws every cell, and blanks what lies beyond 80x25 of a
+  // larger terminal.
+  void invalidate();
+  // The terminal has a new size; the next render draws everything.
+  void resize(int terminalColumns, int terminalRows);
   ColorMode colorMode() const { return mode_; }
 
  private:

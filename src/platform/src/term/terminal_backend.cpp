@@ -1,0 +1,310 @@
+#include "term/terminal_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "term/canvas_output.h"
+#include "term/frame_renderer.h"
+#include "term/key_parser.h"
+#include "term/mouse.h"
+#include "term/terminal_guard.h"
+#include "term/tty_device.h"
+#include "zo/platform/canvas_encoders.h"
+#include "zo/platform/graphics_canvas.h"
+#include "zo/platform/program.h"
+
+namespace zo::platform {
+namespace term {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Set by a program that hands the terminal to the next one: that one finds the alternate
+// screen already on and the last picture on it, and draws over it without clearing.
+constexpr char kContinueVariable[] = "ZO201_TERM_CONTINUE";
+
+constexpr milliseconds kQueryWait{100};
+constexpr double kMinBellInterval = 0.2;  // seconds; a burst of tones rings once
+constexpr double kLongestTone = 5.0;
+
+// Synchronized output (DEC mode 2026): the terminal shows a frame only once it is complete.
+constexpr std::string_view kSyncQuery = "\x1b[?2026$p";
+constexpr std::string_view kSyncBegin = "\x1b[?2026h";
+constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+
+std::string tooSmallMessage(TerminalSize size) {
+  return "Please enlarge the terminal to at least 80 x 25 (now " + std::to_string(size.columns) + " x " +
+         std::to_string(size.rows) + ")";
+}
+
+const char* environment(const char* name) { return std::getenv(name); }
+
+class TerminalBackend final : public ConsoleBackend {
+ public:
+  TerminalBackend()
+      : renderer_(colorModeFromEnvironment(environment("ZO201_COLORS"), environment("COLORTERM"))),
+        start_(Clock::now()) {
+    const char* continued = environment(kContinueVariable);
+    const bool continuing = continued != nullptr && std::string_view(continued) == "1";
+    ::unsetenv(kContinueVariable);
+
+    guard::arm(tty_.fd(), tty_.savedMode(), tty_.rawMode());
+    tty_.enterRawMode();
+    guard::setRawMode(true);
+    // A program started by a switch keeps the picture the previous one left on the alternate
+    // screen: entering it again would clear it.
+    tty_.write(continuing ? std::string_view("\x1b[?25l\x1b[?7l") : std::string_view(guard::kTakeSequence));
+    size_ = tty_.size();
+    renderer_.resize(size_.columns, size_.rows);
+    queryTerminal();
+  }
+
+  ~TerminalBackend() override {
+    if (state_ == State::Switching) {
+      tty_.keepOpen();  // the exec closes it; until then a failure can still restore through it
+      return;
+    }
+    shutdown();
+  }
+
+  void present(const Screen& screen, const GraphicsCanvas* canvas, WaitKind) override {
+    takeSignals();
+    lastScreen_ = screen;
+    // The canvas is shown again only when something was drawn on it since.
+    if (canvas != nullptr && (!lastCanvas_ || canvas->generation() != lastCanvasGeneration_)) {
+      lastCanvas_ = *canvas;
+      lastCanvasGeneration_ = canvas->generation();
+      canvasShown_ = false;
+    }
+    wantCanvas_ = canvas != nullptr;
+    draw();
+  }
+
+  std::optional<KeyCode> nextKey(milliseconds timeout, WaitKind) override {
+    const std::optional<Clock::time_point> deadline =
+        timeout.count() < 0 ? std::nullopt : std::optional<Clock::time_point>(Clock::now() + timeout);
+    bool looked = false;
+    for (;;) {
+      takeSignals();
+      if (auto key = parser_.next()) {
+        if (*key == kCtrlC) throw ProgramEnd{130};
+        return key;
+      }
+      const auto now = Clock::now();
+      if (deadline && now >= *deadline && looked) return std::nullopt;
+      milliseconds wait{-1};
+      if (deadline) wait = std::chrono::ceil<milliseconds>(*deadline - now);
+      if (auto resolve = parser_.timeUntilResolve()) wait = wait.count() < 0 ? *resolve : std::min(wait, *resolve);
+      readInput(std::max(wait, milliseconds{-1}));
+      looked = true;
+    }
+  }
+
+  void tone(int, double clockTicks) override {
+    const double seconds = std::clamp(clockTicks / 18.2, 0.0, kLongestTone);
+    if (now() - lastBell_ >= kMinBellInterval) {
+      tty_.write("\a");
+      lastBell_ = now();
+    }
+    sleepFor(seconds);
+  }
+
+  void beep() override {
+    tty_.write("\a");
+    lastBell_ = now();
+  }
+
+  double now() override { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+
+  void sleepFor(double seconds) override {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  }
+
+  void event(std::string_view, std::string_view) override {}
+
+  void suspend() override {
+    if (state_ != State::Running) return;
+    // The command runs on the same screen: the picture stays, the cursor shows where the
+    // program left it, and the terminal behaves as the user knows it.
+    std::string out = "\x1b[0m\x1b[0 q\x1b[?7h";
+    out += guard::kMouseOffSequence;
+    out += "\x1b[" + std::to_string(lastScreen_.cursorRow) + ";" + std::to_string(lastScreen_.cursorColumn) + "H";
+    out += "\x1b[?25h";
+    tty_.write(out);
+    guard::setRawMode(false);
+    tty_.restoreSavedMode();
+    state_ = State::Suspended;
+  }
+
+  void resume() override {
+    if (state_ != State::Suspended) return;
+    tty_.enterRawMode();
+    guard::setRawMode(true);
+    tty_.write(mouse_ ? std::string("\x1b[?25l\x1b[?7l") + guard::kMouseOnSequence : std::string("\x1b[?25l\x1b[?7l"));
+    state_ = State::Running;
+    redrawInFull();
+  }
+
+  void prepareForSwitch() override {
+    if (state_ == State::Ended) return;
+    if (mouse_) tty_.write(guard::kMouseOffSequence);
+    ::tcdrain(tty_.fd());
+    // The line discipline goes back to what the user had, so the next program saves the right
+    // mode; the alternate screen, its picture and the hidden cursor stay for it.
+    guard::setRawMode(false);
+    tty_.restoreSavedMode();
+    ::setenv(kContinueVariable, "1", 1);
+    state_ = State::Switching;
+  }
+
+  void shutdown() override {
+    if (state_ == State::Ended) return;
+    tty_.write(guard::kRestoreSequence);
+    ::tcdrain(tty_.fd());
+    tty_.restoreSavedMode();
+    guard::disarm();
+    ::unsetenv(kContinueVariable);
+    state_ = State::Ended;
+  }
+
+  void setMouseReporting(bool on) {
+    mouse_ = on;
+    guard::setMouseReporting(on);
+    if (state_ == State::Running) tty_.write(on ? guard::kMouseOnSequence : guard::kMouseOffSequence);
+  }
+
+ private:
+  enum class State { Running, Suspended, Switching, Ended };
+
+  void readInput(milliseconds wait) {
+    const std::string bytes = tty_.read(wait, guard::wakeFd());
+    if (bytes.empty()) return;
+    parser_.feed(bytes);
+    parser_.takeReports();  // late answers to the start-up queries: nothing to do with them now
+  }
+
+  // Asks whether the terminal has synchronized output and which pictures it can show; the
+  // device-attributes answer, which every terminal gives, ends the wait early. Keys typed
+  // meanwhile stay in the parser.
+  void queryTerminal() {
+    std::string queries(kSyncQuery);
+    queries += kKittyGraphicsQuery;
+    queries += kPrimaryDeviceAttributesQuery;
+    tty_.write(queries);
+    std::string deviceAttributes, kittyAnswer;
+    const auto deadline = Clock::now() + kQueryWait;
+    while (deviceAttributes.empty()) {
+      const auto now = Clock::now();
+      if (now >= deadline) break;
+      parser_.feed(tty_.read(std::chrono::ceil<milliseconds>(deadline - now), -1));
+      for (const std::string& report : parser_.takeReports()) {
+        if (report.rfind("[?2026;", 0) == 0 && report.size() >= 10) {
+          const char value = report[7];
+          syncOutput_ = value == '1' || value == '2';
+        } else if (report.rfind("[?", 0) == 0 && report.back() == 'c') {
+          deviceAttributes = "\x1b" + report;
+        } else if (report.rfind("_G", 0) == 0) {
+          kittyAnswer = "\x1b" + report;
+        }
+      }
+    }
+    const char* setting = environment("ZO201_GRAPHICS");
+    canvasOutput_ = makeCanvasOutput(chooseProtocol(setting != nullptr ? setting : "", deviceAttributes, kittyAnswer,
+                                                    TerminalHints::fromEnvironment()),
+                                     renderer_.colorMode());
+  }
+
+  void takeSignals() {
+    if (guard::takeResized()) {
+      size_ = tty_.size();
+      renderer_.resize(size_.columns, size_.rows);
+      clearFirst_ = true;
+      canvasShown_ = false;
+      if (state_ == State::Running && hasFrame_) draw();
+    }
+    if (guard::takeContinued() && state_ == State::Running) redrawInFull();
+  }
+
+  void redrawInFull() {
+    size_ = tty_.size();
+    renderer_.resize(size_.columns, size_.rows);
+    canvasShown_ = false;
+    if (hasFrame_) draw();
+  }
+
+  void draw() {
+    if (state_ != State::Running) return;
+    hasFrame_ = true;
+    std::string out;
+    if (size_.columns < kColumns || size_.rows < kRows) {
+      if (tooSmallShown_ != size_.columns * 10000 + size_.rows) {
+        out = "\x1b[0m\x1b[2J\x1b[1;1H\x1b[?25l\x1b[?7h" + tooSmallMessage(size_) + "\x1b[?7l";
+        tooSmallShown_ = size_.columns * 10000 + size_.rows;
+      }
+      renderer_.invalidate();
+      canvasShown_ = false;
+      clearFirst_ = true;
+      write(out);
+      return;
+    }
+    tooSmallShown_ = 0;
+    if (clearFirst_) out = "\x1b[0m\x1b[2J";
+    clearFirst_ = false;
+    if (wantCanvas_ && lastCanvas_) {
+      if (!canvasShown_) out += "\x1b[?25l" + canvasOutput_->show(*lastCanvas_, renderer_);
+      canvasShown_ = true;
+      showingCanvas_ = true;
+    } else {
+      if (showingCanvas_) out += canvasOutput_->leave(renderer_);
+      showingCanvas_ = false;
+      canvasShown_ = false;
+      out += renderer_.render(lastScreen_);
+    }
+    write(out);
+  }
+
+  void write(const std::string& frame) {
+    if (frame.empty()) return;
+    if (!syncOutput_) return tty_.write(frame);
+    tty_.write(std::string(kSyncBegin) + frame + std::string(kSyncEnd));
+  }
+
+  TtyDevice tty_;
+  KeyParser parser_;
+  FrameRenderer renderer_;
+  std::unique_ptr<CanvasOutput> canvasOutput_;
+  Clock::time_point start_;
+  double lastBell_ = -1.0;
+  State state_ = State::Running;
+  TerminalSize size_;
+  bool syncOutput_ = false;
+  bool mouse_ = false;
+  bool hasFrame_ = false;
+  bool clearFirst_ = false;
+  int tooSmallShown_ = 0;  // columns * 10000 + rows of the message on screen; 0 when none
+  Screen lastScreen_;
+  std::optional<GraphicsCanvas> lastCanvas_;
+  std::uint64_t lastCanvasGeneration_ = 0;
+  bool wantCanvas_ = false;
+  bool canvasShown_ = false;
+  bool showingCanvas_ = false;
+};
+
+}  // namespace
+}  // namespace term
+
+std::unique_ptr<ConsoleBackend> makeTerminalBackend() { return std::make_unique<term::TerminalBackend>(); }
+
+bool setMouseReporting(ConsoleBackend& backend, bool on) {
+  auto* terminal = dynamic_cast<term::TerminalBackend*>(&backend);
+  if (terminal == nullptr) return false;
+  terminal->setMouseReporting(on);
+  return true;
+}
+
+}  // namespace zo::platform

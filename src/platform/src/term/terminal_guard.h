@@ -1,0 +1,34 @@
+#pragma once
+// Gives the terminal back on every way out of the process: normal exit (atexit), the
+// terminating signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) and the fatal ones (SIGSEGV,
+// SIGABRT, SIGBUS, SIGFPE, SIGILL), which restore with async-signal-safe writes and
+// tcsetattr and then take their default action. SIGTSTP restores and stops; SIGCONT takes
+// the terminal again and asks for a full redraw. SIGWINCH asks for a redraw. Both requests
+// arrive through a self-pipe that the key wait watches.
+
+#include <termios.h>
+
+namespace zo::platform::term::guard {
+
+// What the terminal must be told to be the user's again, and to be ours.
+inline constexpr char kRestoreSequence[] =
+    "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?1000l\x1b[?1006l\x1b[?7h\x1b[?25h\x1b[?1049l";
+inline constexpr char kTakeSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+inline constexpr char kMouseOnSequence[] = "\x1b[?1000h\x1b[?1006h";
+inline constexpr char kMouseOffSequence[] = "\x1b[?1000l\x1b[?1006l";
+
+// Installs the handlers (once per arm) for the terminal on `fd`.
+void arm(int fd, const termios& saved, const termios& raw);
+// The terminal is ours, in raw mode (restore the saved mode on the way out), or given back
+// for a while (a shell command, or about to be handed to the next program).
+void setRawMode(bool raw);
+void setMouseReporting(bool on);
+// Puts the previous handlers back; nothing is restored on exit any more.
+void disarm();
+
+// The read end of the self-pipe; readable when a redraw is wanted.
+int wakeFd();
+bool takeResized();
+bool takeContinued();
+
+}  // namespace zo::platform::term::guard

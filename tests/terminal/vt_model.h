@@ -1,0 +1,44 @@
+#pragma once
+// A tiny terminal for tests: interprets the bytes the renderer emits (cursor moves, SGR
+// colours, text, erase, cursor visibility and style) on an 80x25 grid of PC cells, so a test
+// can check that old frame + emitted bytes = new frame.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "term/cp437.h"
+#include "term/palette.h"
+#include "zo/platform/screen.h"
+
+namespace zo::platform::term::testing {
+
+class VtModel {
+ public:
+  VtModel(int columns = kColumns, int rows = kRows);
+
+  void feed(std::string_view bytes);
+
+  // The 80x25 corner as a Screen (cursor included).
+  Screen screen() const;
+  const Cell& cell(int row, int column) const;
+  int cursorStyle() const { return cursorStyle_; }
+  int syncBegins() const { return syncBegins_; }
+  int syncEnds() const { return syncEnds_; }
+  bool blankBeyond(int fromColumn, int fromRow) const;  // cells beyond the corner in default colours
+
+ private:
+  void csi(std::string_view params, char intermediate, char final, bool privateMode);
+  void sgr(std::string_view params);
+  void put(char32_t cp);
+
+  int columns_, rows_;
+  std::vector<Cell> grid_;
+  int row_ = 1, column_ = 1;
+  int fg_ = 7, bg_ = 0;
+  bool cursorVisible_ = true;
+  int cursorStyle_ = 0;
+  int syncBegins_ = 0, syncEnds_ = 0;
+};
+
+}  // namespace zo::platform::term::testing
