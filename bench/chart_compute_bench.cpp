@@ -1,0 +1,159 @@
+// One chart's computation (read the 630 records, build the bars, compute an indicator)
+// against reading the same 630 records alone, measured in the same run; the ratios are printed
+// after the usual table.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "zo/chart/compute_chart.h"
+#include "zo/chart/menu_parameters.h"
+#include "zo/chart/three_day_bars.h"
+#include "zo/shared/daily_file.h"
+
+namespace {
+
+using namespace zo;
+
+constexpr std::int64_t kRecords = 1000;
+constexpr std::int64_t kEnd = 900;
+
+// A daily file of plausible days in a fresh temporary directory, removed at exit.
+class BenchFile {
+ public:
+  BenchFile() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zo-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    dir_ = pattern;
+    std::ofstream out(path(), std::ios::binary);
+    std::uint32_t state = 12345;
+    float oex = 500;
+    for (std::int64_t day = 0; day < kRecords; ++day) {
+      state = state * 1664525u + 1013904223u;
+      const auto r = static_cast<float>(state >> 20);  // 0 ... 4095
+      oex = oex + (r - 2047.5f) / 400.0f;
+      const DailyRecord record{static_cast<float>(900101 + day), 800 + r / 2, 1600 - r / 4, 3000 + r,
+                               1000 + r / 3, 1500 - r / 5, oex};
+      const RecordBytes bytes = encodeRecord(record);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+  }
+  ~BenchFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::filesystem::path path() const { return dir_ / "BRX.NDX"; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+const BenchFile& benchFile() {
+  static const BenchFile file;
+  return file;
+}
+
+chart::ChartParameters parametersFor(const chart::IndicatorInfo& indicator) {
+  chart::MenuState menu;
+  chart::beginKeyPrompt(menu);
+  chart::pickIndicator(menu, indicator, chart::ChartSettings{}, {});
+  return chart::chartParameters(menu);
+}
+
+// The baseline: the 630 records of the window, read one by one as the bars read them.
+void readRecordsAlone(benchmark::State& state) {
+  const DailyFile file(benchFile().path());
+  for (auto _ : state) {
+    for (std::int64_t n = chart::firstRecordOf(kEnd); n <= kEnd; ++n) {
+      DailyRecord record = file.readRecord(n);
+      benchmark::DoNotOptimize(record);
+    }
+  }
+}
+BENCHMARK(readRecordsAlone)->Name("read 630 records");
+
+// One whole chart: count, read and fold the records, then compute the indicator.
+void chartFromFile(benchmark::State& state, char key) {
+  const DailyFile file(benchFile().path());
+  const chart::IndicatorInfo& indicator = *chart::findIndicator(key);
+  const chart::ChartParameters parameters = parametersFor(indicator);
+  chart::RunState run;
+  for (auto _ : state) {
+    const chart::BarWindow bars = chart::loadBars(file, kEnd);
+    chart::ComputedChart computed = chart::computeChart(bars, chart::ChartSettings{}, parameters, run);
+    benchmark::DoNotOptimize(computed);
+  }
+}
+
+// The computation alone, on bars already in memory.
+void computeOnly(benchmark::State& state, char key) {
+  const chart::BarWindow bars = chart::loadBars(DailyFile(benchFile().path()), kEnd);
+  const chart::ChartParameters parameters = parametersFor(*chart::findIndicator(key));
+  chart::RunState run;
+  for (auto _ : state) {
+    chart::ComputedChart computed = chart::computeChart(bars, chart::ChartSettings{}, parameters, run);
+    benchmark::DoNotOptimize(computed);
+  }
+}
+
+void registerPerIndicator() {
+  for (const chart::IndicatorInfo& indicator : chart::indicatorTable()) {
+    const std::string key(1, indicator.key);
+    benchmark::RegisterBenchmark(("chart " + key).c_str(), chartFromFile, indicator.key);
+    benchmark::RegisterBenchmark(("compute " + key).c_str(), computeOnly, indicator.key);
+  }
+  // The baseline once more at the end: the ratios use the mean of both, so a drift of the
+  // machine during the run (file cache, clock) weighs on both sides alike.
+  benchmark::RegisterBenchmark("read 630 records again", readRecordsAlone);
+}
+
+// The console table, remembering each benchmark's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void printRatios() const {
+    const auto first = times_.find("read 630 records");
+    const auto again = times_.find("read 630 records again");
+    if (first == times_.end() || again == times_.end()) return;
+    const double base = (first->second + again->second) / 2;
+    if (base <= 0) return;
+    std::printf("\nratio to reading the 630 records alone (same run, %.0f ns per read of the window):\n",
+                base);
+    std::printf("  key   whole chart   computation only\n");
+    for (const chart::IndicatorInfo& indicator : chart::indicatorTable()) {
+      const std::string key(1, indicator.key);
+      const auto whole = times_.find("chart " + key);
+      const auto compute = times_.find("compute " + key);
+      if (whole == times_.end() || compute == times_.end()) continue;
+      std::printf("  %s     %8.3f      %8.4f\n", key.c_str(), whole->second / base,
+                  compute->second / base);
+    }
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  registerPerIndicator();
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printRatios();
+  benchmark::Shutdown();
+  return 0;
+}
