@@ -39,8 +39,13 @@ class BenchFile {
       state = state * 1664525u + 1013904223u;
       const auto r = static_cast<float>(state >> 20);  // 0 ... 4095
       oex = oex + (r - 2047.5f) / 400.0f;
-      const DailyRecord record{static_cast<float>(900101 + day), 800 + r / 2, 1600 - r / 4, 3000 + r,
-                               1000 + r / 3, 1500 - r / 5, oex};
+      const DailyRecord record{static_cast<float>(900101 + day),
+                               800 + r / 2,
+                               1600 - r / 4,
+                               3000 + r,
+                               1000 + r / 3,
+                               1500 - r / 5,
+                               oex};
       const RecordBytes bytes = encodeRecord(record);
       out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
@@ -137,8 +142,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const auto whole = times_.find("chart " + key);
       const auto compute = times_.find("compute " + key);
       if (whole == times_.end() || compute == times_.end()) continue;
-      std::printf("  %s     %8.3f      %8.4f\n", key.c_str(), whole->second / base,
-                  compute->second / base);
+      std::printf("  %s     %8.3f      %8.4f\n", key.c_str(), whole->second / base, compute->second / base);
     }
   }
 

@@ -27,7 +27,8 @@ TEST(ThreeDayBars, EachOfTheWindowsRecordsIsReadOnceInAscendingOrder) {
         },
         end);
     ASSERT_EQ(reads.size(), 630u) << "end " << end;
-    for (std::size_t k = 0; k < reads.size(); ++k) EXPECT_EQ(reads[k], end - 629 + static_cast<std::int64_t>(k));
+    for (std::size_t k = 0; k < reads.size(); ++k)
+      EXPECT_EQ(reads[k], end - 629 + static_cast<std::int64_t>(k));
   }
 }
 
@@ -59,7 +60,8 @@ TEST(ThreeDayBars, BarsFromExactly630RecordsMatchTheReferenceField_ForField) {
 
 TEST(ThreeDayBars, Records71To700GiveBarsDatedByTheirLastDay) {
   std::vector<DailyRecord> records = syntheticRecords(700, 5);
-  for (std::size_t k = 0; k < records.size(); ++k) records[k].date = static_cast<float>(k + 1);  // date = record no.
+  for (std::size_t k = 0; k < records.size(); ++k)
+    records[k].date = static_cast<float>(k + 1);  // date = record no.
   TempDir dir;
   writeDailyFile(dir / "BRX.NDX", records);
   const BarWindow bars = loadBars(DailyFile(dir / "BRX.NDX"), 700);
@@ -84,7 +86,8 @@ TEST(ThreeDayBars, HighLowAndCloseOfThreeCloses) {
     records[0].oex = c.oldest;
     records[1].oex = c.middle;
     records[2].oex = c.newest;
-    const BarWindow bars = loadBars([&](std::int64_t n) { return records[static_cast<std::size_t>(n - 1)]; }, 630);
+    const BarWindow bars =
+        loadBars([&](std::int64_t n) { return records[static_cast<std::size_t>(n - 1)]; }, 630);
     EXPECT_EQ(bars[0].high, c.high);
     EXPECT_EQ(bars[0].low, c.low);
     EXPECT_EQ(bars[0].close, c.newest);

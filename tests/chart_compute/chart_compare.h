@@ -16,19 +16,24 @@ inline bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) ==
 // The first bar (from 1) where the series differ in any bit, 0 when none.
 inline int firstDifference(const chart::BarSeries& mine, const Column& reference) {
   for (int bar = 1; bar <= chart::kBarCount; ++bar) {
-    if (!sameBits(mine[static_cast<std::size_t>(bar - 1)], reference[static_cast<std::size_t>(bar)])) return bar;
+    if (!sameBits(mine[static_cast<std::size_t>(bar - 1)], reference[static_cast<std::size_t>(bar)]))
+      return bar;
   }
   return 0;
 }
 
-inline ::testing::AssertionResult matchesReference(const chart::ComputedChart& mine, const ReferenceChart& ref) {
+inline ::testing::AssertionResult matchesReference(const chart::ComputedChart& mine,
+                                                   const ReferenceChart& ref) {
   const struct {
     const char* name;
     const chart::BarSeries& mine;
     const Column& ref;
-  } series[] = {{"price average", mine.priceAvgSeries, ref.priceAvg}, {"high", mine.highSeries, ref.high},
-                {"value", mine.valueSeries, ref.value},                {"signal", mine.signalSeries, ref.signal},
-                {"middle", mine.middleSeries, ref.middle},             {"lower", mine.lowerSeries, ref.lower}};
+  } series[] = {{"price average", mine.priceAvgSeries, ref.priceAvg},
+                {"high", mine.highSeries, ref.high},
+                {"value", mine.valueSeries, ref.value},
+                {"signal", mine.signalSeries, ref.signal},
+                {"middle", mine.middleSeries, ref.middle},
+                {"lower", mine.lowerSeries, ref.lower}};
   for (const auto& s : series) {
     if (const int bar = firstDifference(s.mine, s.ref)) {
       return ::testing::AssertionFailure()
@@ -37,16 +42,18 @@ inline ::testing::AssertionResult matchesReference(const chart::ComputedChart& m
     }
   }
   if (!sameBits(mine.priceRange.min, ref.priceMin) || !sameBits(mine.priceRange.max, ref.priceMax)) {
-    return ::testing::AssertionFailure() << "price range " << mine.priceRange.min << ".." << mine.priceRange.max
-                                         << " vs reference " << ref.priceMin << ".." << ref.priceMax;
+    return ::testing::AssertionFailure()
+           << "price range " << mine.priceRange.min << ".." << mine.priceRange.max << " vs reference "
+           << ref.priceMin << ".." << ref.priceMax;
   }
   if (!sameBits(mine.valueRange.min, ref.valueMin) || !sameBits(mine.valueRange.max, ref.valueMax)) {
-    return ::testing::AssertionFailure() << "value range " << mine.valueRange.min << ".." << mine.valueRange.max
-                                         << " vs reference " << ref.valueMin << ".." << ref.valueMax;
+    return ::testing::AssertionFailure()
+           << "value range " << mine.valueRange.min << ".." << mine.valueRange.max << " vs reference "
+           << ref.valueMin << ".." << ref.valueMax;
   }
   if (mine.indicatorLabel != ref.label) {
-    return ::testing::AssertionFailure() << "label '" << mine.indicatorLabel << "' vs reference '" << ref.label
-                                         << "'";
+    return ::testing::AssertionFailure()
+           << "label '" << mine.indicatorLabel << "' vs reference '" << ref.label << "'";
   }
   return ::testing::AssertionSuccess();
 }

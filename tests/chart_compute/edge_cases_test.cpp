@@ -22,8 +22,15 @@ BarWindow plainBars(const std::function<void(int, ThreeDayBar&)>& change = {}) {
   for (int b = 1; b <= kBarCount; ++b) {
     ThreeDayBar& bar = bars[static_cast<std::size_t>(b - 1)];
     const float wobble = static_cast<float>((b * 37) % 11);
-    bar = ThreeDayBar{static_cast<float>(900000 + b), 3000 + 40 * wobble, 3500 - 30 * wobble, 9000 + wobble,
-                      4000 + 10 * wobble, 4200 - 10 * wobble, 600 + wobble + 2, 600 + wobble - 2, 600 + wobble};
+    bar = ThreeDayBar{static_cast<float>(900000 + b),
+                      3000 + 40 * wobble,
+                      3500 - 30 * wobble,
+                      9000 + wobble,
+                      4000 + 10 * wobble,
+                      4200 - 10 * wobble,
+                      600 + wobble + 2,
+                      600 + wobble - 2,
+                      600 + wobble};
     if (change) change(b, bar);
   }
   return bars;
@@ -52,7 +59,8 @@ void expectAllFinite(const ComputedChart& c) {
 TEST(PriceAverage, ThirtyBars) {
   const BarWindow bars = plainBars();
   const ComputedChart c = compute(bars, params('B', 1));
-  for (int b = 1; b <= 29; ++b) EXPECT_EQ(c.priceAvgSeries[static_cast<std::size_t>(b - 1)], bars[static_cast<std::size_t>(b - 1)].close);
+  for (int b = 1; b <= 29; ++b)
+    EXPECT_EQ(c.priceAvgSeries[static_cast<std::size_t>(b - 1)], bars[static_cast<std::size_t>(b - 1)].close);
   float sum = 0;
   for (int b = 1; b <= 30; ++b) sum = sum + bars[static_cast<std::size_t>(b - 1)].close;
   EXPECT_EQ(c.priceAvgSeries[29], sum / 30.0f);
@@ -89,9 +97,10 @@ TEST(Ranges, NothingWidensBeforeTheZoomThresholds) {
     int bar;
     bool widensPrice, widensValue;
   };
-  const Case cases[] = {{3, 143, false, false}, {3, 144, true, false}, {3, 159, true, false}, {3, 160, true, true},
-                        {2, 108, false, false}, {2, 109, true, false}, {2, 124, true, false}, {2, 125, true, true},
-                        {1, 19, false, false},  {1, 20, true, true}};
+  const Case cases[] = {{3, 143, false, false}, {3, 144, true, false},  {3, 159, true, false},
+                        {3, 160, true, true},   {2, 108, false, false}, {2, 109, true, false},
+                        {2, 124, true, false},  {2, 125, true, true},   {1, 19, false, false},
+                        {1, 20, true, true}};
   for (const Case& c : cases) {
     // A spike in the high and in the volume of one bar only; VOLUME with 1 period is the volume.
     const BarWindow bars = plainBars([&](int b, ThreeDayBar& bar) {
@@ -153,8 +162,10 @@ TEST(Indicators, MacdOfConstantClosesIsZero) {
 }
 
 TEST(Indicators, RsiOfRisingAndFallingCloses) {
-  const BarWindow rising = plainBars([](int b, ThreeDayBar& bar) { bar.close = 100 + static_cast<float>(b); });
-  const BarWindow falling = plainBars([](int b, ThreeDayBar& bar) { bar.close = 400 - static_cast<float>(b); });
+  const BarWindow rising =
+      plainBars([](int b, ThreeDayBar& bar) { bar.close = 100 + static_cast<float>(b); });
+  const BarWindow falling =
+      plainBars([](int b, ThreeDayBar& bar) { bar.close = 400 - static_cast<float>(b); });
   const ComputedChart up = compute(rising, params('I', 14));
   const ComputedChart down = compute(falling, params('I', 14));
   for (int b = 2; b <= kBarCount; ++b) {
@@ -325,8 +336,10 @@ TEST(ModifiedObv, PriceAndVolumeTogetherAddOrSubtract) {
 
 TEST(ComputeChart, UnknownKeysAreRefused) {
   RunState run;
-  EXPECT_THROW(computeChart(plainBars(), {}, ChartParameters{'R', 1, 0.4f, 0.05f, 1}, run), std::invalid_argument);
-  EXPECT_THROW(computeChart(plainBars(), {}, ChartParameters{0, 1, 0.4f, 0.05f, 1}, run), std::invalid_argument);
+  EXPECT_THROW(computeChart(plainBars(), {}, ChartParameters{'R', 1, 0.4f, 0.05f, 1}, run),
+               std::invalid_argument);
+  EXPECT_THROW(computeChart(plainBars(), {}, ChartParameters{0, 1, 0.4f, 0.05f, 1}, run),
+               std::invalid_argument);
 }
 
 }  // namespace

@@ -55,8 +55,9 @@ std::vector<DailyRecord> syntheticRecords(int count, std::uint32_t seed) {
     oex = oex + static_cast<float>(next(2001) - 1000) / 100.0f;
     if (oex < 50) oex = 50;
     const int yymmdd = 900101 + (day / 250) * 10000 + ((day % 250) / 21) * 100 + day % 21;
-    records.push_back(DailyRecord{static_cast<float>(yymmdd), static_cast<float>(adv), static_cast<float>(dec),
-                                  upVol + downVol + static_cast<float>(next(200)), upVol, downVol, oex});
+    records.push_back(DailyRecord{static_cast<float>(yymmdd), static_cast<float>(adv),
+                                  static_cast<float>(dec), upVol + downVol + static_cast<float>(next(200)),
+                                  upVol, downVol, oex});
   }
   return records;
 }

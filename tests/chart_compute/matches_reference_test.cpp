@@ -37,12 +37,25 @@ int referencePeriods(char key, double typed, const ChartDefaults& d) {
   int half = static_cast<int>(std::nearbyint(d.shortAverage / 2.0));
   int fallback = 0;
   switch (key) {
-    case 'A': case 'D': fallback = half; break;
-    case 'G': case 'O': case 'P': fallback = static_cast<int>(std::nearbyint(d.shortAverage)); break;
-    case 'I': case 'J': case 'K': case 'L': case 'M': case 'V':
+    case 'A':
+    case 'D':
+      fallback = half;
+      break;
+    case 'G':
+    case 'O':
+    case 'P':
+      fallback = static_cast<int>(std::nearbyint(d.shortAverage));
+      break;
+    case 'I':
+    case 'J':
+    case 'K':
+    case 'L':
+    case 'M':
+    case 'V':
       fallback = static_cast<int>(std::nearbyint(d.longAverage));
       break;
-    default: return -1;  // not asked
+    default:
+      return -1;  // not asked
   }
   int p = static_cast<int>(std::nearbyint(typed));
   if (p == 0) p = fallback;

@@ -1,9 +1,10 @@
 // The menu's parameter rules: default periods, limits, smoothing, percentage, zoom.
 
+#include "zo/chart/menu_parameters.h"
+
 #include <gtest/gtest.h>
 
 #include "zo/chart/chart_settings.h"
-#include "zo/chart/menu_parameters.h"
 
 namespace zo::test {
 namespace {
@@ -23,10 +24,10 @@ TEST(MenuParameters, DefaultPeriodsPerLetter) {
     std::int16_t shortAverage, longAverage, expected;
   };
   const Case cases[] = {
-      {'A', 10, 20, 5}, {'A', 5, 20, 2},  {'A', 7, 20, 4},  {'D', 5, 20, 2},  {'D', 3, 20, 2}, {'A', 1, 20, 0},
-      {'G', 10, 20, 10}, {'O', 9, 20, 9}, {'P', 9, 20, 9},  {'I', 10, 14, 14}, {'J', 10, 21, 21},
-      {'K', 10, 20, 20}, {'L', 10, 20, 20}, {'M', 10, 20, 20}, {'V', 10, 33, 33}, {'B', 10, 20, 0},
-      {'C', 10, 20, 0}, {'E', 10, 20, 0},  {'H', 10, 20, 0},  {'W', 10, 20, 0},
+      {'A', 10, 20, 5},  {'A', 5, 20, 2},   {'A', 7, 20, 4},   {'D', 5, 20, 2},   {'D', 3, 20, 2},
+      {'A', 1, 20, 0},   {'G', 10, 20, 10}, {'O', 9, 20, 9},   {'P', 9, 20, 9},   {'I', 10, 14, 14},
+      {'J', 10, 21, 21}, {'K', 10, 20, 20}, {'L', 10, 20, 20}, {'M', 10, 20, 20}, {'V', 10, 33, 33},
+      {'B', 10, 20, 0},  {'C', 10, 20, 0},  {'E', 10, 20, 0},  {'H', 10, 20, 0},  {'W', 10, 20, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(defaultPeriods(*findIndicator(c.key), settingsWith(c.shortAverage, c.longAverage)), c.expected)
@@ -40,9 +41,10 @@ TEST(MenuParameters, TypedPeriodsAreResolved) {
     std::int16_t fallback, expected;
   };
   const Case cases[] = {
-      {0, 14, 14},  {7, 14, 7},   {50, 14, 50}, {51, 14, 50}, {75, 14, 50}, {32767, 14, 50}, {1e9, 14, 50},
-      {-1, 14, 1},  {-3, 14, 1},  {-40000, 14, 1}, {2.5, 14, 2}, {3.5, 14, 4}, {0.4, 14, 14},
-      {0, 0, 1},  // a default of 0 (short average 1 halved) still gives at least 1 period
+      {0, 14, 14},     {7, 14, 7},    {50, 14, 50},  {51, 14, 50}, {75, 14, 50},
+      {32767, 14, 50}, {1e9, 14, 50}, {-1, 14, 1},   {-3, 14, 1},  {-40000, 14, 1},
+      {2.5, 14, 2},    {3.5, 14, 4},  {0.4, 14, 14}, {0, 0, 1},  // a default of 0 (short average 1 halved)
+                                                                 // still gives at least 1 period
       {0, 75, 50},
   };
   for (const Case& c : cases) EXPECT_EQ(resolvePeriods(c.typed, c.fallback), c.expected) << c.typed;
@@ -115,8 +117,8 @@ TEST(MenuParameters, ZoomKeys) {
     int key;
     std::int16_t mode, firstBar;
   };
-  const Case cases[] = {{'1', 1, 1},   {'2', 2, 106}, {'3', 3, 141}, {'9', 3, 141}, {'4', 3, 141},
-                        {'0', 1, 1},   {'x', 1, 1},   {' ', 1, 1},   {27, 1, 1},    {15104, 1, 1}};
+  const Case cases[] = {{'1', 1, 1}, {'2', 2, 106}, {'3', 3, 141}, {'9', 3, 141}, {'4', 3, 141},
+                        {'0', 1, 1}, {'x', 1, 1},   {' ', 1, 1},   {27, 1, 1},    {15104, 1, 1}};
   for (const Case& c : cases) {
     MenuState menu;
     menu.chartsSinceZoom = 5;

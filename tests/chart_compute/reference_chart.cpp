@@ -146,8 +146,8 @@ ReferenceChart referenceChart(const ReferenceBars& bars, const ReferenceInput& i
           su = sd = leaveUp = leaveDown = 0;
           lastValue = 50;  // bar 1 computes nothing
         } else {
-          const float x = in.key == 'M' ? adv * up100 / 10000 - dec * down100 / 10000
-                                        : close - bars.close[u - 1];
+          const float x =
+              in.key == 'M' ? adv * up100 / 10000 - dec * down100 / 10000 : close - bars.close[u - 1];
           if (x > 0) upArr[u] = x;
           if (x < 0) downArr[u] = -x;
           if (p <= i) {

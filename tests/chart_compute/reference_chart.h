@@ -23,7 +23,7 @@ ReferenceBars referenceBars(const std::vector<DailyRecord>& records, int endReco
 
 struct ReferenceInput {
   char key = 'B';
-  int periods = 1;        // as resolved by the menu
+  int periods = 1;         // as resolved by the menu
   float smoothing = 0.4f;  // as handed over by the menu
   float envelopePercent = 0.05f;
   int zoomMode = 1;

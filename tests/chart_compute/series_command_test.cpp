@@ -55,7 +55,9 @@ TEST_F(SeriesCommand, WritesTheChartOfTheResolvedParameters) {
     chart::ChartParameters expected;
   };
   const Case cases[] = {
-      {{d, "--end", "742", "--key", "j", "--periods", "75", "--zoom", "9"}, 742, {'J', 50, 2.0f / 51, .05f, 3}},
+      {{d, "--end", "742", "--key", "j", "--periods", "75", "--zoom", "9"},
+       742,
+       {'J', 50, 2.0f / 51, .05f, 3}},
       {{d, "--end", "700", "--key", "A"}, 700, {'A', 2, 2.0f / 3, .05f, 1}},  // short average 5 offers 2
       {{d, "--end", "630", "--key", "C", "--percent", ".1", "--zoom", "x"}, 630, {'C', 0, 0.4f, .1f, 1}},
       {{d, "--end=650", "--key=W", "--zoom=2"}, 650, {'W', 0, 0.4f, .05f, 2}},
@@ -83,7 +85,9 @@ TEST_F(SeriesCommand, RefusesWithAClearMessage) {
   const Case cases[] = {
       {{d, "--end", "629", "--key", "A"}, 1, "end record 629 is outside 630 ... 742"},
       {{d, "--end", "743", "--key", "A"}, 1, "outside 630 ... 742"},
-      {{shortDir.path().string(), "--end", "629", "--key", "A"}, 1, "holds 629 records; a chart needs at least 630"},
+      {{shortDir.path().string(), "--end", "629", "--key", "A"},
+       1,
+       "holds 629 records; a chart needs at least 630"},
       {{(dir / "nothing").string(), "--end", "700", "--key", "A"}, 2, "BRX.NDX: no such file"},
       {{noDefaults.path().string(), "--end", "700", "--key", "A"}, 2, "DEF1: no such file"},
       {{d, "--end", "700", "--key", "R"}, 2, "--key needs one of the letters ABCDEFGHIJKLMOPQVW"},
@@ -106,7 +110,8 @@ TEST_F(SeriesCommand, RefusesWithAClearMessage) {
 TEST_F(SeriesCommand, HelpDocumentsTheColumns) {
   const SeriesRun run = series({"--help"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("bar,date,close,price_average,high,low,value,signal,middle,lower"), std::string::npos);
+  EXPECT_NE(run.out.find("bar,date,close,price_average,high,low,value,signal,middle,lower"),
+            std::string::npos);
   EXPECT_NE(run.out.find("range,min,max"), std::string::npos);
 }
 

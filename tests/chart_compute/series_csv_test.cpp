@@ -1,5 +1,7 @@
 // The CSV form of a chart reads back to the very same single-precision values.
 
+#include "zo/chart/series_csv.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 
 #include "chart_compare.h"
 #include "fixtures.h"
-#include "zo/chart/series_csv.h"
 
 namespace zo::test {
 namespace {

@@ -93,12 +93,14 @@ int runSeries(const CommandArgs& args, CommandIo& io) {
     answers.periods = numberOption("--periods", *periods);
   }
   if (const auto percent = option(parsed, "--percent")) {
-    if (!indicator.asksPercent) throw UsageError(std::string("the chart ") + indicator.key + " asks for no percentage");
+    if (!indicator.asksPercent)
+      throw UsageError(std::string("the chart ") + indicator.key + " asks for no percentage");
     answers.percent = static_cast<float>(numberOption("--percent", *percent));
   }
   int zoomKey = '1';
   if (const auto zoom = option(parsed, "--zoom")) {
-    if (zoom->size() != 1) throw UsageError("--zoom needs the one key typed at the zoom prompt, not \"" + *zoom + "\"");
+    if (zoom->size() != 1)
+      throw UsageError("--zoom needs the one key typed at the zoom prompt, not \"" + *zoom + "\"");
     zoomKey = static_cast<unsigned char>((*zoom)[0]);
   }
   const double endNumber = numberOption("--end", *endText);
@@ -127,7 +129,8 @@ int runSeries(const CommandArgs& args, CommandIo& io) {
   chart::beginKeyPrompt(menu);
   chart::pickIndicator(menu, indicator, settings, answers);
   chart::RunState run;
-  const chart::ComputedChart computed = chart::computeChart(bars, settings, chart::chartParameters(menu), run);
+  const chart::ComputedChart computed =
+      chart::computeChart(bars, settings, chart::chartParameters(menu), run);
   chart::writeSeriesCsv(io.out, bars, computed);
   io.out.flush();
   if (!io.out) throw CommandFailure("writing the CSV to standard output failed");

@@ -7,9 +7,10 @@
 namespace zo::chart {
 
 ChartSettings chartSettingsFrom(const ChartDefaults& defaults) {
-  return ChartSettings{toInt16(defaults.priceAverage), defaults.oexDowFactor, toInt16(defaults.shortDtoAverage),
-                       toInt16(defaults.longAverage),  toInt16(defaults.shortAverage), defaults.envelopeFraction,
-                       defaults.obOsFraction};
+  return ChartSettings{
+      toInt16(defaults.priceAverage), defaults.oexDowFactor,          toInt16(defaults.shortDtoAverage),
+      toInt16(defaults.longAverage),  toInt16(defaults.shortAverage), defaults.envelopeFraction,
+      defaults.obOsFraction};
 }
 
 std::int16_t effectivePriceAverage(const ChartSettings& settings) {

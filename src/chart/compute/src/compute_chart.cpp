@@ -59,8 +59,8 @@ WideningStart wideningStartFor(std::int16_t zoomMode) {
   }
 }
 
-ComputedChart computeChart(const BarWindow& bars, const ChartSettings& settings, const ChartParameters& parameters,
-                           RunState& runState) {
+ComputedChart computeChart(const BarWindow& bars, const ChartSettings& settings,
+                           const ChartParameters& parameters, RunState& runState) {
   const IndicatorInfo* indicator = findIndicator(parameters.key);
   if (indicator == nullptr) {
     throw std::invalid_argument(std::string("no indicator has the key '") + parameters.key + "'");

@@ -13,6 +13,7 @@ using D = PeriodsDefault;
 using F = DrawingFamily;
 using R = ReferenceLines;
 
+// clang-format off
 // key, menu text, label, periods default, asks %, label + short length, step, family,
 // reference lines, middle, upper, lower
 constexpr std::array kIndicators{
@@ -35,6 +36,7 @@ constexpr std::array kIndicators{
     IndicatorInfo{'V', "UP AND DOWN VOL.", "U&D VOL", D::longAverage, false, false, steps::makeUpAndDownVol, F::upAndDownVolume, R::none, 0, 0, 0},
     IndicatorInfo{'W', "MODIFIED OBV", "MOBV", D::none, false, false, steps::makeModifiedObv, F::general, R::none, 0, 0, 0},
 };
+// clang-format on
 
 }  // namespace
 

@@ -83,7 +83,8 @@ void applyZoom(MenuState& menu, std::int16_t zoomMode) {
 }
 
 ChartParameters chartParameters(const MenuState& menu) {
-  return ChartParameters{menu.indicatorKey, menu.periods, menu.smoothing, menu.envelopePercent, menu.zoomMode};
+  return ChartParameters{menu.indicatorKey, menu.periods, menu.smoothing, menu.envelopePercent,
+                         menu.zoomMode};
 }
 
 }  // namespace zo::chart

@@ -27,8 +27,8 @@ struct ThreeDays {
 
 BarWindow loadBars(const RecordReader& readRecord, std::int64_t endRecord) {
   if (endRecord < kWindowRecords) {
-    throw std::out_of_range("chart window: end record " + std::to_string(endRecord) +
-                            " is below " + std::to_string(kWindowRecords));
+    throw std::out_of_range("chart window: end record " + std::to_string(endRecord) + " is below " +
+                            std::to_string(kWindowRecords));
   }
   BarWindow bars{};
   ThreeDays date, adv, dec, vol, upVol, downVol, oex;
@@ -44,7 +44,7 @@ BarWindow loadBars(const RecordReader& readRecord, std::int64_t endRecord) {
     downVol.shift(record.downVol);
     oex.shift(record.oex);
     if (++dayInBar == kDaysPerBar) {
-      bars[barCount++] = ThreeDayBar{date.newest,  adv.sum(),     dec.sum(),    vol.sum(),  upVol.sum(),
+      bars[barCount++] = ThreeDayBar{date.newest,   adv.sum(),     dec.sum(),    vol.sum(), upVol.sum(),
                                      downVol.sum(), oex.highest(), oex.lowest(), oex.newest};
       dayInBar = 0;
     }

@@ -13,6 +13,8 @@ class AdDiffIndex final : public DiffusionIndex {
 
 }  // namespace
 
-std::unique_ptr<IndicatorStep> makeAdDiffIndex(const StepSetup& setup) { return std::make_unique<AdDiffIndex>(setup); }
+std::unique_ptr<IndicatorStep> makeAdDiffIndex(const StepSetup& setup) {
+  return std::make_unique<AdDiffIndex>(setup);
+}
 
 }  // namespace zo::chart::steps

@@ -25,6 +25,8 @@ class DetrendOsc final : public IndicatorStep {
 
 }  // namespace
 
-std::unique_ptr<IndicatorStep> makeDetrendOsc(const StepSetup& setup) { return std::make_unique<DetrendOsc>(setup); }
+std::unique_ptr<IndicatorStep> makeDetrendOsc(const StepSetup& setup) {
+  return std::make_unique<DetrendOsc>(setup);
+}
 
 }  // namespace zo::chart::steps

@@ -7,7 +7,9 @@ namespace {
 
 class McClellanOscillator final : public IndicatorStep {
  public:
-  BarOutputs advance(const BarInputs& bar) override { return {.value = trends_.advance(bar.advSum - bar.decSum)}; }
+  BarOutputs advance(const BarInputs& bar) override {
+    return {.value = trends_.advance(bar.advSum - bar.decSum)};
+  }
 
  private:
   TrendPair trends_;

@@ -26,6 +26,8 @@ class ModifiedObv final : public IndicatorStep {
 
 }  // namespace
 
-std::unique_ptr<IndicatorStep> makeModifiedObv(const StepSetup& setup) { return std::make_unique<ModifiedObv>(setup); }
+std::unique_ptr<IndicatorStep> makeModifiedObv(const StepSetup& setup) {
+  return std::make_unique<ModifiedObv>(setup);
+}
 
 }  // namespace zo::chart::steps

@@ -32,6 +32,8 @@ class RateOfChange final : public IndicatorStep {
 
 }  // namespace
 
-std::unique_ptr<IndicatorStep> makeRateOfChange(const StepSetup& setup) { return std::make_unique<RateOfChange>(setup); }
+std::unique_ptr<IndicatorStep> makeRateOfChange(const StepSetup& setup) {
+  return std::make_unique<RateOfChange>(setup);
+}
 
 }  // namespace zo::chart::steps

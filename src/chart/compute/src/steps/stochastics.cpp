@@ -44,6 +44,8 @@ class Stochastics final : public IndicatorStep {
 
 }  // namespace
 
-std::unique_ptr<IndicatorStep> makeStochastics(const StepSetup& setup) { return std::make_unique<Stochastics>(setup); }
+std::unique_ptr<IndicatorStep> makeStochastics(const StepSetup& setup) {
+  return std::make_unique<Stochastics>(setup);
+}
 
 }  // namespace zo::chart::steps

@@ -20,6 +20,8 @@ class SummationIndex final : public IndicatorStep {
 
 }  // namespace
 
-std::unique_ptr<IndicatorStep> makeSummationIndex(const StepSetup&) { return std::make_unique<SummationIndex>(); }
+std::unique_ptr<IndicatorStep> makeSummationIndex(const StepSetup&) {
+  return std::make_unique<SummationIndex>();
+}
 
 }  // namespace zo::chart::steps

@@ -13,6 +13,8 @@ class UdDiffIndex final : public DiffusionIndex {
 
 }  // namespace
 
-std::unique_ptr<IndicatorStep> makeUdDiffIndex(const StepSetup& setup) { return std::make_unique<UdDiffIndex>(setup); }
+std::unique_ptr<IndicatorStep> makeUdDiffIndex(const StepSetup& setup) {
+  return std::make_unique<UdDiffIndex>(setup);
+}
 
 }  // namespace zo::chart::steps

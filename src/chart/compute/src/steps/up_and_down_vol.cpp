@@ -26,6 +26,8 @@ class UpAndDownVol final : public IndicatorStep {
 
 }  // namespace
 
-std::unique_ptr<IndicatorStep> makeUpAndDownVol(const StepSetup& setup) { return std::make_unique<UpAndDownVol>(setup); }
+std::unique_ptr<IndicatorStep> makeUpAndDownVol(const StepSetup& setup) {
+  return std::make_unique<UpAndDownVol>(setup);
+}
 
 }  // namespace zo::chart::steps

@@ -71,16 +71,16 @@ enum class DrawingFamily {
 enum class ReferenceLines { none, fixed, automatic };
 
 struct IndicatorInfo {
-  char key;                      // upper-case menu letter
-  std::string_view menuText;     // "MO #1"
-  std::string_view label;        // printed on the chart; DETREND OSC. appends the short length
+  char key;                   // upper-case menu letter
+  std::string_view menuText;  // "MO #1"
+  std::string_view label;     // printed on the chart; DETREND OSC. appends the short length
   PeriodsDefault periodsDefault;
-  bool asksPercent;              // only C
-  bool labelHasShortLength;      // only L: "DTO" followed by the short length in free format
+  bool asksPercent;          // only C
+  bool labelHasShortLength;  // only L: "DTO" followed by the short length in free format
   StepFactory makeStep;
   DrawingFamily family;
   ReferenceLines referenceLines;
-  float referenceMiddle;         // fixed levels, when referenceLines is fixed
+  float referenceMiddle;  // fixed levels, when referenceLines is fixed
   float referenceUpper;
   float referenceLower;
   bool asksPeriods() const { return periodsDefault != PeriodsDefault::none; }

@@ -15,15 +15,15 @@ constexpr std::int64_t kDaysPerBar = 3;
 constexpr std::int64_t kWindowRecords = kBarCount * kDaysPerBar;  // 630
 
 struct ThreeDayBar {
-  float date = 0;        // date of the newest of the three days
-  float advSum = 0;      // sums over the three days
+  float date = 0;    // date of the newest of the three days
+  float advSum = 0;  // sums over the three days
   float decSum = 0;
   float volSum = 0;
   float upVolSum = 0;
   float downVolSum = 0;
-  float high = 0;        // highest and lowest of the three index closes
+  float high = 0;  // highest and lowest of the three index closes
   float low = 0;
-  float close = 0;       // index close of the newest day
+  float close = 0;  // index close of the newest day
   friend bool operator==(const ThreeDayBar&, const ThreeDayBar&) = default;
 };
 
