@@ -37,9 +37,29 @@ constexpr std::string_view kSyncQuery = "\x1b[?2026$p";
 constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 
+// The message, broken between words into lines that fit the terminal, from its top left.
 std::string tooSmallMessage(TerminalSize size) {
-  return "Please enlarge the terminal to at least 80 x 25 (now " + std::to_string(size.columns) + " x " +
-         std::to_string(size.rows) + ")";
+  const std::string text = "Please enlarge the terminal to at least 80 x 25 (now " + std::to_string(size.columns) +
+                           " x " + std::to_string(size.rows) + ")";
+  const std::size_t width = static_cast<std::size_t>(std::max(size.columns, 1));
+  std::string out;
+  std::string line;
+  int row = 1;
+  auto flush = [&] {
+    out += "\x1b[" + std::to_string(row++) + ";1H" + line.substr(0, width);
+    line.clear();
+  };
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && line.size() + 1 + word.size() > width) flush();
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  flush();
+  return out;
 }
 
 const char* environment(const char* name) { return std::getenv(name); }
@@ -243,7 +263,7 @@ class TerminalBackend final : public ConsoleBackend {
     std::string out;
     if (size_.columns < kColumns || size_.rows < kRows) {
       if (tooSmallShown_ != size_.columns * 10000 + size_.rows) {
-        out = "\x1b[0m\x1b[2J\x1b[1;1H\x1b[?25l\x1b[?7h" + tooSmallMessage(size_) + "\x1b[?7l";
+        out = "\x1b[0m\x1b[2J\x1b[?25l" + tooSmallMessage(size_);
         tooSmallShown_ = size_.columns * 10000 + size_.rows;
       }
       renderer_.invalidate();

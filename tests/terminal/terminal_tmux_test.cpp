@@ -1,0 +1,210 @@
+// The terminal backend in a real terminal: the probe program runs in a private tmux server at
+// 80x25; the tests type keys into it, read the pane, and check that the terminal is the
+// user's again (normal screen, echo and line editing as before) however the program ends.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tmux_session.h"
+
+namespace zo::platform::term::testing {
+namespace {
+
+using std::chrono::seconds;
+
+// The pane runs this: note the terminal mode, run the probe, note its exit status and the
+// mode afterwards, then stay so the pane can still be read.
+std::string probeScript(const std::string& dir, const std::string& colours) {
+  const std::string q = shellQuote(dir);
+  return "cd " + q + " && stty -g > before && ZO201_COLORS=" + colours + " ZO_PROBE_STTY=" + q +
+         "/during-shell " + shellQuote(ZO_TERM_PROBE) + " " + q + "/pid; echo $? > exit.tmp; stty -g > after; " +
+         "stty -a > after-a; mv exit.tmp exit; echo PROBE-ENDED; exec sleep 600";
+}
+
+// Whether `stty -a` output lists `flag` switched on (a word of its own, not "-flag").
+bool modeOn(const std::string& sttyOutput, const std::string& flag) {
+  std::istringstream words(sttyOutput);
+  for (std::string word; words >> word;) {
+    if (word == flag) return true;
+  }
+  return false;
+}
+
+class TerminalInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  }
+
+  void start(int columns = 80, int rows = 25, const std::string& colours = "16") {
+    session_ = std::make_unique<TmuxSession>([&](const std::string& dir) { return probeScript(dir, colours); },
+                                             columns, rows);
+    ASSERT_TRUE(session_->started());
+  }
+
+  std::string file(const std::string& name) { return readFile(session_->directory() + "/" + name); }
+
+  void waitForReady() { ASSERT_TRUE(session_->waitForText("READY")) << session_->capture(); }
+
+  void expectKey(const std::string& tmuxKey, int code) {
+    session_->sendKeys(tmuxKey);
+    EXPECT_TRUE(session_->waitForText("LAST KEY: " + std::to_string(code) + "\n", seconds(5)))
+        << tmuxKey << " should give " << code << "\n" << session_->capture();
+  }
+
+  int waitForExit() {
+    const bool ended = TmuxSession::waitUntil([&] { return !file("exit").empty(); }, seconds(10));
+    EXPECT_TRUE(ended) << session_->capture();
+    return ended ? std::stoi(file("exit")) : -1;
+  }
+
+  void expectTerminalRestored() {
+    EXPECT_EQ(session_->display("#{alternate_on}"), "0");
+    EXPECT_EQ(session_->display("#{cursor_flag}"), "1");
+    EXPECT_FALSE(file("before").empty());
+    EXPECT_EQ(file("after"), file("before"));
+    const std::string modes = file("after-a");
+    for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"}) EXPECT_TRUE(modeOn(modes, flag)) << flag;
+  }
+
+  int probePid() {
+    EXPECT_TRUE(TmuxSession::waitUntil([&] { return !file("pid").empty(); }, seconds(5)));
+    return std::stoi(file("pid"));
+  }
+
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(TerminalInTmux, DecodesTheKeysTmuxSendsAndRestoresTheTerminalOnEsc) {
+  start();
+  waitForReady();
+  EXPECT_EQ(session_->display("#{alternate_on}"), "1");
+  const struct {
+    const char* key;
+    int code;
+  } keys[] = {
+      {"Up", 18432},     {"Down", 20480},   {"Left", 19200},  {"Right", 19712}, {"Home", 18176},
+      {"End", 20224},    {"PPage", 18688},  {"NPage", 20736}, {"IC", 20992},    {"DC", 21248},
+      {"F1", 15104},     {"F2", 15360},     {"F3", 15616},    {"F4", 15872},    {"F5", 16128},
+      {"F6", 16384},     {"F7", 16640},     {"F8", 16896},    {"F9", 17152},    {"F10", 17408},
+      {"C-Left", 29440}, {"C-Right", 29696}, {"M-x", 11520},  {"M-p", 6400},    {"M-P", 6400},
+      {"Tab", 9},        {"BSpace", 8},     {"Enter", 13},    {"C-q", 17},      {"C-y", 25},
+      {"a", 97},         {"Z", 90},
+  };
+  for (const auto& k : keys) expectKey(k.key, k.code);
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+  expectTerminalRestored();
+}
+
+TEST_F(TerminalInTmux, ShowsThePcColoursAnd437CharactersIn16Colours) {
+  start(80, 25, "16");
+  waitForReady();
+  EXPECT_NE(session_->capture().find("╔═╗║╚╝↑↓░█"), std::string::npos);
+  const std::string coloured = session_->capture(true);
+  // Title: light cyan (11) on blue (1), which the terminal numbers 96 and 44.
+  EXPECT_NE(coloured.find("\x1b[96m\x1b[44m ZO TERM PROBE"), std::string::npos) << coloured;
+  EXPECT_NE(coloured.find("\x1b[93mGENERATION"), std::string::npos) << coloured;  // yellow 14
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+}
+
+TEST_F(TerminalInTmux, ShowsThePcPaletteIn24BitColour) {
+  start(80, 25, "24bit");
+  waitForReady();
+  const std::string coloured = session_->capture(true);
+  EXPECT_NE(coloured.find("38;2;85;255;255"), std::string::npos) << coloured;  // light cyan
+  EXPECT_NE(coloured.find("48;2;0;0;170"), std::string::npos) << coloured;     // blue
+  EXPECT_NE(coloured.find("48;2;170;85;0"), std::string::npos) << coloured;    // brown
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+}
+
+TEST_F(TerminalInTmux, SigtermRestoresTheTerminal) {
+  start();
+  waitForReady();
+  ASSERT_EQ(::kill(probePid(), SIGTERM), 0);
+  EXPECT_EQ(waitForExit(), 128 + SIGTERM);
+  expectTerminalRestored();
+}
+
+TEST_F(TerminalInTmux, CtrlCEndsTheProgramWithTheTerminalRestored) {
+  start();
+  waitForReady();
+  session_->sendKeys("C-c");
+  EXPECT_EQ(waitForExit(), 130);
+  expectTerminalRestored();
+}
+
+TEST_F(TerminalInTmux, TooSmallATerminalShowsAMessageUntilItGrows) {
+  start(60, 20);
+  // The message may be broken into lines: compare it with the blanks and line ends evened out.
+  auto shownAsOneLine = [&] {
+    std::string joined;
+    for (char c : session_->capture()) {
+      const char d = c == '\n' ? ' ' : c;
+      if (!(d == ' ' && !joined.empty() && joined.back() == ' ')) joined += d;
+    }
+    return joined;
+  };
+  ASSERT_TRUE(TmuxSession::waitUntil([&] {
+    return shownAsOneLine().find("Please enlarge the terminal to at least 80 x 25 (now 60 x 20)") != std::string::npos;
+  })) << session_->capture();
+  EXPECT_EQ(session_->capture().find("READY"), std::string::npos);
+  session_->resize(80, 25);
+  waitForReady();
+  EXPECT_EQ(session_->capture().find("Please enlarge"), std::string::npos);
+  expectKey("Up", 18432);
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+}
+
+TEST_F(TerminalInTmux, AShellCommandRunsWithTheTerminalInItsOwnModeAndTheScreenComesBack) {
+  start();
+  waitForReady();
+  session_->sendKeys("s");
+  ASSERT_TRUE(TmuxSession::waitUntil([&] { return !file("during-shell").empty(); }, seconds(5)));
+  const std::string duringShell = file("during-shell");
+  EXPECT_TRUE(modeOn(duringShell, "icanon")) << duringShell;
+  EXPECT_TRUE(modeOn(duringShell, "echo")) << duringShell;
+  EXPECT_TRUE(session_->waitForText("LAST KEY: 115")) << session_->capture();
+  EXPECT_EQ(session_->display("#{alternate_on}"), "1");
+  expectKey("F7", 16640);
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+  expectTerminalRestored();
+}
+
+TEST_F(TerminalInTmux, AProgramSwitchKeepsTheScreenAndTheNextProgramRestoresTheUsersMode) {
+  start();
+  waitForReady();
+  session_->sendKeys("x");
+  ASSERT_TRUE(session_->waitForText("GENERATION 2")) << session_->capture();
+  EXPECT_EQ(session_->display("#{alternate_on}"), "1");
+  expectKey("Down", 20480);
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+  expectTerminalRestored();
+}
+
+TEST_F(TerminalInTmux, StoppingGivesTheTerminalBackAndContinuingRedraws) {
+  start();
+  waitForReady();
+  const int pid = probePid();
+  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+  EXPECT_TRUE(TmuxSession::waitUntil([&] { return session_->display("#{alternate_on}") == "0"; }, seconds(5)));
+  EXPECT_EQ(session_->display("#{cursor_flag}"), "1");
+  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  EXPECT_TRUE(TmuxSession::waitUntil([&] { return session_->display("#{alternate_on}") == "1"; }, seconds(5)));
+  waitForReady();
+  expectKey("F2", 15360);
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+  expectTerminalRestored();
+}
+
+}  // namespace
+}  // namespace zo::platform::term::testing

@@ -1,0 +1,94 @@
+#include "tmux_session.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace zo::platform::term::testing {
+
+std::string shellQuote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+namespace {
+
+std::string runCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  ::pclose(pipe);
+  return output;
+}
+
+}  // namespace
+
+bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+TmuxSession::TmuxSession(const std::function<std::string(const std::string&)>& commandIn, int columns, int rows) {
+  char pattern[] = "/tmp/zo-term-test-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) return;
+  directory_ = pattern;
+  socket_ = directory_ + "/tmux.sock";
+  tmux("-f /dev/null new-session -d -s probe -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
+       shellQuote(commandIn(directory_)));
+  started_ = display("#{session_name}").find("probe") != std::string::npos;
+}
+
+TmuxSession::~TmuxSession() {
+  if (!directory_.empty()) {
+    tmux("kill-server");
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+}
+
+std::string TmuxSession::tmux(const std::string& arguments) {
+  return runCommand("tmux -S " + shellQuote(socket_) + " " + arguments);
+}
+
+void TmuxSession::sendKeys(const std::string& keys) { tmux("send-keys -t probe " + keys); }
+
+std::string TmuxSession::capture(bool withColours) {
+  return tmux(std::string("capture-pane -p ") + (withColours ? "-e " : "") + "-t probe");
+}
+
+std::string TmuxSession::display(const std::string& format) {
+  std::string value = tmux("display-message -p -t probe " + shellQuote(format));
+  while (!value.empty() && (value.back() == '\n' || value.back() == '\r')) value.pop_back();
+  return value;
+}
+
+void TmuxSession::resize(int columns, int rows) {
+  tmux("resize-window -t probe -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+bool TmuxSession::waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds limit) {
+  return waitUntil([&] { return capture().find(text) != std::string::npos; }, limit);
+}
+
+}  // namespace zo::platform::term::testing
