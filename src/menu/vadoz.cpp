@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "term/mouse.h"
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
 #include "zo/vadoz/menu_keys.h"
@@ -44,6 +45,9 @@ void runVadoz(platform::Machine& machine) {
   const std::span<const Menu> menus = mainMenus();
   MenuState state;
   std::string message;
+  // Clicks on the bar and the items, where the terminal reports them; the platform turns the
+  // reporting off again before a switch, a shell command or the end.
+  platform::setMouseReporting(console.backend(), true);
   for (;;) {
     drawMainMenu(console, menus, state, message);
     const platform::KeyCode key = console.readKey();
