@@ -47,6 +47,23 @@ class ConsoleBackend {
   // (a switch keeps the screen; an end restores the user's terminal).
   virtual void prepareForSwitch() = 0;
   virtual void shutdown() = 0;
+
+  // The printer status byte a scripted backend reports for printer 0 (LPT1) or 1 (LPT2);
+  // nothing when the real port is to be asked.
+  virtual std::optional<int> scriptedPrinterStatus(int /*printer*/) { return std::nullopt; }
+  // Whether a shell command may read the keyboard (false when keys come from a script).
+  virtual bool shellHasKeyboard() const { return true; }
 };
+
+// Kinds of event() the platform reports, as the headless trace names them.
+namespace event_kind {
+constexpr std::string_view kSwitch = "switch";                // "KEYIN.EXE 0": target and hand-over value
+constexpr std::string_view kShell = "shell";                  // "status <n>: <command line>"
+constexpr std::string_view kPrinterOpen = "printer-open";     // "LPT1: -> <destination>"
+constexpr std::string_view kPrinterWrite = "printer-write";   // "<byte count>"
+constexpr std::string_view kPrinterClose = "printer-close";   // "LPT1:"
+constexpr std::string_view kError = "error";                  // the platform's error report
+constexpr std::string_view kExit = "exit";                    // "<status>": the program ended
+}  // namespace event_kind
 
 }  // namespace zo::platform

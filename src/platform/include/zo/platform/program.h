@@ -43,6 +43,9 @@ struct Machine {
   int printerStatus(int printer);
 };
 
+// Whether the program file ("KEYIN.EXE") of a switch target is built beside this one.
+bool programExists(std::string_view programFile);
+
 // The body of every program's main: picks the backend (terminal or headless, from
 // ZO201_DISPLAY), builds the machine, runs `program`, and carries out how it ended.
 int runProgram(std::string_view programName, int argc, char** argv,

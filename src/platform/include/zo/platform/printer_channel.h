@@ -1,0 +1,46 @@
+#pragma once
+// An output device opened by name: "LPT1:" and "LPT2:" (the printer ports) or "SCRN:" (the
+// console). Bytes go out unchanged, with no line breaking.
+//
+// Where a printer port leads is set with ZO201_LPT1 / ZO201_LPT2:
+//   a file path     the bytes are appended (default LPT1.PRN / LPT2.PRN in the current directory)
+//   a device path   a character device such as /dev/usb/lp0 or /dev/lp0
+//   "|command"      the bytes are piped into /bin/sh -c command
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zo::platform {
+
+class TextConsole;
+
+class PrinterChannel {
+ public:
+  // Throws PlatformError for an unknown device name or a destination that cannot be opened.
+  PrinterChannel(std::string_view deviceName, TextConsole& console);
+  PrinterChannel(PrinterChannel&&) noexcept;
+  PrinterChannel& operator=(PrinterChannel&&) noexcept;
+  ~PrinterChannel();  // closes, ignoring errors; call close() to see them
+
+  // Throws PlatformError when the destination refuses the bytes.
+  void write(std::string_view bytes);
+  // Throws PlatformError when the destination reports a failure (a command's non-zero exit).
+  void close();
+  bool isOpen() const;
+  const std::string& deviceName() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Where a printer port (1 or 2) leads: the value of ZO201_LPTn, or its default file.
+std::string printerDestination(int port);
+
+// The printer status byte of printer 0 (LPT1) or 1 (LPT2) as the PC BIOS reports it: bit 3
+// set means a fault. A parallel-port device is asked through the kernel's status query; a
+// file or a command always reports ready.
+int queryPrinterStatus(int printer);
+
+}  // namespace zo::platform

@@ -1,0 +1,71 @@
+#include "zo/platform/trace_format.h"
+
+#include "graphics/cp437_unicode.h"
+
+namespace zo::platform {
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string_view waitKindName(WaitKind why) {
+  switch (why) {
+    case WaitKind::Key: return "key";
+    case WaitKind::Line: return "line";
+    case WaitKind::OneKey: return "onekey";
+    case WaitKind::WaitForKey: return "waitforkey";
+    case WaitKind::Pause: return "pause";
+    case WaitKind::Poll: return "poll";
+  }
+  return "unknown";
+}
+
+void appendCp437AsUtf8(std::string& out, std::uint8_t ch) {
+  appendUtf8(out, ch == 0 ? U' ' : kCp437ToUnicode[ch]);
+}
+
+std::string formatTraceScreen(const Screen& screen, WaitKind why) {
+  std::string out = "screen wait=" + std::string(waitKindName(why)) + "\n";
+  for (int row = 1; row <= kRows; ++row) {
+    out += '|';
+    for (int column = 1; column <= kColumns; ++column) appendCp437AsUtf8(out, screen.at(row, column).ch);
+    out += "|\n";
+  }
+  for (const char* plane : {"fg ", "bg "}) {
+    const bool foreground = plane[0] == 'f';
+    for (int row = 1; row <= kRows; ++row) {
+      out += plane;
+      for (int column = 1; column <= kColumns; ++column) {
+        const Cell& cell = screen.at(row, column);
+        out += kHex[(foreground ? cell.fg : cell.bg) & 15];
+      }
+      out += '\n';
+    }
+  }
+  out += "cursor " + std::to_string(screen.cursorRow) + " " + std::to_string(screen.cursorColumn) + " " +
+         (screen.cursorVisible ? "visible " : "hidden ") + std::to_string(screen.cursorShape.firstLine) + " " +
+         std::to_string(screen.cursorShape.lastLine) + "\n";
+  out += "end screen\n";
+  return out;
+}
+
+}  // namespace zo::platform

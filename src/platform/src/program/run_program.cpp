@@ -1,0 +1,143 @@
+// The frame around every program: the backend, the machine, and how the program ends.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "program/sibling_program.h"
+#include "zo/platform/console_backend.h"
+#include "zo/platform/graphics_canvas.h"
+#include "zo/platform/headless_backend.h"
+#include "zo/platform/program.h"
+#include "zo/platform/text_console.h"
+
+#ifndef ZO_NO_TERMINAL_BACKEND
+#include "term/terminal_backend.h"
+#endif
+
+namespace zo::platform {
+namespace {
+
+int handOverFrom(int argc, char** argv) {
+  if (argc < 2 || argv[1] == nullptr) return 0;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(argv[1], &end, 10);
+  if (end == argv[1] || *end != '\0' || errno != 0 || value < -32768 || value > 32767) return 0;
+  return static_cast<int>(value);
+}
+
+std::unique_ptr<ConsoleBackend> makeBackend() {
+  const char* display = std::getenv("ZO201_DISPLAY");
+  if (display && std::string_view(display) == "headless") return makeHeadlessBackend(headlessSettingsFromEnvironment());
+#ifdef ZO_NO_TERMINAL_BACKEND
+  throw PlatformError("open", "terminal", "this build has no terminal backend; set ZO201_DISPLAY=headless");
+#else
+  return makeTerminalBackend();
+#endif
+}
+
+// The platform's error report on the screen: the message on the bottom rows of a clear
+// whole screen, so it stands out whatever was shown before.
+void showErrorReport(TextConsole& console, const std::string& message) {
+  if (console.inGraphics()) console.leaveGraphics();
+  console.resetTextWindow();
+  console.setColor(15, 4);
+  console.locate(24, 1);
+  console.writeLine(std::string(80, ' '));
+  console.locate(24, 1);
+  console.write(message.substr(0, 79));
+  console.setColor(7, 0);
+  console.backend().present(console.screen(), nullptr, WaitKind::Pause);
+}
+
+std::string reportText(std::string_view programName, const PlatformError& error) {
+  return std::string(programName) + ": " + error.operation() + " " + error.file() + ": " + error.reason();
+}
+
+[[noreturn]] void replaceProcess(const std::filesystem::path& executable, int handOver) {
+  std::vector<std::string> arguments{executable.filename().string()};
+  if (handOver != 0) arguments.push_back(std::to_string(handOver));
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::cout.flush();
+  std::cerr.flush();
+  ::execv(executable.c_str(), argv.data());
+  std::cerr << "cannot start " << executable.string() << ": " << std::strerror(errno) << "\n";
+  std::exit(127);
+}
+
+}  // namespace
+
+int runProgram(std::string_view programName, int argc, char** argv, const std::function<void(Machine&)>& program) {
+  std::unique_ptr<ConsoleBackend> backend;
+  try {
+    backend = makeBackend();
+  } catch (const PlatformError& error) {
+    std::cerr << reportText(programName, error) << "\n";
+    return 1;
+  }
+
+  std::optional<ProgramSwitchRequest> next;
+  std::optional<std::filesystem::path> nextExecutable;
+  std::string report;  // the platform's error report, for standard error once the terminal is back
+  int status = 0;
+  {
+    TextConsole console(std::move(backend));
+    GraphicsCanvas canvas;
+    Machine machine{console, canvas, handOverFrom(argc, argv)};
+    try {
+      program(machine);
+    } catch (const ProgramSwitchRequest& request) {
+      next = request;
+    } catch (const ProgramEnd& end) {
+      status = end.status;
+    } catch (const PlatformError& error) {
+      report = reportText(programName, error);
+    } catch (const std::exception& error) {
+      report = std::string(programName) + ": internal error: " + error.what();
+    } catch (...) {
+      report = std::string(programName) + ": internal error";
+    }
+
+    if (next) {
+      nextExecutable = siblingExecutable(next->programFile);
+      if (!programExists(next->programFile)) {
+        report = std::string(programName) + ": cannot start " + next->programFile + ": " +
+                 (nextExecutable ? nextExecutable->string() : std::string("not a program name")) + " not found";
+        next.reset();
+      }
+    }
+    try {
+      ConsoleBackend& out = console.backend();
+      if (!report.empty()) {
+        showErrorReport(console, report);
+        out.event(event_kind::kError, report);
+        status = 1;
+      }
+      if (next) {
+        out.event(event_kind::kSwitch, next->programFile + " " + std::to_string(next->handOverValue));
+        out.prepareForSwitch();
+      } else {
+        out.event(event_kind::kExit, std::to_string(status));
+        out.shutdown();
+      }
+    } catch (...) {
+      // Leaving the display must not stop the report or the switch.
+    }
+  }  // the console, the canvas and the backend are gone: the terminal is the user's again
+
+  if (!report.empty()) std::cerr << report << "\n";
+  if (next) replaceProcess(*nextExecutable, next->handOverValue);
+  return status;
+}
+
+}  // namespace zo::platform

@@ -1,0 +1,194 @@
+// The headless backend in-process: key script play, the trace, idle handling, virtual time,
+// the scripted printer and the end of the script.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "session.h"
+#include "zo/platform/headless_backend.h"
+#include "zo/platform/program.h"
+#include "zo/platform/text_console.h"
+
+namespace zo::platform {
+namespace {
+
+class HeadlessFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zo-headless-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  TextConsole& start(const std::string& script, std::size_t keysTaken = 0, const std::string& printers = "") {
+    std::ofstream(dir_ / "keys.txt") << script;
+    HeadlessSettings settings;
+    settings.keysFile = dir_ / "keys.txt";
+    settings.traceFile = dir_ / "trace.txt";
+    settings.keysTaken = keysTaken;
+    settings.printerStatus = printers;
+    console_ = std::make_unique<TextConsole>(makeHeadlessBackend(settings));
+    return *console_;
+  }
+  std::string trace() const {
+    std::ifstream in(dir_ / "trace.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<TextConsole> console_;
+};
+
+TEST_F(HeadlessFixture, PlaysTheScriptInOrder) {
+  TextConsole& console = start("HELLO<Enter><F1>y");
+  EXPECT_EQ(console.readLine(), "HELLO");
+  EXPECT_EQ(console.readKey(), key::F1);
+  EXPECT_EQ(console.readOneKey(), 'y');
+}
+
+TEST_F(HeadlessFixture, TheTraceHoldsEveryCellAndTheCursorAtABlockingWait) {
+  TextConsole& console = start("x");
+  console.setColor(14, 1);
+  console.locate(2, 3);
+  console.write("A\xC4");  // a box-drawing character in code page 437
+  console.showCursor(true);
+  console.setCursorShape(1, 7);
+  console.readKey();
+  const std::vector<test::TraceScreen> screens = test::parseTraceScreens(trace());
+  ASSERT_EQ(screens.size(), 1u);
+  const test::TraceScreen& screen = screens[0];
+  EXPECT_EQ(screen.wait, "key");
+  EXPECT_EQ(screen.row(2).substr(0, 7), "  A\u2500 ");
+  EXPECT_EQ(screen.fg(2, 3), 14);
+  EXPECT_EQ(screen.bg(2, 3), 1);
+  EXPECT_EQ(screen.fg(1, 1), 7);
+  EXPECT_EQ(screen.bg(1, 1), 0);
+  EXPECT_EQ(screen.cursorRow, 2);
+  EXPECT_EQ(screen.cursorColumn, 5);
+  EXPECT_TRUE(screen.cursorVisible);
+  EXPECT_EQ(screen.cursorFirstLine, 1);
+  EXPECT_EQ(screen.cursorLastLine, 7);
+  EXPECT_NE(trace().find("event key 120"), std::string::npos);
+}
+
+TEST_F(HeadlessFixture, AnUnchangedScreenIsWrittenOnceAndPollsWriteNoScreen) {
+  TextConsole& console = start("abc");
+  console.write("SAME");
+  console.readKey();
+  console.pollKey();
+  console.readKey();
+  const std::string text = trace();
+  EXPECT_EQ(test::parseTraceScreens(text).size(), 2u);
+  EXPECT_NE(text.find("screen wait=key unchanged"), std::string::npos);
+  EXPECT_EQ(text.find("wait=poll"), std::string::npos);
+}
+
+TEST_F(HeadlessFixture, TonesAndPausesUseVirtualTime) {
+  TextConsole& console = start("");
+  console.tone(999, 18.2);
+  console.beep();
+  console.pause(3);
+  EXPECT_NEAR(console.backend().now(), 4.0, 0.01);
+  const std::vector<test::TraceEvent> events = test::parseTraceEvents(trace());
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, "tone");
+  EXPECT_EQ(events[0].detail, "999 18.2");
+  EXPECT_EQ(events[1].kind, "beep");
+}
+
+TEST_F(HeadlessFixture, TypeAheadKeysAreSeenByPolls) {
+  TextConsole& console = start("<Esc>");
+  EXPECT_EQ(console.pollKey(), std::optional<KeyCode>(key::Esc));
+}
+
+TEST_F(HeadlessFixture, KeysAfterIdleWaitForTheNextBlockingRead) {
+  TextConsole& console = start("<Alt+P><Idle><Esc>");
+  EXPECT_EQ(console.readKey(), key::AltP);
+  for (int byte = 0; byte < 5000; ++byte) {
+    console.backend().event("printer-write", "1");  // a print checks for Esc after every byte
+    ASSERT_EQ(console.pollKey(), std::nullopt) << "byte " << byte;
+  }
+  EXPECT_EQ(console.readKey(), key::Esc);
+  EXPECT_NE(trace().find("event printer-write 5000"), std::string::npos);
+}
+
+TEST_F(HeadlessFixture, APollingLoopCountsAsWaitingForTheUser) {
+  TextConsole& console = start("<Idle><Space>");
+  int polls = 0;
+  while (console.pollKey() != std::optional<KeyCode>(key::Space)) ASSERT_LT(++polls, 100000);
+  EXPECT_GE(polls, kIdlePollLimit);
+  EXPECT_NE(trace().find("screen wait=poll"), std::string::npos);
+}
+
+TEST_F(HeadlessFixture, ARetryLoopWithPausesSeesTheKeyAfterTheIdleTimeLimit) {
+  TextConsole& console = start("<Idle><Esc>");
+  int loops = 0;
+  for (;;) {
+    if (console.pollKey() == std::optional<KeyCode>(key::Esc)) break;
+    console.beep();
+    console.pause(1);
+    ASSERT_LT(++loops, 1000);
+  }
+  EXPECT_GE(console.backend().now(), kIdleSecondsLimit);
+  EXPECT_LE(console.backend().now(), kIdleSecondsLimit + 2);
+}
+
+TEST_F(HeadlessFixture, TheEndOfTheScriptEndsTheProgramWithItsStatus) {
+  TextConsole& console = start("a");
+  console.write("LAST SCREEN");
+  EXPECT_EQ(console.readKey(), 'a');
+  try {
+    console.readLine();
+    FAIL() << "no end of script";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, kEndOfScriptStatus);
+  }
+  const std::string text = trace();
+  EXPECT_NE(text.find("event end-of-script"), std::string::npos);
+  EXPECT_TRUE(test::parseTraceScreens(text).back().contains("LAST SCREEN"));
+}
+
+TEST_F(HeadlessFixture, APollingLoopEndsWhenTheScriptHasRunOut) {
+  TextConsole& console = start("");
+  EXPECT_THROW(
+      for (int i = 0; i < 100000; ++i) console.pollKey(), ProgramEnd);
+}
+
+TEST_F(HeadlessFixture, APauseWithNoKeysLeftRunsItsCourse) {
+  TextConsole& console = start("");
+  console.pause(100);
+  EXPECT_NEAR(console.backend().now(), 100, 0.01);
+}
+
+TEST_F(HeadlessFixture, KeysTakenByEarlierProgramsAreSkipped) {
+  TextConsole& console = start("ab<F1>c", 2);
+  EXPECT_EQ(console.readKey(), key::F1);
+}
+
+TEST_F(HeadlessFixture, PrinterStatusComesFromTheSettingsAndTheScript) {
+  TextConsole& console = start("x<Printer 1 ready><Printer 2 fault>y", 0, "1=fault");
+  EXPECT_EQ(console.backend().scriptedPrinterStatus(0), kPrinterFaultStatus);
+  EXPECT_EQ(console.backend().scriptedPrinterStatus(1), kPrinterReadyStatus);
+  console.readKey();  // the directives after x act when the program asks for the next key
+  EXPECT_EQ(console.backend().scriptedPrinterStatus(0), kPrinterFaultStatus);
+  EXPECT_EQ(console.readKey(), 'y');
+  EXPECT_EQ(*console.backend().scriptedPrinterStatus(0) & 8, 0);
+  EXPECT_EQ(*console.backend().scriptedPrinterStatus(1) & 8, 8);
+}
+
+TEST_F(HeadlessFixture, ABadScriptIsAPlatformError) {
+  EXPECT_THROW(start("<Nonsense>"), PlatformError);
+}
+
+}  // namespace
+}  // namespace zo::platform

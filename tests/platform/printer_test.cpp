@@ -1,0 +1,130 @@
+// Printer channels: where LPT1:/LPT2: lead, SCRN:, the events they report, and their errors.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fake_backend.h"
+#include "session.h"
+#include "zo/platform/headless_backend.h"
+#include "zo/platform/platform_error.h"
+#include "zo/platform/printer_channel.h"
+#include "zo/platform/text_console.h"
+
+namespace zo::platform {
+namespace {
+
+class PrinterFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zo-printer-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    console_ = std::make_unique<TextConsole>(std::make_unique<test::FakeBackend>(record_));
+  }
+  void TearDown() override {
+    unsetenv("ZO201_LPT1");
+    unsetenv("ZO201_LPT2");
+    std::filesystem::remove_all(dir_);
+  }
+  std::string fileText(const std::filesystem::path& path) const {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path dir_;
+  test::FakeBackend::Record record_;
+  std::unique_ptr<TextConsole> console_;
+};
+
+TEST_F(PrinterFixture, APrinterFileIsAppendedWithTheBytesUnchanged) {
+  const std::filesystem::path file = dir_ / "out.prn";
+  setenv("ZO201_LPT2", file.c_str(), 1);
+  for (int run = 0; run < 2; ++run) {
+    PrinterChannel printer("LPT2:", *console_);
+    printer.write(std::string("\x1B*\x00\r\n\f", 6));
+    printer.close();
+  }
+  EXPECT_EQ(fileText(file), std::string("\x1B*\x00\r\n\f\x1B*\x00\r\n\f", 12));
+  ASSERT_EQ(record_.events.size(), 6u);
+  EXPECT_EQ(record_.events[0], (std::pair<std::string, std::string>{"printer-open", "LPT2: -> " + file.string()}));
+  EXPECT_EQ(record_.events[1], (std::pair<std::string, std::string>{"printer-write", "6"}));
+  EXPECT_EQ(record_.events[2], (std::pair<std::string, std::string>{"printer-close", "LPT2:"}));
+}
+
+TEST_F(PrinterFixture, ThePortsDefaultToFilesInTheCurrentDirectory) {
+  EXPECT_EQ(printerDestination(1), "LPT1.PRN");
+  EXPECT_EQ(printerDestination(2), "LPT2.PRN");
+  EXPECT_EQ(queryPrinterStatus(0) & 8, 0);  // a file is always ready
+}
+
+TEST_F(PrinterFixture, ACommandTakesTheStreamOnItsInput) {
+  const std::filesystem::path file = dir_ / "piped.txt";
+  setenv("ZO201_LPT1", ("|cat > '" + file.string() + "'").c_str(), 1);
+  PrinterChannel printer("lpt1:", *console_);
+  printer.write("PAGE\f");
+  printer.close();
+  EXPECT_EQ(fileText(file), "PAGE\f");
+  EXPECT_EQ(queryPrinterStatus(0), kPrinterReadyStatus);
+}
+
+TEST_F(PrinterFixture, ACommandThatFailsIsReportedAtClose) {
+  setenv("ZO201_LPT1", "|cat > /dev/null; exit 2", 1);
+  PrinterChannel printer("LPT1:", *console_);
+  printer.write("x");
+  EXPECT_THROW(printer.close(), PlatformError);
+}
+
+TEST_F(PrinterFixture, AnUnopenableDestinationIsAPlatformError) {
+  setenv("ZO201_LPT1", (dir_ / "no" / "such" / "dir" / "out.prn").c_str(), 1);
+  try {
+    PrinterChannel printer("LPT1:", *console_);
+    FAIL() << "opened";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.operation(), "open");
+    EXPECT_NE(error.file().find("LPT1:"), std::string::npos);
+    EXPECT_FALSE(error.reason().empty());
+  }
+}
+
+TEST_F(PrinterFixture, AnUnknownDeviceNameIsAPlatformError) {
+  EXPECT_THROW(PrinterChannel("COM1:", *console_), PlatformError);
+}
+
+TEST_F(PrinterFixture, TheScreenDeviceWritesToTheConsole) {
+  PrinterChannel screen("SCRN:", *console_);
+  screen.write("ONE\r\nTWO\n");
+  screen.close();
+  std::string row1, row2;
+  for (int c = 1; c <= 3; ++c) {
+    row1 += static_cast<char>(console_->screen().at(1, c).ch);
+    row2 += static_cast<char>(console_->screen().at(2, c).ch);
+  }
+  EXPECT_EQ(row1, "ONE");
+  EXPECT_EQ(row2, "TWO");
+  EXPECT_EQ(console_->cursorRow(), 3);
+}
+
+TEST_F(PrinterFixture, ASessionPrintsIntoTheDefaultFileAndTracesTheChannel) {
+  test::SessionSpec spec;
+  spec.program = "zoprobe";
+  spec.workDir = dir_ / "work";
+  spec.keys = "PRINT<Enter>PRINT<Enter>";
+  const test::SessionResult result = test::runSession(spec);
+  EXPECT_EQ(fileText(spec.workDir / "LPT1.PRN"), "ABC\r\nABC\r\n");
+  const std::vector<test::TraceEvent> writes = result.events("printer-write");
+  ASSERT_EQ(writes.size(), 2u);  // the two writes of each print show as one run
+  EXPECT_EQ(writes[0].detail, "5");
+  EXPECT_EQ(result.events("printer-open").size(), 2u);
+  EXPECT_EQ(result.events("printer-close").size(), 2u);
+}
+
+}  // namespace
+}  // namespace zo::platform
