@@ -1,6 +1,7 @@
 // The loop's and the indicators' edge cases, and what a bar holds where a quotient has no
 // value (a zero divisor never yields an infinite or NaN value).
 
+#include <fenv.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -288,6 +289,23 @@ TEST(ZeroDivisors, EveryIndicatorOnAllZeroBarsStaysFinite) {
       for (std::size_t at = 0; at < 210; ++at) ASSERT_TRUE(std::isfinite(c.priceAvgSeries[at]));
     }
   }
+}
+
+TEST(ZeroDivisors, NoIndicatorDividesByZeroEvenWithTrapsEnabled) {
+  // With the traps on, a division by zero or an invalid operation would stop the test.
+  const BarWindow zeros{};
+  const BarWindow flat = plainBars([](int, ThreeDayBar& bar) {
+    bar.close = bar.high = bar.low = 650;
+    bar.advSum = bar.decSum = bar.upVolSum = bar.downVolSum = 0;
+  });
+  feenableexcept(FE_DIVBYZERO | FE_INVALID);
+  for (const BarWindow* bars : {&zeros, &flat}) {
+    for (const IndicatorInfo& info : indicatorTable()) {
+      const ComputedChart c = compute(*bars, params(info.key, 14));
+      expectAllFinite(c);
+    }
+  }
+  fedisableexcept(FE_DIVBYZERO | FE_INVALID);
 }
 
 TEST(ModifiedObv, TheSmoothedFlowCarriesOverToTheNextChartOfTheRun) {
