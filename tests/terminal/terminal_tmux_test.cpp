@@ -123,13 +123,18 @@ TEST_F(TerminalInTmux, ShowsThePcPaletteIn24BitColour) {
   EXPECT_EQ(waitForExit(), 0);
 }
 
-TEST_F(TerminalInTmux, SigtermRestoresTheTerminal) {
+class EndingSignal : public TerminalInTmux, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignal, RestoresTheTerminalAndEndsTheProgramByTheSignal) {
   start();
   waitForReady();
-  ASSERT_EQ(::kill(probePid(), SIGTERM), 0);
-  EXPECT_EQ(waitForExit(), 128 + SIGTERM);
+  ASSERT_EQ(::kill(probePid(), GetParam()), 0);
+  EXPECT_EQ(waitForExit(), 128 + GetParam());
   expectTerminalRestored();
 }
+
+INSTANTIATE_TEST_SUITE_P(TerminatingAndFatal, EndingSignal,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE));
 
 TEST_F(TerminalInTmux, CtrlCEndsTheProgramWithTheTerminalRestored) {
   start();
