@@ -38,9 +38,15 @@ Screen changed(Screen s, std::mt19937& rng) {
     for (int c = first; c <= std::min(80, first + length); ++c) {
       Cell& cell = s.at(r, c);
       switch (rng() % 3) {
-        case 0: cell.ch = static_cast<std::uint8_t>(ch(rng)); break;
-        case 1: cell.fg = static_cast<std::uint8_t>(color(rng)); break;
-        default: cell.bg = static_cast<std::uint8_t>(color(rng)); break;
+        case 0:
+          cell.ch = static_cast<std::uint8_t>(ch(rng));
+          break;
+        case 1:
+          cell.fg = static_cast<std::uint8_t>(color(rng));
+          break;
+        default:
+          cell.bg = static_cast<std::uint8_t>(color(rng));
+          break;
       }
     }
   }
@@ -102,7 +108,8 @@ TEST_P(RendererInBothColorModes, AfterInvalidateEverythingIsDrawnAgain) {
   expectSameCells(freshTerminal.screen(), frame, "redraw");
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, RendererInBothColorModes, ::testing::Values(ColorMode::TrueColor, ColorMode::Ansi16));
+INSTANTIATE_TEST_SUITE_P(Modes, RendererInBothColorModes,
+                         ::testing::Values(ColorMode::TrueColor, ColorMode::Ansi16));
 
 TEST(FrameRenderer, OneChangedCellIsOneMoveAndOneCharacter) {
   FrameRenderer renderer(ColorMode::Ansi16);
@@ -133,9 +140,9 @@ TEST(FrameRenderer, SixteenColoursInTheTerminalsOwnOrder) {
   const struct {
     int pc;
     std::string fg, bg;
-  } cases[] = {{0, "30", "40"},  {1, "34", "44"},  {2, "32", "42"},  {3, "36", "46"},
-               {4, "31", "41"},  {5, "35", "45"},  {6, "33", "43"},  {7, "37", "47"},
-               {8, "90", "100"}, {9, "94", "104"}, {12, "91", "101"}, {14, "93", "103"}, {15, "97", "107"}};
+  } cases[] = {{0, "30", "40"},   {1, "34", "44"},   {2, "32", "42"},  {3, "36", "46"},  {4, "31", "41"},
+               {5, "35", "45"},   {6, "33", "43"},   {7, "37", "47"},  {8, "90", "100"}, {9, "94", "104"},
+               {12, "91", "101"}, {14, "93", "103"}, {15, "97", "107"}};
   for (const auto& c : cases) {
     EXPECT_EQ(sgrForeground(c.pc, ColorMode::Ansi16), c.fg) << c.pc;
     EXPECT_EQ(sgrBackground(c.pc, ColorMode::Ansi16), c.bg) << c.pc;

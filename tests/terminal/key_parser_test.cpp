@@ -39,7 +39,9 @@ std::vector<KeyCode> decodeAll(const std::vector<std::string>& chunks) {
   return keys;
 }
 
-std::vector<KeyCode> decodeAll(const std::string& bytes) { return decodeAll(std::vector<std::string>{bytes}); }
+std::vector<KeyCode> decodeAll(const std::string& bytes) {
+  return decodeAll(std::vector<std::string>{bytes});
+}
 
 struct KeyCase {
   const char* dialect;
@@ -122,11 +124,20 @@ const KeyCase kKeys[] = {
     // Alt + letter in either case, Alt + digit.
     {"Alt+P", "\x1bp", key::AltP},
     {"Alt+Shift+P", "\x1bP", key::AltP},
-    {"Alt+a", "\x1b" "a", key::alt('A')},
+    {"Alt+a",
+     "\x1b"
+     "a",
+     key::alt('A')},
     {"Alt+Z", "\x1bZ", key::alt('Z')},
     {"Alt+x", "\x1bx", key::alt('X')},
-    {"Alt+1", "\x1b" "1", key::extended(120)},
-    {"Alt+0", "\x1b" "0", key::extended(129)},
+    {"Alt+1",
+     "\x1b"
+     "1",
+     key::extended(120)},
+    {"Alt+0",
+     "\x1b"
+     "0",
+     key::extended(129)},
     // Plain bytes.
     {"Enter CR", "\r", key::Enter},
     {"Enter LF", "\n", key::Enter},
@@ -221,7 +232,9 @@ TEST(KeyParser, EscFollowedByAControlKeyIsBothKeys) {
   EXPECT_EQ(decodeAll("\x1b\t"), (std::vector<KeyCode>{key::Esc, key::Tab}));
 }
 
-TEST(KeyParser, EscOLeftAloneIsAltShiftO) { EXPECT_EQ(decodeAll("\x1bO"), std::vector<KeyCode>{key::alt('O')}); }
+TEST(KeyParser, EscOLeftAloneIsAltShiftO) {
+  EXPECT_EQ(decodeAll("\x1bO"), std::vector<KeyCode>{key::alt('O')});
+}
 
 TEST(KeyParser, GarbageIsSwallowedWholeWithoutLeakingBytes) {
   const struct {

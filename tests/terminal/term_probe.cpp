@@ -32,7 +32,8 @@ Screen probeScreen(int generation, const std::deque<KeyCode>& keys) {
   for (int c = 1; c <= kColumns; ++c) s.at(1, c) = Cell{' ', 11, 1};
   put(s, 1, 2, "ZO TERM PROBE", 11, 1);
   put(s, 1, 20, "GENERATION " + std::to_string(generation), 14, 1);
-  for (int color = 0; color < 16; ++color) put(s, 3, 1 + color * 5, "C" + std::to_string(color), 15, static_cast<std::uint8_t>(color));
+  for (int color = 0; color < 16; ++color)
+    put(s, 3, 1 + color * 5, "C" + std::to_string(color), 15, static_cast<std::uint8_t>(color));
   const std::uint8_t box[] = {201, 205, 187, 186, 200, 188, 24, 25, 176, 219};
   for (int i = 0; i < 10; ++i) s.at(5, 1 + i) = Cell{box[i], 14, 0};
   put(s, 7, 1, "READY", 10, 0);
@@ -40,8 +41,9 @@ Screen probeScreen(int generation, const std::deque<KeyCode>& keys) {
   std::string history = "KEYS:";
   if (!keys.empty()) {
     const KeyCode k = keys.back();
-    last += isMouseClick(k) ? "MOUSE " + std::to_string(mouseRowOf(k)) + "," + std::to_string(mouseColumnOf(k))
-                            : std::to_string(k);
+    last += isMouseClick(k)
+                ? "MOUSE " + std::to_string(mouseRowOf(k)) + "," + std::to_string(mouseColumnOf(k))
+                : std::to_string(k);
   }
   for (KeyCode k : keys) history += " " + std::to_string(k);
   put(s, 9, 1, last, 7, 0);
@@ -85,7 +87,8 @@ int main(int argc, char** argv) {
         backend->prepareForSwitch();
         backend.reset();
         const std::string next = std::to_string(generation + 1);
-        char* args[] = {argv[0], const_cast<char*>(argc > 1 ? argv[1] : ""), const_cast<char*>(next.c_str()), nullptr};
+        char* args[] = {argv[0], const_cast<char*>(argc > 1 ? argv[1] : ""), const_cast<char*>(next.c_str()),
+                        nullptr};
         ::execv(argv[0], args);
         return 127;
       }

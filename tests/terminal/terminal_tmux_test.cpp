@@ -2,9 +2,8 @@
 // 80x25; the tests type keys into it, read the pane, and check that the terminal is the
 // user's again (normal screen, echo and line editing as before) however the program ends.
 
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <sstream>
 
@@ -20,7 +19,8 @@ using std::chrono::seconds;
 std::string probeScript(const std::string& dir, const std::string& colours) {
   const std::string q = shellQuote(dir);
   return "cd " + q + " && stty -g > before && ZO201_COLORS=" + colours + " ZO_PROBE_STTY=" + q +
-         "/during-shell " + shellQuote(ZO_TERM_PROBE) + " " + q + "/pid; echo $? > exit.tmp; stty -g > after; " +
+         "/during-shell " + shellQuote(ZO_TERM_PROBE) + " " + q +
+         "/pid; echo $? > exit.tmp; stty -g > after; " +
          "stty -a > after-a; mv exit.tmp exit; echo PROBE-ENDED; exec sleep 600";
 }
 
@@ -40,8 +40,8 @@ class TerminalInTmux : public ::testing::Test {
   }
 
   void start(int columns = 80, int rows = 25, const std::string& colours = "16") {
-    session_ = std::make_unique<TmuxSession>([&](const std::string& dir) { return probeScript(dir, colours); },
-                                             columns, rows);
+    session_ = std::make_unique<TmuxSession>(
+        [&](const std::string& dir) { return probeScript(dir, colours); }, columns, rows);
     ASSERT_TRUE(session_->started());
   }
 
@@ -52,7 +52,8 @@ class TerminalInTmux : public ::testing::Test {
   void expectKey(const std::string& tmuxKey, int code) {
     session_->sendKeys(tmuxKey);
     EXPECT_TRUE(session_->waitForText("LAST KEY: " + std::to_string(code) + "\n", seconds(5)))
-        << tmuxKey << " should give " << code << "\n" << session_->capture();
+        << tmuxKey << " should give " << code << "\n"
+        << session_->capture();
   }
 
   int waitForExit() {
@@ -67,7 +68,8 @@ class TerminalInTmux : public ::testing::Test {
     EXPECT_FALSE(file("before").empty());
     EXPECT_EQ(file("after"), file("before"));
     const std::string modes = file("after-a");
-    for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"}) EXPECT_TRUE(modeOn(modes, flag)) << flag;
+    for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"})
+      EXPECT_TRUE(modeOn(modes, flag)) << flag;
   }
 
   int probePid() {
@@ -86,12 +88,12 @@ TEST_F(TerminalInTmux, DecodesTheKeysTmuxSendsAndRestoresTheTerminalOnEsc) {
     const char* key;
     int code;
   } keys[] = {
-      {"Up", 18432},     {"Down", 20480},   {"Left", 19200},  {"Right", 19712}, {"Home", 18176},
-      {"End", 20224},    {"PPage", 18688},  {"NPage", 20736}, {"IC", 20992},    {"DC", 21248},
-      {"F1", 15104},     {"F2", 15360},     {"F3", 15616},    {"F4", 15872},    {"F5", 16128},
-      {"F6", 16384},     {"F7", 16640},     {"F8", 16896},    {"F9", 17152},    {"F10", 17408},
-      {"C-Left", 29440}, {"C-Right", 29696}, {"M-x", 11520},  {"M-p", 6400},    {"M-P", 6400},
-      {"Tab", 9},        {"BSpace", 8},     {"Enter", 13},    {"C-q", 17},      {"C-y", 25},
+      {"Up", 18432},     {"Down", 20480},    {"Left", 19200},  {"Right", 19712}, {"Home", 18176},
+      {"End", 20224},    {"PPage", 18688},   {"NPage", 20736}, {"IC", 20992},    {"DC", 21248},
+      {"F1", 15104},     {"F2", 15360},      {"F3", 15616},    {"F4", 15872},    {"F5", 16128},
+      {"F6", 16384},     {"F7", 16640},      {"F8", 16896},    {"F9", 17152},    {"F10", 17408},
+      {"C-Left", 29440}, {"C-Right", 29696}, {"M-x", 11520},   {"M-p", 6400},    {"M-P", 6400},
+      {"Tab", 9},        {"BSpace", 8},      {"Enter", 13},    {"C-q", 17},      {"C-y", 25},
       {"a", 97},         {"Z", 90},
   };
   for (const auto& k : keys) expectKey(k.key, k.code);
@@ -134,7 +136,8 @@ TEST_P(EndingSignal, RestoresTheTerminalAndEndsTheProgramByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminatingAndFatal, EndingSignal,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE));
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
+                                           SIGFPE));
 
 TEST_F(TerminalInTmux, CtrlCEndsTheProgramWithTheTerminalRestored) {
   start();
@@ -156,7 +159,8 @@ TEST_F(TerminalInTmux, TooSmallATerminalShowsAMessageUntilItGrows) {
     return joined;
   };
   ASSERT_TRUE(TmuxSession::waitUntil([&] {
-    return shownAsOneLine().find("Please enlarge the terminal to at least 80 x 25 (now 60 x 20)") != std::string::npos;
+    return shownAsOneLine().find("Please enlarge the terminal to at least 80 x 25 (now 60 x 20)") !=
+           std::string::npos;
   })) << session_->capture();
   EXPECT_EQ(session_->capture().find("READY"), std::string::npos);
   session_->resize(80, 25);
@@ -200,10 +204,12 @@ TEST_F(TerminalInTmux, StoppingGivesTheTerminalBackAndContinuingRedraws) {
   waitForReady();
   const int pid = probePid();
   ASSERT_EQ(::kill(pid, SIGTSTP), 0);
-  EXPECT_TRUE(TmuxSession::waitUntil([&] { return session_->display("#{alternate_on}") == "0"; }, seconds(5)));
+  EXPECT_TRUE(
+      TmuxSession::waitUntil([&] { return session_->display("#{alternate_on}") == "0"; }, seconds(5)));
   EXPECT_EQ(session_->display("#{cursor_flag}"), "1");
   ASSERT_EQ(::kill(pid, SIGCONT), 0);
-  EXPECT_TRUE(TmuxSession::waitUntil([&] { return session_->display("#{alternate_on}") == "1"; }, seconds(5)));
+  EXPECT_TRUE(
+      TmuxSession::waitUntil([&] { return session_->display("#{alternate_on}") == "1"; }, seconds(5)));
   waitForReady();
   expectKey("F2", 15360);
   session_->sendKeys("Escape");

@@ -40,13 +40,14 @@ std::string runCommand(const std::string& command) {
 
 bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-TmuxSession::TmuxSession(const std::function<std::string(const std::string&)>& commandIn, int columns, int rows) {
+TmuxSession::TmuxSession(const std::function<std::string(const std::string&)>& commandIn, int columns,
+                         int rows) {
   char pattern[] = "/tmp/zo-term-test-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) return;
   directory_ = pattern;
   socket_ = directory_ + "/tmux.sock";
-  tmux("-f /dev/null new-session -d -s probe -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " +
-       shellQuote(commandIn(directory_)));
+  tmux("-f /dev/null new-session -d -s probe -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+       " " + shellQuote(commandIn(directory_)));
   started_ = display("#{session_name}").find("probe") != std::string::npos;
 }
 

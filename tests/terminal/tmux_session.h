@@ -14,7 +14,8 @@ class TmuxSession {
  public:
   // Starts the command that `commandIn` makes for the session's directory (run by /bin/sh) in
   // a new detached session of columns x rows.
-  TmuxSession(const std::function<std::string(const std::string& directory)>& commandIn, int columns, int rows);
+  TmuxSession(const std::function<std::string(const std::string& directory)>& commandIn, int columns,
+              int rows);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -29,7 +30,8 @@ class TmuxSession {
   void resize(int columns, int rows);
 
   // Polls until `done` holds, at most `limit`; true when it did.
-  static bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  static bool waitUntil(const std::function<bool()>& done,
+                        std::chrono::milliseconds limit = std::chrono::seconds(10));
   bool waitForText(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
  private:

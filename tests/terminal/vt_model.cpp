@@ -120,11 +120,13 @@ void VtModel::csi(std::string_view params, char intermediate, char final, bool p
       return;
     case 'K':
       for (int c = column_; c <= columns_; ++c) {
-        grid_[static_cast<std::size_t>((row_ - 1) * columns_ + (c - 1))] = Cell{' ', 7, static_cast<std::uint8_t>(bg_)};
+        grid_[static_cast<std::size_t>((row_ - 1) * columns_ + (c - 1))] =
+            Cell{' ', 7, static_cast<std::uint8_t>(bg_)};
       }
       return;
     case 'J':
-      for (std::size_t i = static_cast<std::size_t>((row_ - 1) * columns_ + (column_ - 1)); i < grid_.size(); ++i) {
+      for (std::size_t i = static_cast<std::size_t>((row_ - 1) * columns_ + (column_ - 1)); i < grid_.size();
+           ++i) {
         grid_[i] = Cell{' ', 7, static_cast<std::uint8_t>(bg_)};
       }
       return;
@@ -163,7 +165,8 @@ void VtModel::feed(std::string_view bytes) {
     } else {
       const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
       char32_t cp = length == 1 ? b : b & (0x3Fu >> (length - 1));
-      for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      for (std::size_t k = 1; k < length; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
       put(cp);
       i += length;
     }

@@ -131,11 +131,14 @@ Decoded decodeCsi(std::string_view buf, std::size_t start, int extraModifiers) {
     case '$':  // rxvt: Shift
     case '@':  // rxvt: Ctrl+Shift
       named = tildeKey(p.first);
-      modifiers |= final == '^' ? modifier::kCtrl
+      modifiers |= final == '^'   ? modifier::kCtrl
                    : final == '$' ? modifier::kShift
                                   : modifier::kCtrl | modifier::kShift;
       break;
-    case 'a': case 'b': case 'c': case 'd':  // rxvt: Shift + arrow
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':  // rxvt: Shift + arrow
       named = letterKey(static_cast<char>(final - 'a' + 'A'));
       modifiers |= modifier::kShift;
       break;
@@ -261,9 +264,9 @@ void KeyParser::decodePending() {
 }
 
 std::chrono::milliseconds KeyParser::waitFor(std::string_view pending) const {
-  const bool introducerOnly = pending.size() == 1 ||
-                              (pending.size() == 2 && (pending[1] == kEsc || pending[1] == 'O' ||
-                                                       pending[1] == '['));
+  const bool introducerOnly =
+      pending.size() == 1 ||
+      (pending.size() == 2 && (pending[1] == kEsc || pending[1] == 'O' || pending[1] == '['));
   return pending[0] == kEsc && introducerOnly ? kEscWait : kSequenceWait;
 }
 

@@ -11,28 +11,28 @@ struct PcScanCodes {
 
 // Indexed by NamedKey: the scan codes a PC keyboard gives with no modifier, Shift, Ctrl, Alt.
 constexpr PcScanCodes kPcCodes[] = {
-    {72, 72, 141, 152},   // Up
-    {80, 80, 145, 160},   // Down
-    {77, 77, 116, 157},   // Right
-    {75, 75, 115, 155},   // Left
-    {71, 71, 119, 151},   // Home
-    {79, 79, 117, 159},   // End
-    {82, 82, 146, 162},   // Ins
-    {83, 83, 147, 163},   // Del
-    {73, 73, 132, 153},   // PgUp
-    {81, 81, 118, 161},   // PgDn
-    {59, 84, 94, 104},    // F1
-    {60, 85, 95, 105},    // F2
-    {61, 86, 96, 106},    // F3
-    {62, 87, 97, 107},    // F4
-    {63, 88, 98, 108},    // F5
-    {64, 89, 99, 109},    // F6
-    {65, 90, 100, 110},   // F7
-    {66, 91, 101, 111},   // F8
-    {67, 92, 102, 112},   // F9
-    {68, 93, 103, 113},   // F10
-    {133, 135, 137, 139}, // F11
-    {134, 136, 138, 140}, // F12
+    {72, 72, 141, 152},    // Up
+    {80, 80, 145, 160},    // Down
+    {77, 77, 116, 157},    // Right
+    {75, 75, 115, 155},    // Left
+    {71, 71, 119, 151},    // Home
+    {79, 79, 117, 159},    // End
+    {82, 82, 146, 162},    // Ins
+    {83, 83, 147, 163},    // Del
+    {73, 73, 132, 153},    // PgUp
+    {81, 81, 118, 161},    // PgDn
+    {59, 84, 94, 104},     // F1
+    {60, 85, 95, 105},     // F2
+    {61, 86, 96, 106},     // F3
+    {62, 87, 97, 107},     // F4
+    {63, 88, 98, 108},     // F5
+    {64, 89, 99, 109},     // F6
+    {65, 90, 100, 110},    // F7
+    {66, 91, 101, 111},    // F8
+    {67, 92, 102, 112},    // F9
+    {68, 93, 103, 113},    // F10
+    {133, 135, 137, 139},  // F11
+    {134, 136, 138, 140},  // F12
 };
 
 struct TildeEntry {
@@ -42,11 +42,10 @@ struct TildeEntry {
 
 // xterm, VTE, Konsole and tmux send 1~/4~ or 7~/8~ (rxvt) for Home/End depending on setup.
 constexpr TildeEntry kTildeKeys[] = {
-    {1, NamedKey::Home}, {2, NamedKey::Ins},  {3, NamedKey::Del},  {4, NamedKey::End},
-    {5, NamedKey::PgUp}, {6, NamedKey::PgDn}, {7, NamedKey::Home}, {8, NamedKey::End},
-    {11, NamedKey::F1},  {12, NamedKey::F2},  {13, NamedKey::F3},  {14, NamedKey::F4},
-    {15, NamedKey::F5},  {17, NamedKey::F6},  {18, NamedKey::F7},  {19, NamedKey::F8},
-    {20, NamedKey::F9},  {21, NamedKey::F10}, {23, NamedKey::F11}, {24, NamedKey::F12},
+    {1, NamedKey::Home}, {2, NamedKey::Ins},  {3, NamedKey::Del},  {4, NamedKey::End},  {5, NamedKey::PgUp},
+    {6, NamedKey::PgDn}, {7, NamedKey::Home}, {8, NamedKey::End},  {11, NamedKey::F1},  {12, NamedKey::F2},
+    {13, NamedKey::F3},  {14, NamedKey::F4},  {15, NamedKey::F5},  {17, NamedKey::F6},  {18, NamedKey::F7},
+    {19, NamedKey::F8},  {20, NamedKey::F9},  {21, NamedKey::F10}, {23, NamedKey::F11}, {24, NamedKey::F12},
 };
 
 struct LetterEntry {
@@ -66,9 +65,9 @@ struct KeypadEntry {
 };
 
 constexpr KeypadEntry kKeypad[] = {
-    {'M', key::Enter}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'},
-    {'o', '/'},        {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
-    {'v', '6'},        {'w', '7'}, {'x', '8'}, {'y', '9'},
+    {'M', key::Enter}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
+    {'n', '.'},        {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'},
+    {'t', '4'},        {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
 };
 
 }  // namespace

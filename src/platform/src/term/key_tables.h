@@ -8,8 +8,30 @@
 
 namespace zo::platform::term {
 
-enum class NamedKey { Up, Down, Right, Left, Home, End, Ins, Del, PgUp, PgDn,
-                      F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 };
+enum class NamedKey {
+  Up,
+  Down,
+  Right,
+  Left,
+  Home,
+  End,
+  Ins,
+  Del,
+  PgUp,
+  PgDn,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12
+};
 
 // Modifier bits as terminals encode them (the parameter m of `CSI 1;m X` is 1 + these).
 namespace modifier {

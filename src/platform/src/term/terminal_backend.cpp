@@ -39,8 +39,8 @@ constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 
 // The message, broken between words into lines that fit the terminal, from its top left.
 std::string tooSmallMessage(TerminalSize size) {
-  const std::string text = "Please enlarge the terminal to at least 80 x 25 (now " + std::to_string(size.columns) +
-                           " x " + std::to_string(size.rows) + ")";
+  const std::string text = "Please enlarge the terminal to at least 80 x 25 (now " +
+                           std::to_string(size.columns) + " x " + std::to_string(size.rows) + ")";
   const std::size_t width = static_cast<std::size_t>(std::max(size.columns, 1));
   std::string out;
   std::string line;
@@ -119,7 +119,8 @@ class TerminalBackend final : public ConsoleBackend {
       if (deadline && now >= *deadline && looked) return std::nullopt;
       milliseconds wait{-1};
       if (deadline) wait = std::chrono::ceil<milliseconds>(*deadline - now);
-      if (auto resolve = parser_.timeUntilResolve()) wait = wait.count() < 0 ? *resolve : std::min(wait, *resolve);
+      if (auto resolve = parser_.timeUntilResolve())
+        wait = wait.count() < 0 ? *resolve : std::min(wait, *resolve);
       readInput(std::max(wait, milliseconds{-1}));
       looked = true;
     }
@@ -153,7 +154,8 @@ class TerminalBackend final : public ConsoleBackend {
     // program left it, and the terminal behaves as the user knows it.
     std::string out = "\x1b[0m\x1b[0 q\x1b[?7h";
     out += guard::kMouseOffSequence;
-    out += "\x1b[" + std::to_string(lastScreen_.cursorRow) + ";" + std::to_string(lastScreen_.cursorColumn) + "H";
+    out += "\x1b[" + std::to_string(lastScreen_.cursorRow) + ";" + std::to_string(lastScreen_.cursorColumn) +
+           "H";
     out += "\x1b[?25h";
     tty_.write(out);
     guard::setRawMode(false);
@@ -165,7 +167,8 @@ class TerminalBackend final : public ConsoleBackend {
     if (state_ != State::Suspended) return;
     tty_.enterRawMode();
     guard::setRawMode(true);
-    tty_.write(mouse_ ? std::string("\x1b[?25l\x1b[?7l") + guard::kMouseOnSequence : std::string("\x1b[?25l\x1b[?7l"));
+    tty_.write(mouse_ ? std::string("\x1b[?25l\x1b[?7l") + guard::kMouseOnSequence
+                      : std::string("\x1b[?25l\x1b[?7l"));
     state_ = State::Running;
     redrawInFull();
   }
@@ -234,8 +237,8 @@ class TerminalBackend final : public ConsoleBackend {
       }
     }
     const char* setting = environment("ZO201_GRAPHICS");
-    canvasOutput_ = makeCanvasOutput(chooseProtocol(setting != nullptr ? setting : "", deviceAttributes, kittyAnswer,
-                                                    TerminalHints::fromEnvironment()),
+    canvasOutput_ = makeCanvasOutput(chooseProtocol(setting != nullptr ? setting : "", deviceAttributes,
+                                                    kittyAnswer, TerminalHints::fromEnvironment()),
                                      renderer_.colorMode());
   }
 

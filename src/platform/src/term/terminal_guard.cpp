@@ -11,8 +11,8 @@ namespace zo::platform::term::guard {
 namespace {
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kHandledSignals[] = {SIGTERM, SIGHUP,  SIGINT, SIGQUIT, SIGSEGV, SIGABRT,
-                                   SIGBUS,  SIGFPE,  SIGILL, SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kHandledSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT,
+                                   SIGBUS,  SIGFPE, SIGILL, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int kSignalCount = sizeof kHandledSignals / sizeof kHandledSignals[0];
 
 // Everything a signal handler touches: plain data, written before the handlers go in.

@@ -17,7 +17,8 @@ namespace {
 std::string systemReason() { return std::strerror(errno); }
 
 termios rawFrom(termios mode) {
-  mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  mode.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -79,7 +80,8 @@ std::string TtyDevice::read(std::chrono::milliseconds timeout, int wakeFd) {
   char buffer[4096];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return {};
-  if (n <= 0) throw PlatformError("read the keyboard from", path_, n == 0 ? "the terminal was closed" : systemReason());
+  if (n <= 0)
+    throw PlatformError("read the keyboard from", path_, n == 0 ? "the terminal was closed" : systemReason());
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
