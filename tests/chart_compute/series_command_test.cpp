@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "brx.h"
+#include "chart_compare.h"
 #include "fixtures.h"
+#include "reference_chart.h"
 #include "zo/chart/compute_chart.h"
 #include "zo/chart/series_csv.h"
 #include "zo/shared/settings_files.h"
@@ -104,6 +108,66 @@ TEST_F(SeriesCommand, RefusesWithAClearMessage) {
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(run.out, "");
+  }
+}
+
+// The demo installation of brx demo, every indicator, against the reference computation.
+TEST(SeriesCommandOnDemoData, EveryIndicatorMatchesTheReference) {
+  TempDir demo;
+  {
+    std::ostringstream out, err;
+    std::istringstream in;
+    brx::CommandIo io{out, err, in};
+    ASSERT_EQ(brx::runCommand("demo", {(demo / "data").string()}, io), 0) << err.str();
+  }
+  const std::filesystem::path dir = demo / "data";
+  const DailyFile file(dir / "BRX.NDX");
+  std::vector<DailyRecord> records;
+  for (std::int64_t n = 1; n <= file.recordCount(); ++n) records.push_back(file.readRecord(n));
+  const ChartDefaults defaults = loadChartDefaults(dir / "DEF1");
+  const int count = static_cast<int>(records.size());
+  for (int end : {630, count - 100, count}) {
+    const ReferenceBars bars = referenceBars(records, end);
+    for (const chart::IndicatorInfo& info : chart::indicatorTable()) {
+      const std::string key(1, info.key);
+      std::vector<std::string> args = {dir.string(), "--end", std::to_string(end), "--key", key,
+                                       "--zoom",     "3"};
+      ReferenceInput in;
+      in.key = info.key;
+      in.zoomMode = 3;
+      in.priceAverage = static_cast<int>(std::nearbyint(defaults.priceAverage));
+      in.shortDtoAverage = static_cast<int>(std::nearbyint(defaults.shortDtoAverage));
+      in.envelopePercent = defaults.envelopeFraction;
+      if (info.asksPeriods()) {
+        args.insert(args.end(), {"--periods", "9"});
+        in.periods = 9;
+        in.smoothing = 2.0f / 10.0f;
+      }
+      float flow = 0;
+      const ReferenceChart ref = referenceChart(bars, in, flow);
+      const SeriesRun run = series(args);
+      ASSERT_EQ(run.status, 0) << run.err;
+      std::istringstream csv(run.out);
+      std::string line;
+      std::getline(csv, line);
+      for (std::size_t b = 1; b <= 210; ++b) {
+        ASSERT_TRUE(std::getline(csv, line));
+        std::vector<float> v;
+        std::stringstream fields(line);
+        std::string field;
+        while (std::getline(fields, field, ',')) v.push_back(std::strtof(field.c_str(), nullptr));
+        ASSERT_EQ(v.size(), 10u);
+        SCOPED_TRACE(key + " end " + std::to_string(end) + " bar " + std::to_string(b));
+        EXPECT_TRUE(sameBits(v[1], bars.date[b]));
+        EXPECT_TRUE(sameBits(v[2], bars.close[b]));
+        EXPECT_TRUE(sameBits(v[3], ref.priceAvg[b]));
+        EXPECT_TRUE(sameBits(v[4], ref.high[b]));
+        EXPECT_TRUE(sameBits(v[6], ref.value[b]));
+        EXPECT_TRUE(sameBits(v[7], ref.signal[b]));
+        EXPECT_TRUE(sameBits(v[8], ref.middle[b]));
+        EXPECT_TRUE(sameBits(v[9], ref.lower[b]));
+      }
+    }
   }
 }
 
