@@ -1,10 +1,11 @@
 // The indicator menu driven through the in-memory console backend.
 
+#include "zo/plotrix/indicator_menu.h"
+
 #include <gtest/gtest.h>
 
 #include "plotrix_fixture.h"
 #include "zo/chart/chart_settings.h"
-#include "zo/plotrix/indicator_menu.h"
 
 namespace zo::plotrix::testing {
 namespace {
@@ -72,8 +73,8 @@ TEST_F(PlotrixMenuTest, MenuScreenTextsAndColours) {
     int row, column, fg;
   };
   for (const Colour c : {Colour{2, 1, 11}, Colour{5, 1, 11}, Colour{12, 1, 15}, Colour{15, 1, 15},
-                         Colour{15, 32, 15}, Colour{15, 33, 12}, Colour{17, 1, 11}, Colour{17, 50, 11}, Colour{17, 51, 12}, Colour{18, 1, 12},
-                         Colour{19, 1, 15}}) {
+                         Colour{15, 32, 15}, Colour{15, 33, 12}, Colour{17, 1, 11}, Colour{17, 50, 11},
+                         Colour{17, 51, 12}, Colour{18, 1, 12}, Colour{19, 1, 15}}) {
     EXPECT_EQ(screen().at(c.row, c.column).fg, c.fg) << "row " << c.row << " column " << c.column;
     EXPECT_EQ(screen().at(c.row, c.column).bg, 1);
   }

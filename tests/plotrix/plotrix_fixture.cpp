@@ -93,10 +93,3 @@ bool PlotrixScreenTest::anyScreenHolds(std::string_view text) const {
 }
 
 }  // namespace zo::plotrix::testing
-
-// Until the platform's program module is linked into the tests, leaving for another program
-// is what Machine::switchTo promises: a ProgramSwitchRequest unwinding to the caller.
-[[noreturn]] __attribute__((weak)) void zo::platform::Machine::switchTo(std::string_view programFile,
-                                                                        int handOver) {
-  throw ProgramSwitchRequest{std::string(programFile), handOver};
-}

@@ -150,7 +150,8 @@ TEST_F(PlotrixStartTest, DateScreenRefusesDatesOutsideTheFile) {
   EXPECT_EQ(chosen.lastRecord, 630);
   EXPECT_TRUE(anyScreenHolds("              DATE IS TOO LARGE"));
   EXPECT_TRUE(anyScreenHolds("              DATE IS TOO SMALL"));
-  EXPECT_GT(rowHolding("   LAST DATE IN FILE IS:  " + std::to_string(last) + "  THE RECORD NUMBER IS:  700"), 0);
+  EXPECT_GT(rowHolding("   LAST DATE IN FILE IS:  " + std::to_string(last) + "  THE RECORD NUMBER IS:  700"),
+            0);
   EXPECT_GT(rowHolding("Do not use a date before  " + std::to_string(oldest)), 0);
   EXPECT_EQ(row(rowHolding("....") - 1), " 630          " + std::string(" ") + std::to_string(oldest));
 }

@@ -82,9 +82,8 @@ float askEndDate(platform::Machine& machine, const ChartStart& start, const Dail
     } else if (date < start.oldestDate) {
       refuseDate(console, "              DATE IS TOO SMALL");
     } else {
-      const DateSearchResult found = searchByDate(date, file.recordCount(), [&file](std::int64_t k) {
-        return file.readRecord(k).date;
-      });
+      const DateSearchResult found =
+          searchByDate(date, file.recordCount(), [&file](std::int64_t k) { return file.readRecord(k).date; });
       return reportSearch(console, date, found);
     }
   }

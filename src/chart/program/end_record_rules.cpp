@@ -1,6 +1,5 @@
-#include "zo/plotrix/chart_start.h"
-
 #include "zo/chart/three_day_bars.h"
+#include "zo/plotrix/chart_start.h"
 #include "zo/shared/numbers.h"
 
 namespace zo::plotrix {

@@ -23,9 +23,10 @@ std::string item(float value) { return freeFormatItem(value); }
 
 void showHeader(TextConsole& console, const chart::MenuState& menu, const MenuContext& context) {
   const std::string key = menu.indicatorKey == 0 ? std::string() : std::string(1, menu.indicatorKey);
-  console.writeLine("PREV.: #= " + item(context.endRecord) + " CH= " + key + " %= " + item(menu.envelopePercent) +
-                    " P.AVE= " + item(context.settings.priceAverage) + " I.AVE.= " + item(menu.periods) +
-                    " SC= " + item(context.settings.obOsFraction) + " ZM= " + item(menu.zoomMode));
+  console.writeLine("PREV.: #= " + item(context.endRecord) + " CH= " + key +
+                    " %= " + item(menu.envelopePercent) + " P.AVE= " + item(context.settings.priceAverage) +
+                    " I.AVE.= " + item(menu.periods) + " SC= " + item(context.settings.obOsFraction) +
+                    " ZM= " + item(menu.zoomMode));
 }
 
 void showMenuBlock(TextConsole& console) {

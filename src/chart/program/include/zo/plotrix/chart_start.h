@@ -17,16 +17,16 @@ constexpr std::int16_t kRecordsPerChart = static_cast<std::int16_t>(chart::kWind
 // What start-up keeps for the rest of the run.
 struct ChartStart {
   float chartMode = 0;
-  float recordTotal = 0;          // file length / 28
-  std::int16_t recordLimit = 0;   // the highest record number that may end a chart
-  float lastDate = 0;             // date of the last record
-  float oldestDate = 0;           // date of record 630
-  float endRecord = 0;            // as chosen (a typed value is kept unrounded)
-  std::int64_t firstRecord = 0;   // the chart's window, whole record numbers
+  float recordTotal = 0;         // file length / 28
+  std::int16_t recordLimit = 0;  // the highest record number that may end a chart
+  float lastDate = 0;            // date of the last record
+  float oldestDate = 0;          // date of record 630
+  float endRecord = 0;           // as chosen (a typed value is kept unrounded)
+  std::int64_t firstRecord = 0;  // the chart's window, whole record numbers
   std::int64_t lastRecord = 0;
   std::string priceLabel = "OEX";
   ChartDefaults defaults;
-  UserMemo memo;                  // as read, with lastRecord replaced by the chosen record
+  UserMemo memo;  // as read, with lastRecord replaced by the chosen record
 };
 
 enum class EndRecordCheck { ToMenu, OutOfRange, Valid };
