@@ -1,7 +1,8 @@
 // A small program for the real-terminal tests: shows a screen in the PC colours with code
 // page 437 characters and echoes every KeyCode it decodes. Esc ends it; Ctrl+C ends it with
 // status 130; 'm' turns mouse reporting on; 's' runs a shell command between suspend() and
-// resume() (the command writes `stty -a` to $ZO_PROBE_STTY); 'x' hands the terminal to a new
+// resume() (the command writes `stty -a` to $ZO_PROBE_STTY); 'g' shows a graphics canvas
+// until the next key; 'x' hands the terminal to a new
 // instance of itself as a program switch does. The first argument, if any, names a file that
 // gets the process id.
 
@@ -14,6 +15,7 @@
 
 #include "term/mouse.h"
 #include "term/terminal_backend.h"
+#include "zo/platform/graphics_canvas.h"
 #include "zo/platform/program.h"
 
 namespace {
@@ -76,6 +78,16 @@ int main(int argc, char** argv) {
       keys.push_back(*key);
       if (keys.size() > 8) keys.pop_front();
       if (*key == 'm') setMouseReporting(*backend, true);
+      if (*key == 'g') {
+        GraphicsCanvas canvas;
+        canvas.clear(1);
+        canvas.rectangle(0, 0, 639, 349, 14);
+        canvas.line(0, 349, 639, 0, 12);
+        canvas.text(2, 3, "CANVAS", 15);
+        backend->present(probeScreen(generation, keys), &canvas, WaitKind::Key);
+        while (!backend->nextKey(std::chrono::milliseconds(-1), WaitKind::Key)) {
+        }
+      }
       if (*key == 's') {
         backend->suspend();
         const char* out = std::getenv("ZO_PROBE_STTY");

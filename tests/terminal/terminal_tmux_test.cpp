@@ -187,6 +187,23 @@ TEST_F(TerminalInTmux, AShellCommandRunsWithTheTerminalInItsOwnModeAndTheScreenC
   expectTerminalRestored();
 }
 
+TEST_F(TerminalInTmux, TheCanvasReplacesTheTextScreenUntilTheTextScreenReturns) {
+  start(80, 25, "24bit");
+  waitForReady();
+  session_->sendKeys("g");
+  ASSERT_TRUE(TmuxSession::waitUntil([&] { return session_->capture().find("READY") == std::string::npos; }))
+      << session_->capture();
+  const std::string picture = session_->capture(true);
+  EXPECT_NE(picture.find("CANVAS"), std::string::npos) << picture;           // text cells stay readable
+  EXPECT_NE(picture.find("48;2;0;0;170"), std::string::npos) << picture;     // the blue background
+  EXPECT_NE(picture.find("38;2;255;255;85"), std::string::npos) << picture;  // the yellow frame
+  session_->sendKeys("Space");
+  waitForReady();
+  EXPECT_EQ(session_->capture().find("CANVAS"), std::string::npos);
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+}
+
 TEST_F(TerminalInTmux, AProgramSwitchKeepsTheScreenAndTheNextProgramRestoresTheUsersMode) {
   start();
   waitForReady();
