@@ -10,13 +10,13 @@ struct CheckCase {
   EndRecordCheck expected;
 };
 
-class EndRecordCheckTest : public ::testing::TestWithParam<CheckCase> {};
+class PlotrixEndRecordCheckTest : public ::testing::TestWithParam<CheckCase> {};
 
-TEST_P(EndRecordCheckTest, AgainstSevenHundredRecords) {
+TEST_P(PlotrixEndRecordCheckTest, AgainstSevenHundredRecords) {
   EXPECT_EQ(checkEndRecord(GetParam().endRecord, 700), GetParam().expected) << GetParam().endRecord;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndRecordCheckTest,
+INSTANTIATE_TEST_SUITE_P(Cases, PlotrixEndRecordCheckTest,
                          ::testing::Values(CheckCase{0, EndRecordCheck::ToMenu},
                                            CheckCase{630, EndRecordCheck::Valid},
                                            CheckCase{700, EndRecordCheck::Valid},
@@ -33,9 +33,9 @@ struct WindowCase {
   std::int64_t last;
 };
 
-class ChartWindowTest : public ::testing::TestWithParam<WindowCase> {};
+class PlotrixChartWindowTest : public ::testing::TestWithParam<WindowCase> {};
 
-TEST_P(ChartWindowTest, AlwaysSixHundredThirtyWholeRecords) {
+TEST_P(PlotrixChartWindowTest, AlwaysSixHundredThirtyWholeRecords) {
   ChartStart start;
   start.endRecord = GetParam().endRecord;
   setChartWindow(start);
@@ -44,7 +44,7 @@ TEST_P(ChartWindowTest, AlwaysSixHundredThirtyWholeRecords) {
   EXPECT_EQ(start.lastRecord - start.firstRecord + 1, 630);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ChartWindowTest,
+INSTANTIATE_TEST_SUITE_P(Cases, PlotrixChartWindowTest,
                          ::testing::Values(WindowCase{630, 1, 630}, WindowCase{700, 71, 700},
                                            WindowCase{650.4f, 21, 650}, WindowCase{650.6f, 22, 651},
                                            // Halves go to the even neighbour, the window follows.

@@ -23,7 +23,7 @@ DateSearchResult search(float date, Reader& reader) {
                       [&reader](std::int64_t k) { return reader(k); });
 }
 
-TEST(DateSearch, ExactDateFindsItsRecordReadingInOrder) {
+TEST(PlotrixDateSearch, ExactDateFindsItsRecordReadingInOrder) {
   Reader reader;
   const DateSearchResult found = search(990107, reader);
   EXPECT_TRUE(found.exactMatch);
@@ -32,7 +32,7 @@ TEST(DateSearch, ExactDateFindsItsRecordReadingInOrder) {
   EXPECT_EQ(reader.asked, (std::vector<std::int64_t>{1, 2, 3, 4}));
 }
 
-TEST(DateSearch, WeekendDateGivesTheLastTradingDayBeforeIt) {
+TEST(PlotrixDateSearch, WeekendDateGivesTheLastTradingDayBeforeIt) {
   for (const float weekend : {990109.0f, 990110.0f}) {
     Reader reader;
     const DateSearchResult found = search(weekend, reader);
@@ -43,7 +43,7 @@ TEST(DateSearch, WeekendDateGivesTheLastTradingDayBeforeIt) {
   }
 }
 
-TEST(DateSearch, FirstAndLastDates) {
+TEST(PlotrixDateSearch, FirstAndLastDates) {
   Reader first;
   EXPECT_EQ(search(990104, first).record, 1);
   Reader last;
@@ -52,7 +52,7 @@ TEST(DateSearch, FirstAndLastDates) {
   EXPECT_EQ(found.record, 7);
 }
 
-TEST(DateSearch, NeverReadsPastTheLastRecord) {
+TEST(PlotrixDateSearch, NeverReadsPastTheLastRecord) {
   Reader reader;
   const DateSearchResult found = search(990120, reader);
   EXPECT_FALSE(found.exactMatch);

@@ -15,9 +15,9 @@ struct KeyCase {
   bool startsChart;  // meaningful for accepted keys only
 };
 
-class MenuKeyTest : public ::testing::TestWithParam<KeyCase> {};
+class PlotrixMenuKeyTest : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(MenuKeyTest, JudgesTheKeyAsTheMenuDoes) {
+TEST_P(PlotrixMenuKeyTest, JudgesTheKeyAsTheMenuDoes) {
   const KeyCase c = GetParam();
   const std::string typed = keyText(c.key);
   EXPECT_EQ(judgeMenuKey(typed), c.verdict) << "key " << c.key;
@@ -27,7 +27,7 @@ TEST_P(MenuKeyTest, JudgesTheKeyAsTheMenuDoes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, MenuKeyTest,
+    Keys, PlotrixMenuKeyTest,
     ::testing::Values(
         // Digits are refused, 0 included.
         KeyCase{'0', MenuKeyVerdict::Refused, false}, KeyCase{'1', MenuKeyVerdict::Refused, false},
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{platform::key::F1, MenuKeyVerdict::Accepted, false},
         KeyCase{platform::key::Down, MenuKeyVerdict::Accepted, false}));
 
-TEST(MenuKeyText, ExtendedKeyIsZeroThenScanCode) {
+TEST(PlotrixMenuKeyText, ExtendedKeyIsZeroThenScanCode) {
   EXPECT_EQ(keyText(platform::key::F1), std::string("\0;", 2));  // scan code 59 is ';'
   EXPECT_EQ(keyText('v'), "v");
   EXPECT_EQ(upperKeyText("v"), "V");
