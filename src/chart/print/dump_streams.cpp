@@ -1,0 +1,81 @@
+#include "zo/chart/print/dump_streams.h"
+
+#include "zo/platform/graphics_canvas.h"
+
+namespace zo::chart {
+namespace {
+
+using platform::GraphicsCanvas;
+
+constexpr int kDotsPerByte = 8;
+constexpr int kBottomY = platform::kCanvasHeight - 1;  // 349
+
+// Band `band` covers x = 8 band ... 8 band + 7; its columns run from the bottom of the screen up.
+std::uint8_t dotMatrixUnitByte(const GraphicsCanvas& canvas, int band, int column) {
+  return dotMatrixByte(canvas, band * kDotsPerByte, kBottomY - column);
+}
+
+// Raster row x; its groups run from the bottom of the screen up, eight pixels each.
+std::uint8_t laserUnitByte(const GraphicsCanvas& canvas, int x, int group) {
+  return laserByte(canvas, x, kBottomY - kDotsPerByte * group);
+}
+
+}  // namespace
+
+// Esc "A" 8: line spacing 8/72 inch, one band a line. Esc "K" 94 1: 350 columns of single-density
+// bit image. The page ends with a form feed and Esc "@" (reset).
+const DumpFormat kDotMatrixFormat{
+    std::string_view("\x1b" "A\x08", 3),
+    std::string_view("\x1b" "K\x5e\x01", 4),
+    "\r\n",
+    std::string_view("\x0c\x1b@", 3),
+    platform::kCanvasWidth / kDotsPerByte,
+    platform::kCanvasHeight,
+    &dotMatrixUnitByte,
+};
+
+// Reset, 75 dots per inch, start raster graphics at the current position, vertical motion
+// index 0 (so the CR LF after each row leaves the paper where it is); each row is Esc "*b44W"
+// and 44 bytes; end raster graphics and reset, which ejects the page.
+const DumpFormat kLaserFormat{
+    "\x1b" "E\r\n\x1b*t75R\r\n\x1b*r1A\r\n\x1b&l0C\r\n",
+    "\x1b*b44W",
+    "\r\n",
+    "\x1b*rB\r\n\x1b" "E\r\n",
+    platform::kCanvasWidth,
+    (platform::kCanvasHeight + kDotsPerByte - 1) / kDotsPerByte,
+    &laserUnitByte,
+};
+
+std::uint8_t dotMatrixByte(const GraphicsCanvas& canvas, int x0, int y) {
+  unsigned dots = 0;
+  for (int i = 0; i < kDotsPerByte; ++i) {
+    dots = (dots << 1) | (canvas.pixel(x0 + i, y) > 0 ? 1u : 0u);
+  }
+  return sendableDotByte(static_cast<std::uint8_t>(dots));
+}
+
+std::uint8_t laserByte(const GraphicsCanvas& canvas, int x, int y0) {
+  unsigned dots = 0;
+  for (int i = 0; i < kDotsPerByte; ++i) {
+    dots = (dots << 1) | (canvas.pixel(x, y0 - i) > 0 ? 1u : 0u);  // above the screen reads 0
+  }
+  return sendableDotByte(static_cast<std::uint8_t>(dots));
+}
+
+std::string encodeUnit(const DumpFormat& format, const GraphicsCanvas& canvas, int unit) {
+  std::string bytes(format.unitHeader);
+  bytes.reserve(format.unitHeader.size() + static_cast<std::size_t>(format.bytesPerUnit) + format.unitEnd.size());
+  for (int i = 0; i < format.bytesPerUnit; ++i) bytes.push_back(static_cast<char>(format.dotByte(canvas, unit, i)));
+  bytes += format.unitEnd;
+  return bytes;
+}
+
+std::string encodePage(const DumpFormat& format, const GraphicsCanvas& canvas) {
+  std::string page(format.prologue);
+  for (int unit = 0; unit < format.units; ++unit) page += encodeUnit(format, canvas, unit);
+  page += format.epilogue;
+  return page;
+}
+
+}  // namespace zo::chart

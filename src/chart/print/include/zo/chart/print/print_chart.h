@@ -1,0 +1,46 @@
+#pragma once
+// Printing the chart on the screen: the printer type and port of the user memo choose the
+// stream and the port; the dump waits for a ready printer, then sends the page band by band
+// (or row by row) and stops at once on Esc.
+
+#include <optional>
+#include <string_view>
+
+#include "zo/chart/print/dump_streams.h"
+
+namespace zo::platform {
+struct Machine;
+class GraphicsCanvas;
+}  // namespace zo::platform
+
+namespace zo::chart {
+
+enum class PrintOutcome {
+  NotAPrinterType,  // printerType neither "E" nor "L": nothing happens
+  NotAPort,         // printerPort neither "1" nor "2": nothing sent, a message says so
+  CancelledWaiting, // Esc while the printer was not ready: the device was never opened
+  Printed,          // the whole page went out
+  Abandoned,        // Esc during the dump: the units already sent stay sent
+  DeviceFailed,     // the device could not be opened or failed: a message says so
+};
+
+// "LPT1:" for port "1", "LPT2:" for "2", nothing for any other text.
+std::optional<std::string_view> printerDeviceFor(std::string_view printerPort);
+
+// The key loop's Alt+P. `canvas` is what is printed; messages appear on the machine's canvas
+// (the screen), whose top text row is put back as it was once the message has been seen.
+PrintOutcome printChart(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
+                        std::string_view printerType, std::string_view printerPort);
+
+PrintOutcome dumpDotMatrix(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
+                           std::string_view printerPort);
+PrintOutcome dumpLaser(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
+                       std::string_view printerPort);
+PrintOutcome dumpPage(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
+                      std::string_view printerPort, const DumpFormat& format);
+
+// Until the printer of the port reports no fault: a beep and a pause of a second (ended early
+// by a key) each round. False when Esc was pressed while it was not ready.
+bool waitForReadyPrinter(platform::Machine& machine, std::string_view printerPort);
+
+}  // namespace zo::chart

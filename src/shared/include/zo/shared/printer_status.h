@@ -1,0 +1,22 @@
+#pragma once
+// The printer status query the chart printing and the data listing share.
+
+#include <string_view>
+
+namespace zo::platform {
+struct Machine;
+}
+
+namespace zo {
+
+// The status bit that means the printer cannot print (the I/O-error bit, value 8).
+constexpr int kPrinterFaultBit = 8;
+
+// The printer index a port text asks about: 1 for "2", 0 for "1" and for anything else.
+int printerIndexOf(std::string_view port);
+
+// Whether the printer of `port` ("1" or "2") reports a fault. Only the I/O-error bit counts:
+// a printer that says it is busy or out of paper is not at fault.
+bool printerFault(platform::Machine& machine, std::string_view port);
+
+}  // namespace zo
