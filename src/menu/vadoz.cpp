@@ -20,6 +20,13 @@ std::string runSecondBatch(platform::Machine& machine) {
   const std::string file(kSecondBatchFile);
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return file + " is not in this directory";
+  // The batch file writes on a plain screen below a title line, as the first one does.
+  platform::TextConsole& console = machine.console;
+  console.setColor(7, 0);
+  console.clear();
+  console.writeLine("RUNNING " + file);
+  console.showCursor(true);
+  console.backend().present(console.screen(), nullptr, platform::WaitKind::Pause);
   const int status = machine.runShell("/bin/sh " + file);
   if (status == 0) return file + " has finished";
   return file + " has finished with status " + std::to_string(status);

@@ -185,6 +185,11 @@ TEST_F(VadozSession, TheSecondBatchFileRunsThroughTheShellAndTheMenuComesBack) {
   const SessionResult result = run("<Alt+E>s<Enter>");
   EXPECT_EQ(details(result, "shell"), std::vector<std::string>{"status 0: /bin/sh B_BATCH.BAT"});
   EXPECT_EQ(readText(workDir / "batch-ran.txt"), "ran\n");
+  bool titled = false;
+  for (const TraceScreen& screen : result.screens()) {
+    if (screen.rowText(1) == "RUNNING B_BATCH.BAT") titled = screen.fg(1, 1) == 7 && screen.bg(1, 1) == 0;
+  }
+  EXPECT_TRUE(titled) << "the batch file writes below a title on a plain screen";
   EXPECT_NE(result.lastScreen().findRow("B_BATCH.BAT has finished"), 0);
   EXPECT_EQ(result.exitStatus, kEndOfScript);
 }
