@@ -5,6 +5,7 @@
 #include <iostream>
 #include <ostream>
 
+#include "command_chart.h"
 #include "command_series.h"
 #include "zo/platform/platform_error.h"
 
@@ -22,6 +23,8 @@ constexpr std::array kCommands{
             importDetails, runImport},
     Command{"series", "DIR --end N --key K [--periods P] [--percent X] [--zoom Z]",
             "one chart's indicator series and scale ranges as CSV", seriesDetails, runSeries},
+    Command{"chart", "DIR --end N --key K [--periods P] [--percent X] [--zoom Z] --png FILE",
+            "one chart drawn as the chart program shows it, as a PNG", chartDetails, runChart},
 };
 
 bool isHelpOption(std::string_view arg) { return arg == "--help" || arg == "-h"; }
