@@ -8,13 +8,17 @@
 #include "zo/platform/text_console.h"
 #include "zo/vadoz/menu_keys.h"
 #include "zo/vadoz/menu_screen.h"
-#include "zo/vadoz/sibling_program.h"
 
 namespace zo::vadoz {
 namespace {
 
 constexpr int kRefusalHz = 999;
 constexpr double kRefusalTicks = 1;
+
+// "KEYIN.EXE" -> "KEYIN".
+std::string programName(std::string_view programFile) {
+  return std::string(programFile.substr(0, programFile.rfind('.')));
+}
 
 std::string runSecondBatch(platform::Machine& machine) {
   const std::string file(kSecondBatchFile);
@@ -43,7 +47,7 @@ std::optional<std::string> carryOut(platform::Machine& machine, const MenuItem& 
     case ItemAction::StartProgram:
       break;
   }
-  if (!programInstalled(item.programFile)) return programName(item.programFile) + " is not installed yet";
+  if (!platform::programExists(item.programFile)) return programName(item.programFile) + " is not installed yet";
   machine.switchTo(item.programFile, item.handOver);
 }
 
