@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumbersCase{"1E3,2.5d-1", 2, true, {1000, 0.25f}}, NumbersCase{"950823", 1, true, {950823}},
                       NumbersCase{"5", 2, false, {}}, NumbersCase{"5,12,13", 2, false, {}},
                       NumbersCase{"5,X", 2, false, {}}, NumbersCase{"12abc,1", 2, false, {}},
-                      NumbersCase{"5,,12", 2, false, {}}, NumbersCase{"", 2, false, {}},
+                      NumbersCase{"5,,12", 2, false, {}}, NumbersCase{"5,,12", 3, true, {5, 0, 12}},
+                      NumbersCase{"", 2, true, {0, 0}}, NumbersCase{"  ", 1, true, {0}},
                       NumbersCase{".,1", 2, false, {}}, NumbersCase{"1E,1", 2, false, {}},
                       NumbersCase{"1E99,1", 2, false, {}}));
 

@@ -52,10 +52,13 @@ std::optional<float> parseTypedNumber(std::string_view item) {
 }
 
 std::optional<std::vector<float>> parseNumberList(std::string_view line, int count) {
+  // Enter alone answers every number with 0, as a blank item between commas answers one.
+  if (trimmed(line).empty()) return std::vector<float>(static_cast<std::size_t>(count > 0 ? count : 0), 0.0f);
   std::vector<float> numbers;
   for (;;) {
     const std::size_t comma = line.find(',');
-    const std::optional<float> number = parseTypedNumber(line.substr(0, comma));
+    const std::string_view item = line.substr(0, comma);
+    const std::optional<float> number = trimmed(item).empty() ? std::optional<float>(0.0f) : parseTypedNumber(item);
     if (!number) return std::nullopt;
     numbers.push_back(*number);
     if (comma == std::string_view::npos) break;

@@ -13,7 +13,7 @@ namespace zo::platform {
 std::optional<float> parseTypedNumber(std::string_view item);
 
 // The numbers of a line split at commas, or nothing when the count differs or any item is
-// not a number (an empty item is not a number).
+// not a number. A blank item counts as 0, and a blank line as `count` zeros.
 std::optional<std::vector<float>> parseNumberList(std::string_view line, int count);
 
 }  // namespace zo::platform

@@ -53,8 +53,8 @@ class TextConsole {
   // --- input ---
   // A typed line, echoed, ended by Enter. The prompt is written first, exactly as given.
   std::string readLine(std::string_view prompt = {});
-  // A typed line of `count` numbers separated by commas; anything else gives
-  // "?Redo from start" and the prompt again.
+  // A typed line of `count` numbers separated by commas (Enter alone, or a blank item, is 0);
+  // anything else gives "?Redo from start" and the prompt again.
   std::vector<float> readNumbers(std::string_view prompt, int count);
   // Waits for one key, traps acting at once (the programs' polling loops and readKeyCode).
   KeyCode readKey();
