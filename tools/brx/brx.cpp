@@ -16,6 +16,8 @@ namespace {
 constexpr std::array kCommands{
     Command{"demo", "DIR", "write a deterministic demo installation (BRX.NDX, DEF1, MEM1) into DIR",
             demoDetails, runDemo},
+    Command{"init", "DIR", "write the settings files DEF1 and MEM1 into DIR where they are missing",
+            initDetails, runInit},
     Command{"check", "FILE", "report the record count, the date range and every problem of a daily file",
             checkDetails, runCheck},
     Command{"export", "FILE [--out CSV]", "write a daily file as CSV", exportDetails, runExport},

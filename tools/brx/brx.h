@@ -60,9 +60,11 @@ int runDemo(const CommandArgs& args, CommandIo& io);
 int runCheck(const CommandArgs& args, CommandIo& io);
 int runExport(const CommandArgs& args, CommandIo& io);
 int runImport(const CommandArgs& args, CommandIo& io);
+int runInit(const CommandArgs& args, CommandIo& io);
 std::string_view demoDetails();
 std::string_view checkDetails();
 std::string_view exportDetails();
 std::string_view importDetails();
+std::string_view initDetails();
 
 }  // namespace zo::brx

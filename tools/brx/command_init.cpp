@@ -1,0 +1,48 @@
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "brx.h"
+#include "command_args.h"
+#include "zo/platform/platform_error.h"
+#include "zo/shared/daily_file.h"
+#include "zo/shared/settings_files.h"
+
+namespace zo::brx {
+
+std::string_view initDetails() {
+  return "Makes DIR ready for the suite with your own data: writes DEF1 with the suggested chart\n"
+         "defaults and MEM1 (last record = the records of DIR/BRX.NDX, or 0 without one; printer\n"
+         "type E on port 1) where they are missing. Files that exist are left as they are, so it is\n"
+         "safe to run again. Put your days into DIR/BRX.NDX with brx import.\n";
+}
+
+int runInit(const CommandArgs& args, CommandIo& io) {
+  const ParsedArgs parsed = parseArgs(args, {"DIR"});
+  const std::filesystem::path directory = parsed.positional[0];
+  std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) throw platform::PlatformError("create directory", directory.string(), error.message());
+
+  const auto missing = [&](const char* name) {
+    return !std::filesystem::exists(std::filesystem::symlink_status(directory / name));
+  };
+  std::string written;
+  if (missing("DEF1")) {
+    saveChartDefaults(ChartDefaults{}, directory / "DEF1");
+    written += " DEF1";
+  }
+  if (missing("MEM1")) {
+    UserMemo memo;
+    const std::int64_t records = DailyFile(directory / "BRX.NDX").recordCount();
+    memo.lastRecord = static_cast<std::int16_t>(records > 32767 ? 32767 : records);
+    saveUserMemo(memo, directory / "MEM1");
+    written += " MEM1";
+  }
+  io.out << directory.string() << ": " << (written.empty() ? "DEF1 and MEM1 already there, nothing written" : "wrote" + written)
+         << "\n";
+  return kExitOk;
+}
+
+}  // namespace zo::brx
