@@ -1,43 +1,55 @@
 #!/usr/bin/env bash
 # One entry point for the suite:
-#   ./suite.sh demo [DIR]   install what is missing, build, make a demo data directory, start the suite in it
+#   ./suite.sh demo [DIR]   install what is missing, build, make a demo data directory (./demo), start the suite in it
+#   ./suite.sh run DIR      install what is missing, build, start the suite in DIR (your own data)
 #   ./suite.sh test         install what is missing, build, run every test
+#   ./suite.sh test-sanitized   the same in a separate build with the address and undefined-behaviour sanitizers
 #   ./suite.sh build        install what is missing and build only
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${ZO201_BUILD_DIR:-$here/build}"
 
 build_suite() {
+  local dir="$1"; shift
   "$here/scripts/setup.sh"
   local werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZO_WERROR="$werror" >/dev/null
-  cmake --build "$build"
+  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZO_WERROR="$werror" "$@" >/dev/null
+  cmake --build "$dir"
+}
+
+start_in() {
+  cd "$1"
+  exec "$build/bin/vadoz"
 }
 
 case "${1:-}" in
   demo)
-    build_suite
+    build_suite "$build"
     dir="${2:-$here/demo}"
-    if [ ! -e "$dir/BRX.NDX" ]; then
-      "$build/bin/brx" demo "$dir"
-    fi
-    cd "$dir"
-    if [ -x "$build/bin/vadoz" ]; then
-      exec "$build/bin/vadoz"
-    else
-      exec "$build/bin/brx" check BRX.NDX
-    fi
+    [ -e "$dir/BRX.NDX" ] || "$build/bin/brx" demo "$dir"
+    start_in "$dir"
+    ;;
+  run)
+    [ -n "${2:-}" ] || { echo "usage: $0 run DIR" >&2; exit 2; }
+    build_suite "$build"
+    [ -e "$2/BRX.NDX" ] || { echo "$2 holds no BRX.NDX: see the README, Your own data" >&2; exit 1; }
+    "$build/bin/brx" init "$2" >/dev/null
+    start_in "$2"
     ;;
   test)
-    build_suite
+    build_suite "$build"
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
+  test-sanitized)
+    build_suite "${ZO201_BUILD_DIR:-$here/build-sanitized}" -DZO_SANITIZE=ON
+    ctest --test-dir "${ZO201_BUILD_DIR:-$here/build-sanitized}" --output-on-failure -j "$(nproc)"
+    ;;
   build)
-    build_suite
+    build_suite "$build"
     ;;
   *)
-    echo "usage: $0 demo [DIR] | test | build" >&2
+    echo "usage: $0 demo [DIR] | run DIR | test | test-sanitized | build" >&2
     exit 2
     ;;
 esac
