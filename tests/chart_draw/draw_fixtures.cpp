@@ -60,6 +60,15 @@ bool cellMatches(const platform::GraphicsCanvas& canvas, int row, int column, un
 
 std::int64_t breadthRecordCount() { return static_cast<std::int64_t>(breadthDays().size()); }
 
+void writeBreadthDailyFile(const std::filesystem::path& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  for (const DailyRecord& record : breadthDays()) {
+    const RecordBytes bytes = encodeRecord(record);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
 BarWindow breadthBars(std::int64_t endRecord) {
   return loadBars([](std::int64_t n) { return breadthDays()[static_cast<std::size_t>(n - 1)]; }, endRecord);
 }

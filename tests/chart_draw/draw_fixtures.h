@@ -3,6 +3,7 @@
 // as the menu would set it up, and reading text back from the canvas's cells.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ namespace zo::chart::testing {
 // The days of breadth.csv (742), condensed into the window that ends with endRecord.
 BarWindow breadthBars(std::int64_t endRecord);
 std::int64_t breadthRecordCount();
+// The same days as a daily file of 28-byte records.
+void writeBreadthDailyFile(const std::filesystem::path& path);
 
 // One chart as the menu sets it up: zoom first, then the pick with its answers.
 struct PickedChart {
