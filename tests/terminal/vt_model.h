@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "term/cp437.h"
 #include "term/palette.h"
+#include "zo/platform/cp437.h"
 #include "zo/platform/screen.h"
 
 namespace zo::platform::term::testing {

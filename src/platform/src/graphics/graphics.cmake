@@ -8,6 +8,8 @@ set(ZO_CANVAS_FONTS
 
 add_executable(zo_fontgen ${CMAKE_CURRENT_LIST_DIR}/fontgen/psf_font_to_cpp.cc)
 target_link_libraries(zo_fontgen PRIVATE zo_warnings ZLIB::ZLIB)
+# Only the header-only code page 437 table; the tool links none of the platform.
+target_include_directories(zo_fontgen PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/include)
 set_target_properties(zo_fontgen PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
 
 set(zo_canvas_font_cpp ${CMAKE_CURRENT_BINARY_DIR}/generated/font8x14.cpp)

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "graphics/cp437_unicode.h"
 #include "zo/platform/canvas_encoders.h"
 #include "zo/platform/canvas_png.h"
+#include "zo/platform/cp437.h"
 
 namespace zo::platform {
 namespace {
@@ -39,7 +39,7 @@ void putTextCells(ChafaCanvas* symbols, const GraphicsCanvas& canvas, SymbolColo
     for (int column = 1; column <= kCanvasTextColumns; ++column) {
       const auto cell = canvas.textCell(row, column);
       if (!cell || cell->changedPixels > kCellHeight) continue;
-      const char32_t code = cell->character == 0 ? U' ' : kCp437ToUnicode[cell->character];
+      const char32_t code = cp437ToUnicode(cell->character);
       chafa_canvas_set_char_at(symbols, column - 1, row - 1, static_cast<gunichar>(code));
       if (colors == SymbolColors::kTruecolor) {
         chafa_canvas_set_colors_at(symbols, column - 1, row - 1,

@@ -1,29 +1,11 @@
 #include "zo/platform/trace_format.h"
 
-#include "graphics/cp437_unicode.h"
+#include "zo/platform/cp437.h"
 
 namespace zo::platform {
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -37,10 +19,6 @@ std::string_view waitKindName(WaitKind why) {
     case WaitKind::Poll: return "poll";
   }
   return "unknown";
-}
-
-void appendCp437AsUtf8(std::string& out, std::uint8_t ch) {
-  appendUtf8(out, ch == 0 ? U' ' : kCp437ToUnicode[ch]);
 }
 
 std::string formatTraceScreen(const Screen& screen, WaitKind why) {

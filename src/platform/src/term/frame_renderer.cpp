@@ -1,6 +1,6 @@
 #include "term/frame_renderer.h"
 
-#include "term/cp437.h"
+#include "zo/platform/cp437.h"
 
 namespace zo::platform::term {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "term/cp437.h"
 #include "term/key_tables.h"
 #include "term/mouse.h"
+#include "zo/platform/cp437.h"
 
 namespace zo::platform::term {
 namespace {

@@ -6,14 +6,12 @@
 #include <string_view>
 
 #include "zo/platform/console_backend.h"
+#include "zo/platform/cp437.h"  // appendCp437AsUtf8
 #include "zo/platform/screen.h"
 
 namespace zo::platform {
 
 std::string_view waitKindName(WaitKind why);  // "key", "line", "onekey", "waitforkey", "pause", "poll"
-
-// A code page 437 byte as UTF-8 (byte 0 as a blank).
-void appendCp437AsUtf8(std::string& out, std::uint8_t ch);
 
 // The block for one screen: the header line "screen wait=<kind>", 25 rows of characters
 // between bars, 25 rows of foreground and 25 of background colours as hex digits, the cursor,

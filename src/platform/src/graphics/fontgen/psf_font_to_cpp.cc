@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../cp437_unicode.h"
+#include "zo/platform/cp437.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "term/cp437.h"
+#include "zo/platform/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace zo::platform::term {
+namespace zo::platform {
 namespace {
 
 struct Glyph {
@@ -55,5 +55,14 @@ TEST(Cp437, Utf8EncodingOfEachLength) {
   }
 }
 
+TEST(Cp437, ByteZeroHasNoGlyphInTheTableButShowsAsABlank) {
+  EXPECT_EQ(kCp437ToUnicode[0], U'\0');
+  std::string out;
+  appendCp437AsUtf8(out, 0);
+  appendCp437AsUtf8(out, 201);
+  appendCp437AsUtf8(out, 'A');
+  EXPECT_EQ(out, " \xE2\x95\x94" "A");
+}
+
 }  // namespace
-}  // namespace zo::platform::term
+}  // namespace zo::platform

@@ -1,12 +1,16 @@
 #pragma once
-// Code page 437, the PC's character set, as Unicode code points: the glyph table of the canvas font
-// is built from it, and a terminal shows the programs' characters through it.
+// Code page 437, the PC's character set the programs write, and its Unicode equivalents: the
+// canvas font's glyphs are chosen by it (at build time, so the table stays header-only), a
+// terminal shows the programs' characters through it and the headless trace writes them with it.
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace zo::platform {
 
-// Character 0 has no picture of its own; it shows as a blank cell.
+// Character 0 has no picture of its own: its entry is 0, and it shows as a blank cell.
 inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08
@@ -41,5 +45,18 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8
 };
+
+// The Unicode character the PC shows for a code page 437 byte, including the glyphs of the
+// control range (1-31 and 127). Byte 0 shows as a blank.
+char32_t cp437ToUnicode(std::uint8_t ch);
+
+// The code page 437 byte for a Unicode character, if the PC has one (blank maps to 32). A few
+// look-alike characters map to the glyph they resemble.
+std::optional<std::uint8_t> unicodeToCp437(char32_t codePoint);
+
+void appendUtf8(std::string& out, char32_t codePoint);
+
+// A code page 437 byte as UTF-8 (byte 0 as a blank).
+void appendCp437AsUtf8(std::string& out, std::uint8_t ch);
 
 }  // namespace zo::platform
