@@ -33,13 +33,13 @@ class SavedTextRow {
     }
   }
 
-  // The text first, so cells that held characters hold them again, then every pixel that differs.
+  // The text first, so cells that held characters hold them again (and the others no letter of
+  // the message, only a blank), then every pixel that differs.
   void restore(GraphicsCanvas& canvas) const {
     for (int column = 1; column <= kCanvasTextColumns; ++column) {
-      if (const auto& cell = cells_[static_cast<std::size_t>(column - 1)]) {
-        const char character = static_cast<char>(cell->character);
-        canvas.text(kChartMessageRow, column, std::string_view(&character, 1), cell->color);
-      }
+      const auto& cell = cells_[static_cast<std::size_t>(column - 1)];
+      const char character = cell ? static_cast<char>(cell->character) : ' ';
+      canvas.text(kChartMessageRow, column, std::string_view(&character, 1), cell ? cell->color : 0);
     }
     for (int y = 0; y < kCellHeight; ++y) {
       for (int x = 0; x < kCanvasWidth; ++x) {

@@ -60,7 +60,7 @@ void closeQuietly(std::optional<PrinterChannel>& channel) {
 }
 
 void reportFailure(Machine& machine, const platform::PlatformError& error, bool anythingSent) {
-  const std::string text = std::string(anythingSent ? "PRINTING STOPPED - " : "NOTHING PRINTED - ") + error.what();
+  const std::string text = std::string(anythingSent ? "PRINTER ERROR - " : "NOTHING PRINTED - ") + error.what();
   machine.console.backend().event(kPrinterErrorEvent, text);
   showChartMessage(machine, text);
 }
