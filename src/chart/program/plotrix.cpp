@@ -1,6 +1,8 @@
 #include "zo/plotrix/plotrix.h"
 
+#include "zo/chart/chart_screen.h"
 #include "zo/chart/compute_chart.h"
+#include "zo/chart/print/print_chart.h"
 #include "zo/chart/three_day_bars.h"
 #include "zo/plotrix/chart_start.h"
 #include "zo/plotrix/indicator_menu.h"
@@ -16,13 +18,18 @@ void runPlotrix(platform::Machine& machine) {
   chart::MenuState menu;
   chart::applyZoom(menu, 1);
   chart::RunState run;
+  chart::MarkerState marker;  // kept from chart to chart
   for (;;) {
     const chart::IndicatorInfo& indicator = runIndicatorMenu(machine, menu, context);
     const chart::ComputedChart computed =
         chart::computeChart(bars, context.settings, chart::chartParameters(menu), run);
-    // The chart's drawing and key loop come next; until then the menu follows at once.
     static_cast<void>(indicator);
-    static_cast<void>(computed);
+    const chart::ReadoutSource source{bars, computed, start.firstRecord, context.settings.oexDowFactor};
+    chart::showChart(
+        machine, marker, menu.chartsSinceZoom, computed,
+        chart::chartViewFrom(menu, context.settings, start.priceLabel), source, [&machine, &start] {
+          chart::printChart(machine, machine.canvas, start.memo.printerType, start.memo.printerPort);
+        });
   }
 }
 
