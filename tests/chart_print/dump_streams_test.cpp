@@ -1,6 +1,8 @@
 // The dot-matrix and laser streams against an independent encoding of the same canvases, and
 // the rules of their bytes: lengths, framing, the 13 that is sent as 14, where each pixel lands.
 
+#include "zo/chart/print/dump_streams.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "reference_streams.h"
 #include "test_canvases.h"
-#include "zo/chart/print/dump_streams.h"
 
 namespace zo::chart {
 namespace {
@@ -53,18 +54,18 @@ TEST(DumpStreams, BothStreamsEqualTheIndependentEncodingForEveryCanvas) {
 TEST(DumpStreams, AnEmptyScreenIsStillFramedByEveryCommand) {
   const platform::GraphicsCanvas empty;
   const std::string dotMatrix = encodeDotMatrixPage(empty);
-  EXPECT_EQ(dotMatrix.substr(0, 3), std::string("\x1b" "A\x08"));
-  EXPECT_EQ(dotMatrix.substr(dotMatrix.size() - 3), std::string("\x0c\x1b@"));
+  EXPECT_EQ(dotMatrix.substr(0, 3), std::string("\033A\010"));
+  EXPECT_EQ(dotMatrix.substr(dotMatrix.size() - 3), std::string("\014\033@"));
   for (std::size_t band = 0; band < kDotMatrixUnits; ++band) {
     const std::string unit = dotMatrix.substr(kDotMatrixStart + band * kDotMatrixUnit, kDotMatrixUnit);
-    ASSERT_EQ(unit, std::string("\x1bK\x5e\x01", 4) + std::string(350, '\0') + "\r\n") << "band " << band;
+    ASSERT_EQ(unit, std::string("\033K\136\001", 4) + std::string(350, '\0') + "\r\n") << "band " << band;
   }
   const std::string laser = encodeLaserPage(empty);
-  EXPECT_EQ(laser.substr(0, 26), std::string("\x1b" "E\r\n\x1b*t75R\r\n\x1b*r1A\r\n\x1b&l0C\r\n"));
-  EXPECT_EQ(laser.substr(laser.size() - 10), std::string("\x1b*rB\r\n\x1b" "E\r\n"));
+  EXPECT_EQ(laser.substr(0, 26), std::string("\033E\r\n\033*t75R\r\n\033*r1A\r\n\033&l0C\r\n"));
+  EXPECT_EQ(laser.substr(laser.size() - 10), std::string("\033*rB\r\n\033E\r\n"));
   for (std::size_t row = 0; row < kLaserUnits; ++row) {
     const std::string unit = laser.substr(kLaserStart + row * kLaserUnit, kLaserUnit);
-    ASSERT_EQ(unit, "\x1b*b44W" + std::string(44, '\0') + "\r\n") << "row " << row;
+    ASSERT_EQ(unit, "\033*b44W" + std::string(44, '\0') + "\r\n") << "row " << row;
   }
 }
 
@@ -86,7 +87,8 @@ TEST(DumpStreams, GroupsThatMakeThirteenGoOutAsFourteen) {
     int dotMatrixFourteens = 0, laserFourteens = 0;
     for (std::size_t band = 0; band < kDotMatrixUnits; ++band) {
       for (std::size_t i = 0; i < 350; ++i) {
-        const std::uint8_t b = byteAt(dotMatrix, kDotMatrixStart + band * kDotMatrixUnit + kDotMatrixHeader + i);
+        const std::uint8_t b =
+            byteAt(dotMatrix, kDotMatrixStart + band * kDotMatrixUnit + kDotMatrixHeader + i);
         ASSERT_NE(b, 13);
         dotMatrixFourteens += b == 14;
       }
@@ -138,7 +140,8 @@ TEST(DumpStreams, EachPixelLandsInItsBandColumnAndBit) {
   };
   for (const PixelCase& c : cases) {
     for (int color : {1, 8, 15}) {
-      SCOPED_TRACE("pixel " + std::to_string(c.x) + "," + std::to_string(c.y) + " colour " + std::to_string(color));
+      SCOPED_TRACE("pixel " + std::to_string(c.x) + "," + std::to_string(c.y) + " colour " +
+                   std::to_string(color));
       platform::GraphicsCanvas canvas;
       canvas.point(c.x, c.y, color);
       const std::string dotMatrix = encodeDotMatrixPage(canvas);
@@ -161,7 +164,8 @@ TEST(DumpStreams, TheUnitBuilderGivesTheUnitsOfThePage) {
     const std::string dotMatrix = encodeDotMatrixPage(item.canvas);
     for (int band : {0, 1, 40, 79}) {
       EXPECT_EQ(encodeUnit(kDotMatrixFormat, item.canvas, band),
-                dotMatrix.substr(kDotMatrixStart + static_cast<std::size_t>(band) * kDotMatrixUnit, kDotMatrixUnit));
+                dotMatrix.substr(kDotMatrixStart + static_cast<std::size_t>(band) * kDotMatrixUnit,
+                                 kDotMatrixUnit));
     }
     const std::string laser = encodeLaserPage(item.canvas);
     for (int row : {0, 1, 320, 639}) {

@@ -2,6 +2,8 @@
 // the ready wait, Esc before and during a dump, the status bits, the printer types and ports,
 // and devices that cannot be opened or fail.
 
+#include "zo/chart/print/print_chart.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,6 @@
 #include "reference_streams.h"
 #include "test_canvases.h"
 #include "zo/chart/print/chart_message.h"
-#include "zo/chart/print/print_chart.h"
 #include "zo/platform/headless_backend.h"
 #include "zo/platform/key_codes.h"
 
@@ -79,8 +80,9 @@ TEST(PrintChart, AWholePageGoesToThePortsFileOneUnitAWrite) {
       const std::string want = reference(format.type, m.canvas);
       EXPECT_EQ(test::PrintMachine::fileBytes(port == "1" ? m.lpt1() : m.lpt2()), want);
       EXPECT_FALSE(std::filesystem::exists(port == "1" ? m.lpt2() : m.lpt1()));
-      EXPECT_EQ(m.backend->details("printer-open"),
-                std::vector<std::string>{"LPT" + port + ": -> " + (port == "1" ? m.lpt1() : m.lpt2()).string()});
+      EXPECT_EQ(
+          m.backend->details("printer-open"),
+          std::vector<std::string>{"LPT" + port + ": -> " + (port == "1" ? m.lpt1() : m.lpt2()).string()});
       EXPECT_EQ(m.backend->details("printer-close"), std::vector<std::string>{"LPT" + port + ":"});
       // The prologue, each unit whole with its header, the epilogue.
       const std::vector<std::string> writes = m.backend->details("printer-write");
@@ -114,8 +116,11 @@ struct EscCase {
 
 TEST(PrintChart, EscDuringADumpStopsAtOnceAndTheNextPrintIsWhole) {
   for (const FormatCase& format : kFormats) {
-    const EscCase cases[] = {
-        {0, 0}, {0, format.bytesPerUnit - 1}, {3, 17}, {format.units - 1, 0}, {format.units - 1, format.bytesPerUnit - 1}};
+    const EscCase cases[] = {{0, 0},
+                             {0, format.bytesPerUnit - 1},
+                             {3, 17},
+                             {format.units - 1, 0},
+                             {format.units - 1, format.bytesPerUnit - 1}};
     for (const EscCase& c : cases) {
       SCOPED_TRACE(format.type + " unit " + std::to_string(c.unit) + " byte " + std::to_string(c.index));
       test::PrintMachine m;
@@ -203,9 +208,16 @@ TEST(PrintChart, OnlyTheIoErrorBitStopsPrinting) {
     bool waits;
   };
   const StatusCase cases[] = {
-      {0x00, false}, {0x10, false} /* selected */, {0x20, false} /* out of paper */,
-      {0x80, false} /* not busy */, {0x01, false} /* time-out */, {0x40, false} /* acknowledge */,
-      {0xF7, false} /* every bit but the error bit */, {0x08, true}, {0x18, true}, {0xFF, true},
+      {0x00, false},
+      {0x10, false} /* selected */,
+      {0x20, false} /* out of paper */,
+      {0x80, false} /* not busy */,
+      {0x01, false} /* time-out */,
+      {0x40, false} /* acknowledge */,
+      {0xF7, false} /* every bit but the error bit */,
+      {0x08, true},
+      {0x18, true},
+      {0xFF, true},
   };
   for (const StatusCase& c : cases) {
     SCOPED_TRACE("status " + std::to_string(c.status));
@@ -285,7 +297,8 @@ TEST(PrintChart, ADeviceThatFailsGivesAMessageAndTheChartStays) {
   for (const FailureCase& c : cases) {
     for (const FormatCase& format : kFormats) {
       SCOPED_TRACE(c.name + " " + format.type);
-      if (c.destination == "/dev/full" && !std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+      if (c.destination == "/dev/full" && !std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
       test::PrintMachine m;
       m.canvas = chartCanvas();
       setenv("ZO201_LPT1", c.destination.c_str(), 1);

@@ -103,8 +103,8 @@ class PrintBackend : public platform::ConsoleBackend {
 class PrintMachine {
  public:
   PrintMachine() {
-    dir_ = std::filesystem::temp_directory_path() / ("zo-chart-print-" + std::to_string(::getpid()) + "-" +
-                                                     std::to_string(counter()++));
+    dir_ = std::filesystem::temp_directory_path() /
+           ("zo-chart-print-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     setenv("ZO201_LPT1", lpt1().c_str(), 1);

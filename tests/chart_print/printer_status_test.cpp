@@ -1,10 +1,11 @@
 // The printer status query shared by the chart printing and the listing: the port's printer
 // index, and a fault on the I/O-error bit alone.
 
+#include "zo/shared/printer_status.h"
+
 #include <gtest/gtest.h>
 
 #include "print_machine.h"
-#include "zo/shared/printer_status.h"
 
 namespace zo {
 namespace {

@@ -26,7 +26,8 @@ class SavedTextRow {
  public:
   explicit SavedTextRow(const GraphicsCanvas& canvas) {
     for (int y = 0; y < kCellHeight; ++y) {
-      for (int x = 0; x < kCanvasWidth; ++x) pixels_[index(x, y)] = static_cast<std::uint8_t>(canvas.pixel(x, kFirstY + y));
+      for (int x = 0; x < kCanvasWidth; ++x)
+        pixels_[index(x, y)] = static_cast<std::uint8_t>(canvas.pixel(x, kFirstY + y));
     }
     for (int column = 1; column <= kCanvasTextColumns; ++column) {
       cells_[static_cast<std::size_t>(column - 1)] = canvas.textCell(kChartMessageRow, column);
@@ -52,7 +53,7 @@ class SavedTextRow {
  private:
   static std::size_t index(int x, int y) { return static_cast<std::size_t>(y * kCanvasWidth + x); }
 
-  std::array<std::uint8_t, static_cast<std::size_t>(kCanvasWidth * kCellHeight)> pixels_{};
+  std::array<std::uint8_t, static_cast<std::size_t>(kCanvasWidth* kCellHeight)> pixels_{};
   std::array<std::optional<platform::CanvasTextCell>, static_cast<std::size_t>(kCanvasTextColumns)> cells_{};
 };
 
@@ -63,7 +64,8 @@ void showChartMessage(platform::Machine& machine, std::string_view text) {
   const SavedTextRow saved(canvas);
   canvas.text(kChartMessageRow, 1, std::string(static_cast<std::size_t>(kCanvasTextColumns), ' '), 0);
   canvas.text(kChartMessageRow, kMessageColumn,
-              text.substr(0, static_cast<std::size_t>(kCanvasTextColumns - kMessageColumn + 1)), kChartMessageColor);
+              text.substr(0, static_cast<std::size_t>(kCanvasTextColumns - kMessageColumn + 1)),
+              kChartMessageColor);
 
   platform::TextConsole& console = machine.console;
   platform::ConsoleBackend& backend = console.backend();

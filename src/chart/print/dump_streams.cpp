@@ -24,11 +24,12 @@ std::uint8_t laserUnitByte(const GraphicsCanvas& canvas, int x, int group) {
 
 // Esc "A" 8: line spacing 8/72 inch, one band a line. Esc "K" 94 1: 350 columns of single-density
 // bit image. The page ends with a form feed and Esc "@" (reset).
+// Esc is written \033 so that no letter after it can be read as part of the escape.
 const DumpFormat kDotMatrixFormat{
-    std::string_view("\x1b" "A\x08", 3),
-    std::string_view("\x1b" "K\x5e\x01", 4),
+    std::string_view("\033A\010", 3),
+    std::string_view("\033K\136\001", 4),
     "\r\n",
-    std::string_view("\x0c\x1b@", 3),
+    std::string_view("\014\033@", 3),
     platform::kCanvasWidth / kDotsPerByte,
     platform::kCanvasHeight,
     &dotMatrixUnitByte,
@@ -38,10 +39,10 @@ const DumpFormat kDotMatrixFormat{
 // index 0 (so the CR LF after each row leaves the paper where it is); each row is Esc "*b44W"
 // and 44 bytes; end raster graphics and reset, which ejects the page.
 const DumpFormat kLaserFormat{
-    "\x1b" "E\r\n\x1b*t75R\r\n\x1b*r1A\r\n\x1b&l0C\r\n",
-    "\x1b*b44W",
+    "\033E\r\n\033*t75R\r\n\033*r1A\r\n\033&l0C\r\n",
+    "\033*b44W",
     "\r\n",
-    "\x1b*rB\r\n\x1b" "E\r\n",
+    "\033*rB\r\n\033E\r\n",
     platform::kCanvasWidth,
     (platform::kCanvasHeight + kDotsPerByte - 1) / kDotsPerByte,
     &laserUnitByte,
@@ -65,8 +66,10 @@ std::uint8_t laserByte(const GraphicsCanvas& canvas, int x, int y0) {
 
 std::string encodeUnit(const DumpFormat& format, const GraphicsCanvas& canvas, int unit) {
   std::string bytes(format.unitHeader);
-  bytes.reserve(format.unitHeader.size() + static_cast<std::size_t>(format.bytesPerUnit) + format.unitEnd.size());
-  for (int i = 0; i < format.bytesPerUnit; ++i) bytes.push_back(static_cast<char>(format.dotByte(canvas, unit, i)));
+  bytes.reserve(format.unitHeader.size() + static_cast<std::size_t>(format.bytesPerUnit) +
+                format.unitEnd.size());
+  for (int i = 0; i < format.bytesPerUnit; ++i)
+    bytes.push_back(static_cast<char>(format.dotByte(canvas, unit, i)));
   bytes += format.unitEnd;
   return bytes;
 }

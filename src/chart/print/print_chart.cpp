@@ -34,7 +34,8 @@ PrintOutcome sendPage(PrinterChannel& channel, platform::TextConsole& console,
   channel.write(format.prologue);
   anythingSent = true;
   std::string unit;
-  unit.reserve(format.unitHeader.size() + static_cast<std::size_t>(format.bytesPerUnit) + format.unitEnd.size());
+  unit.reserve(format.unitHeader.size() + static_cast<std::size_t>(format.bytesPerUnit) +
+               format.unitEnd.size());
   for (int u = 0; u < format.units; ++u) {
     unit.assign(format.unitHeader);
     for (int i = 0; i < format.bytesPerUnit; ++i) {
@@ -60,7 +61,8 @@ void closeQuietly(std::optional<PrinterChannel>& channel) {
 }
 
 void reportFailure(Machine& machine, const platform::PlatformError& error, bool anythingSent) {
-  const std::string text = std::string(anythingSent ? "PRINTER ERROR - " : "NOTHING PRINTED - ") + error.what();
+  const std::string text =
+      std::string(anythingSent ? "PRINTER ERROR - " : "NOTHING PRINTED - ") + error.what();
   machine.console.backend().event(kPrinterErrorEvent, text);
   showChartMessage(machine, text);
 }
@@ -111,16 +113,18 @@ PrintOutcome dumpPage(Machine& machine, const platform::GraphicsCanvas& canvas, 
   }
 }
 
-PrintOutcome dumpDotMatrix(Machine& machine, const platform::GraphicsCanvas& canvas, std::string_view printerPort) {
+PrintOutcome dumpDotMatrix(Machine& machine, const platform::GraphicsCanvas& canvas,
+                           std::string_view printerPort) {
   return dumpPage(machine, canvas, printerPort, kDotMatrixFormat);
 }
 
-PrintOutcome dumpLaser(Machine& machine, const platform::GraphicsCanvas& canvas, std::string_view printerPort) {
+PrintOutcome dumpLaser(Machine& machine, const platform::GraphicsCanvas& canvas,
+                       std::string_view printerPort) {
   return dumpPage(machine, canvas, printerPort, kLaserFormat);
 }
 
-PrintOutcome printChart(Machine& machine, const platform::GraphicsCanvas& canvas, std::string_view printerType,
-                        std::string_view printerPort) {
+PrintOutcome printChart(Machine& machine, const platform::GraphicsCanvas& canvas,
+                        std::string_view printerType, std::string_view printerPort) {
   if (printerType == "E") return dumpDotMatrix(machine, canvas, printerPort);
   if (printerType == "L") return dumpLaser(machine, canvas, printerPort);
   return PrintOutcome::NotAPrinterType;

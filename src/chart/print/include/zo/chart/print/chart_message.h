@@ -10,7 +10,7 @@ struct Machine;
 namespace zo::chart {
 
 constexpr int kChartMessageRow = 1;
-constexpr int kChartMessageColor = 12;         // light red
+constexpr int kChartMessageColor = 12;        // light red
 constexpr double kChartMessageSeconds = 4.0;  // or until a key is pressed
 
 // Shows `text` (cut to the row's width) on text row 1 of the machine's canvas, waits until a

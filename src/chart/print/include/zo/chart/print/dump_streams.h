@@ -53,6 +53,8 @@ std::string encodePage(const DumpFormat& format, const platform::GraphicsCanvas&
 inline std::string encodeDotMatrixPage(const platform::GraphicsCanvas& canvas) {
   return encodePage(kDotMatrixFormat, canvas);
 }
-inline std::string encodeLaserPage(const platform::GraphicsCanvas& canvas) { return encodePage(kLaserFormat, canvas); }
+inline std::string encodeLaserPage(const platform::GraphicsCanvas& canvas) {
+  return encodePage(kLaserFormat, canvas);
+}
 
 }  // namespace zo::chart

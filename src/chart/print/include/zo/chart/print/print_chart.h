@@ -16,12 +16,12 @@ class GraphicsCanvas;
 namespace zo::chart {
 
 enum class PrintOutcome {
-  NotAPrinterType,  // printerType neither "E" nor "L": nothing happens
-  NotAPort,         // printerPort neither "1" nor "2": nothing sent, a message says so
-  CancelledWaiting, // Esc while the printer was not ready: the device was never opened
-  Printed,          // the whole page went out
-  Abandoned,        // Esc during the dump: the units already sent stay sent
-  DeviceFailed,     // the device could not be opened or failed: a message says so
+  NotAPrinterType,   // printerType neither "E" nor "L": nothing happens
+  NotAPort,          // printerPort neither "1" nor "2": nothing sent, a message says so
+  CancelledWaiting,  // Esc while the printer was not ready: the device was never opened
+  Printed,           // the whole page went out
+  Abandoned,         // Esc during the dump: the units already sent stay sent
+  DeviceFailed,      // the device could not be opened or failed: a message says so
 };
 
 // "LPT1:" for port "1", "LPT2:" for "2", nothing for any other text.
