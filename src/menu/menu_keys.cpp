@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "term/mouse.h"
+#include "zo/platform/mouse.h"
 #include "zo/vadoz/menu_layout.h"
 
 namespace zo::vadoz {

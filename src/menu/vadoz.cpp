@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "term/mouse.h"
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
 #include "zo/vadoz/menu_keys.h"
@@ -58,7 +57,7 @@ void runVadoz(platform::Machine& machine) {
   std::string message;
   // Clicks on the bar and the items, where the terminal reports them; the platform turns the
   // reporting off again before a switch, a shell command or the end.
-  platform::setMouseReporting(console.backend(), true);
+  console.setMouseReporting(true);
   for (;;) {
     drawMainMenu(console, menus, state, message);
     const platform::KeyCode key = console.readKey();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "term/mouse.h"
+#include "zo/platform/mouse.h"
 #include "zo/vadoz/menu_layout.h"
 #include "zo/vadoz/menu_table.h"
 

@@ -140,6 +140,29 @@ TEST_F(VadozSession, EveryProgramItemSwitchesToItsProgramWithItsHandOverValue) {
   }
 }
 
+TEST_F(VadozSession, AClickOnATitleOpensItsMenuAndAClickOnAnItemStartsItsProgram) {
+  constexpr int kData = 1;
+  constexpr int kViewData = 1;
+  const BarField title = barField(mainMenus(), kData);
+  const BoxPlace box = boxPlace(mainMenus(), kData);
+  installStandIn("lister");
+  const std::string clickTitle = "<Click 1," + std::to_string(title.column + 1) + ">";
+  const std::string clickItem =
+      "<Click " + std::to_string(box.itemRow(kViewData)) + "," + std::to_string(box.left + 2) + ">";
+
+  const SessionResult result = run(clickTitle + clickItem);
+  ASSERT_FALSE(result.timedOut);
+  const std::vector<TraceScreen> screens = result.screens();
+  ASSERT_GE(screens.size(), 2u) << result.output;
+  EXPECT_EQ(screens.front().row(box.itemRow(kViewData)).find("View data"), std::string::npos)
+      << "the Data menu is closed before the click";
+  EXPECT_NE(screens[1].row(box.itemRow(kViewData)).find("View data"), std::string::npos)
+      << "the click on its title opened the Data menu";
+  EXPECT_EQ(details(result, "switch"), std::vector<std::string>{"LISTER.EXE 0"}) << result.output;
+  EXPECT_EQ(started(), "lister \n");
+  EXPECT_EQ(result.exitStatus, 0);
+}
+
 TEST_F(VadozSession, TheRealHelpProgramStartsWithItsTopicAndComesBackToTheMenu) {
   install("guidem");
   const SessionResult result = run("<Alt+H>t<Enter><Esc>");

@@ -49,6 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"<Ctrl+Left><Ctrl+Right>", {29440, 29696}}, KeyCase{"<Alt+P><alt+x>", {25 * 256, 45 * 256}},
         KeyCase{"<Ctrl+Q><Ctrl+Y>", {17, 25}}, KeyCase{"<Lt>x>", {'<', 'x', '>'}},
         KeyCase{"<Code 1234><code 0>", {1234, 0}}, KeyCase{"<enter><ENTER>", {13, 13}},
+        KeyCase{"<Click 1,5><click 25, 80>", {65540, 65536 + 24 * 80 + 79}},
         KeyCase{"ab\ncd\r\n", {'a', 'b', 'c', 'd'}}, KeyCase{"# a comment <F1>\nx\n#\n", {'x'}},
         KeyCase{"", {}}));
 
@@ -67,7 +68,8 @@ TEST(KeyScript, IdleAndPrinterDirectivesAreItemsInOrder) {
 }
 
 TEST(KeyScript, UnknownNamesAndOpenBracketsNameTheirLine) {
-  for (const char* bad : {"ok\n<F11>", "ok\n<Enter", "ok\n<Printer 3 fault>", "ok\n<Code x>", "ok\n<Alt+1>"}) {
+  for (const char* bad : {"ok\n<F11>", "ok\n<Enter", "ok\n<Printer 3 fault>", "ok\n<Code x>", "ok\n<Alt+1>",
+                          "ok\n<Click 26,1>", "ok\n<Click 1,0>", "ok\n<Click 3>", "ok\n<Click 1,2,3>"}) {
     try {
       parseKeyScript(bad);
       ADD_FAILURE() << "accepted: " << bad;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "term/mouse.h"
 #include "zo/platform/key_codes.h"
+#include "zo/platform/mouse.h"
 
 namespace zo::platform::term {
 namespace {

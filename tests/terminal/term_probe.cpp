@@ -13,9 +13,10 @@
 #include <deque>
 #include <string>
 
-#include "term/mouse.h"
 #include "term/terminal_backend.h"
 #include "zo/platform/graphics_canvas.h"
+#include "zo/platform/mouse.h"
+#include "zo/platform/mouse.h"
 #include "zo/platform/program.h"
 
 namespace {
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
       if (*key == key::Esc) break;
       keys.push_back(*key);
       if (keys.size() > 8) keys.pop_front();
-      if (*key == 'm') setMouseReporting(*backend, true);
+      if (*key == 'm') backend->setMouseReporting(true);
       if (*key == 'g') {
         GraphicsCanvas canvas;
         canvas.clear(1);

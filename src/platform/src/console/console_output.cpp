@@ -110,5 +110,6 @@ ConsoleBackend& TextConsole::backend() { return *impl_->backend; }
 
 void TextConsole::tone(int frequencyHz, double clockTicks) { impl_->backend->tone(frequencyHz, clockTicks); }
 void TextConsole::beep() { impl_->backend->beep(); }
+void TextConsole::setMouseReporting(bool on) { impl_->backend->setMouseReporting(on); }
 
 }  // namespace zo::platform

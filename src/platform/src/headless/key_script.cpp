@@ -5,6 +5,8 @@
 #include <charconv>
 #include <string>
 
+#include "zo/platform/mouse.h"
+
 namespace zo::platform {
 namespace {
 
@@ -46,6 +48,18 @@ std::optional<int> wholeNumber(std::string_view text) {
   return value;
 }
 
+// "<Click 1,5>": a left-button click on row 1, column 5.
+std::optional<KeyCode> clickCode(std::string_view name) {
+  if (name.rfind("CLICK ", 0) != 0) return std::nullopt;
+  const std::string_view place = name.substr(6);
+  const std::size_t comma = place.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::optional<int> row = wholeNumber(place.substr(0, comma));
+  const std::optional<int> column = wholeNumber(place.substr(comma + 1));
+  if (!row || !column || *row < 1 || *row > kRows || *column < 1 || *column > kColumns) return std::nullopt;
+  return mouseClick(*row, *column);
+}
+
 // "<Printer 1 fault>" / "<Printer 2 ready>"
 std::optional<ScriptItem> printerDirective(const std::string& name) {
   if (name.rfind("PRINTER ", 0) != 0) return std::nullopt;
@@ -79,7 +93,7 @@ std::optional<KeyCode> keyCodeForName(std::string_view rawName) {
     const std::optional<int> code = wholeNumber(std::string_view(name).substr(5));
     if (code && *code >= 0 && *code <= 0xFFFF) return *code;
   }
-  return std::nullopt;
+  return clickCode(name);
 }
 
 std::vector<ScriptItem> parseKeyScript(std::string_view text) {

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "term/key_tables.h"
-#include "term/mouse.h"
 #include "zo/platform/cp437.h"
+#include "zo/platform/mouse.h"
 
 namespace zo::platform::term {
 namespace {

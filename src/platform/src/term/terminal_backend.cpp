@@ -10,7 +10,6 @@
 #include "term/canvas_output.h"
 #include "term/frame_renderer.h"
 #include "term/key_parser.h"
-#include "term/mouse.h"
 #include "term/terminal_guard.h"
 #include "term/tty_device.h"
 #include "zo/platform/canvas_encoders.h"
@@ -195,7 +194,7 @@ class TerminalBackend final : public ConsoleBackend {
     state_ = State::Ended;
   }
 
-  void setMouseReporting(bool on) {
+  void setMouseReporting(bool on) override {
     mouse_ = on;
     guard::setMouseReporting(on);
     if (state_ == State::Running) tty_.write(on ? guard::kMouseOnSequence : guard::kMouseOffSequence);
@@ -322,12 +321,5 @@ class TerminalBackend final : public ConsoleBackend {
 }  // namespace term
 
 std::unique_ptr<ConsoleBackend> makeTerminalBackend() { return std::make_unique<term::TerminalBackend>(); }
-
-bool setMouseReporting(ConsoleBackend& backend, bool on) {
-  auto* terminal = dynamic_cast<term::TerminalBackend*>(&backend);
-  if (terminal == nullptr) return false;
-  terminal->setMouseReporting(on);
-  return true;
-}
 
 }  // namespace zo::platform

@@ -53,6 +53,10 @@ class ConsoleBackend {
   virtual std::optional<int> scriptedPrinterStatus(int /*printer*/) { return std::nullopt; }
   // Whether a shell command may read the keyboard (false when keys come from a script).
   virtual bool shellHasKeyboard() const { return true; }
+  // Turns the reporting of left-button clicks as KeyCodes (zo/platform/mouse.h) on or off. A
+  // backend without a mouse ignores it; a terminal turns the reporting off again around a shell
+  // command, before a switch and at the end.
+  virtual void setMouseReporting(bool /*on*/) {}
 };
 
 // Kinds of event() the platform reports, as the headless trace names them.

@@ -34,8 +34,9 @@ class KeyScriptError : public std::runtime_error {
 // Parses a whole script. Throws KeyScriptError naming the line of anything it cannot read.
 std::vector<ScriptItem> parseKeyScript(std::string_view text);
 
-// The KeyCode of a name as written between < and > ("Enter", "F10", "Alt+P", "Code 15104"),
-// case-insensitive; nothing for an unknown name.
+// The KeyCode of a name as written between < and > ("Enter", "F10", "Alt+P", "Code 15104",
+// "Click 1,5" for a mouse click on row 1, column 5), case-insensitive; nothing for an unknown
+// name.
 std::optional<KeyCode> keyCodeForName(std::string_view name);
 
 }  // namespace zo::platform

@@ -67,6 +67,9 @@ class TextConsole {
   // Pauses up to `seconds`, ended early by a key (which stays pending).
   void pause(double seconds);
 
+  // Asks for mouse clicks as KeyCodes (zo/platform/mouse.h), where the backend has a mouse.
+  void setMouseReporting(bool on);
+
   // --- sound ---
   void tone(int frequencyHz, double clockTicks);  // one clock tick = 1/18.2 s
   void beep();
