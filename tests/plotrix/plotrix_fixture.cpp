@@ -54,7 +54,13 @@ void PlotrixScreenTest::TearDown() {
 
 platform::Machine& PlotrixScreenTest::machine(int handOverValue) {
   auto backend = std::make_unique<test::FakeBackend>(record_);
-  for (const platform::KeyCode key : pendingKeys_) backend->addKeys({key});
+  for (const platform::KeyCode key : pendingKeys_) {
+    if (key == kGap) {
+      backend->addGap();
+    } else {
+      backend->addKeys({key});
+    }
+  }
   pendingKeys_.clear();
   console_ = std::make_unique<platform::TextConsole>(std::move(backend));
   machine_ = std::make_unique<platform::Machine>(platform::Machine{*console_, canvas_, handOverValue});

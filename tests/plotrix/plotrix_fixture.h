@@ -38,6 +38,8 @@ class PlotrixScreenTest : public ::testing::Test {
     for (char c : text) pendingKeys_.push_back(static_cast<unsigned char>(c));
   }
   void press(platform::KeyCode key) { pendingKeys_.push_back(key); }
+  // The user waits before the next key: a program that only looks for a key finds none.
+  void waitBeforeNextKey() { pendingKeys_.push_back(kGap); }
 
   const platform::Screen& screen() const { return console_->screen(); }
   // Row r of the current screen, trailing blanks removed.
@@ -56,6 +58,7 @@ class PlotrixScreenTest : public ::testing::Test {
   ChartDefaults defaults_;
 
  private:
+  static constexpr platform::KeyCode kGap = -1;
   std::vector<platform::KeyCode> pendingKeys_;
   std::unique_ptr<platform::TextConsole> console_;
   platform::GraphicsCanvas canvas_;

@@ -28,28 +28,14 @@ class PlotrixRunTest : public PlotrixScreenTest {
 };
 
 TEST_F(PlotrixRunTest, ChartsReturnToTheMenuWithTheirParametersInTheHeader) {
-  // Every indicator once, zoom 2 on the way, then N.
+  // Every indicator once, zoom 2 on the way, each chart left with a waited-for ESC, then N.
   type("680\r");
-  type(
-      "a75\r"
-      "b"
-      "c\r"
-      "d\r"
-      "e"
-      "f"
-      "g\r"
-      "h"
-      "z2"
-      "i\r"
-      "j\r"
-      "k\r"
-      "l\r"
-      "m\r"
-      "o\r"
-      "p\r"
-      "q"
-      "v\r"
-      "w");
+  for (const char* pick : {"a75\r", "b", "c\r", "d\r", "e", "f", "g\r", "h", "z2i\r", "j\r", "k\r",
+                           "l\r", "m\r", "o\r", "p\r", "q", "v\r", "w"}) {
+    type(pick);
+    waitBeforeNextKey();
+    press(platform::key::Esc);
+  }
   type("n");
   EXPECT_EQ(leaveFor(3), "VADOZ.EXE");
   EXPECT_TRUE(anyScreenHolds("PREV.: #=  680  CH= A %=  .05  P.AVE=  30  I.AVE.=  50  SC=  .6  ZM=  1"));

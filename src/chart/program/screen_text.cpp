@@ -1,10 +1,6 @@
 #include "zo/plotrix/screen_text.h"
 
-#include <cmath>
-#include <limits>
 #include <string>
-
-#include "zo/shared/numbers.h"
 
 namespace zo::plotrix {
 
@@ -26,17 +22,7 @@ void advanceToNextPrintZone(platform::TextConsole& console) {
   console.write(std::string(static_cast<std::size_t>(nextZoneStart - column), ' '));
 }
 
-float readNumberOrEmpty(platform::TextConsole& console) {
-  for (;;) {
-    const std::string line = console.readLine();
-    if (line.find_first_not_of(" \t") == std::string::npos) return 0;
-    // A number beyond single precision is refused like text.
-    if (isNumber(line) && std::fabs(textToNumber(line)) <= std::numeric_limits<float>::max()) {
-      return static_cast<float>(textToNumber(line));
-    }
-    console.writeLine("?Redo from start");
-  }
-}
+float readNumberOrEmpty(platform::TextConsole& console) { return console.readNumbers({}, 1).front(); }
 
 void clearToStandardScreen(platform::TextConsole& console) {
   console.resetTextWindow();
