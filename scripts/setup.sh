@@ -10,6 +10,8 @@ packages=(
   libchafa-dev libglib2.0-dev        # charts as Unicode block symbols in a terminal
   console-setup-linux                # the 8x14 VGA font, compiled into the programs
   tmux                               # real-terminal tests
+  xvfb xterm x11-apps xdotool        # the chart as sixel pixels in a real xterm: X server, screenshots, keys
+  fonts-dejavu-core                  # an xterm font with cells large enough for the 640x350 canvas
 )
 
 missing=()

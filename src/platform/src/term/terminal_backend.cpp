@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/ioctl.h>
+
 #include "term/canvas_output.h"
 #include "term/frame_renderer.h"
 #include "term/key_parser.h"
@@ -207,7 +209,25 @@ class TerminalBackend final : public ConsoleBackend {
     const std::string bytes = tty_.read(wait, guard::wakeFd());
     if (bytes.empty()) return;
     parser_.feed(bytes);
-    parser_.takeReports();  // late answers to the start-up queries: nothing to do with them now
+    // Late answers to the queries: only a new sixel geometry (after a resize) matters now.
+    for (const std::string& report : parser_.takeReports()) {
+      const PixelArea area = sixelGeometryOf(report);
+      if (area.known() && area != pixelArea_) {
+        pixelArea_ = area;
+        canvasOutput_->setPixelArea(area);
+        canvasOutput_->forget();
+        clearFirst_ = true;
+        canvasShown_ = false;
+        if (state_ == State::Running && hasFrame_ && showingCanvas_) draw();
+      }
+    }
+  }
+
+  // The text area in pixels as the kernel knows it (many terminals fill it in); zero if not.
+  PixelArea windowPixels() const {
+    winsize ws{};
+    if (::ioctl(tty_.fd(), TIOCGWINSZ, &ws) != 0) return {};
+    return {ws.ws_xpixel, ws.ws_ypixel};
   }
 
   // Asks whether the terminal has synchronized output and which pictures it can show; the
@@ -216,6 +236,7 @@ class TerminalBackend final : public ConsoleBackend {
   void queryTerminal() {
     std::string queries(kSyncQuery);
     queries += kKittyGraphicsQuery;
+    queries += kSixelGeometryQuery;
     queries += kPrimaryDeviceAttributesQuery;
     tty_.write(queries);
     std::string deviceAttributes, kittyAnswer;
@@ -232,13 +253,16 @@ class TerminalBackend final : public ConsoleBackend {
           deviceAttributes = "\x1b" + report;
         } else if (report.rfind("_G", 0) == 0) {
           kittyAnswer = "\x1b" + report;
+        } else if (const PixelArea area = sixelGeometryOf(report); area.known()) {
+          pixelArea_ = area;
         }
       }
     }
     const char* setting = environment("ZO201_GRAPHICS");
-    canvasOutput_ = makeCanvasOutput(chooseProtocol(setting != nullptr ? setting : "", deviceAttributes,
-                                                    kittyAnswer, TerminalHints::fromEnvironment()),
-                                     renderer_.colorMode());
+    protocol_ = chooseProtocol(setting != nullptr ? setting : "", deviceAttributes, kittyAnswer,
+                               TerminalHints::fromEnvironment());
+    if (!pixelArea_.known()) pixelArea_ = windowPixels();
+    canvasOutput_ = makeCanvasOutput(protocol_, renderer_.colorMode(), pixelArea_);
   }
 
   void takeSignals() {
@@ -247,6 +271,13 @@ class TerminalBackend final : public ConsoleBackend {
       renderer_.resize(size_.columns, size_.rows);
       clearFirst_ = true;
       canvasShown_ = false;
+      canvasOutput_->forget();
+      if (protocol_ == GraphicsProtocol::kSixel) {
+        // The kernel's figure now; the terminal's own answer, if it gives one, replaces it.
+        if (const PixelArea area = windowPixels(); area.known()) pixelArea_ = area;
+        canvasOutput_->setPixelArea(pixelArea_);
+        if (state_ == State::Running) tty_.write(kSixelGeometryQuery);
+      }
       if (state_ == State::Running && hasFrame_) draw();
     }
     if (guard::takeContinued() && state_ == State::Running) redrawInFull();
@@ -256,6 +287,7 @@ class TerminalBackend final : public ConsoleBackend {
     size_ = tty_.size();
     renderer_.resize(size_.columns, size_.rows);
     canvasShown_ = false;
+    canvasOutput_->forget();
     if (hasFrame_) draw();
   }
 
@@ -270,6 +302,7 @@ class TerminalBackend final : public ConsoleBackend {
       }
       renderer_.invalidate();
       canvasShown_ = false;
+      canvasOutput_->forget();
       clearFirst_ = true;
       write(out);
       return;
@@ -300,6 +333,8 @@ class TerminalBackend final : public ConsoleBackend {
   KeyParser parser_;
   FrameRenderer renderer_;
   std::unique_ptr<CanvasOutput> canvasOutput_;
+  GraphicsProtocol protocol_ = GraphicsProtocol::kSymbols;
+  PixelArea pixelArea_;
   Clock::time_point start_;
   double lastBell_ = -1.0;
   State state_ = State::Running;

@@ -1,0 +1,240 @@
+#include "x_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace zo::realterm::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool onPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Starts `argv` with its error output (and standard output) appended to `logPath`, and DISPLAY
+// set to `display`; returns its process id, or -1.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& logPath, const std::string& display) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string_view(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+  }
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
+  std::vector<char*> args, envp;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed == 0 ? pid : -1;
+}
+
+bool running(pid_t pid) {
+  if (pid <= 0) return false;
+  int status = 0;
+  return ::waitpid(pid, &status, WNOHANG) == 0;
+}
+
+std::uint32_t word(const std::string& bytes, std::size_t at, bool bigEndian) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) {
+    const auto b = static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(bigEndian ? i : 3 - i)]);
+    v = v << 8 | b;
+  }
+  return v;
+}
+
+int shiftOf(std::uint32_t mask) {
+  int shift = 0;
+  while (mask != 0 && (mask & 1u) == 0) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
+}
+
+}  // namespace
+
+std::string missingXTools() {
+  std::string missing;
+  for (const char* tool : {"Xvfb", "xterm", "xwd", "xdotool"}) {
+    if (!onPath(tool)) missing += std::string(missing.empty() ? "" : ", ") + tool;
+  }
+  return missing;
+}
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(30ms);
+  }
+}
+
+XTermSession::XTermSession(const std::vector<std::string>& xtermOptions, const std::string& shellCommand,
+                           int screenWidth, int screenHeight) {
+  char pattern[] = "/tmp/zo-realterm-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) return;
+  directory_ = pattern;
+  const std::string logPath = directory_ + "/x.log";
+  const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
+  // A display number nobody holds; a server that loses a race for it ends at once, so the
+  // next number is tried.
+  for (int number = 90; number < 200 && xvfb_ <= 0; ++number) {
+    const std::string n = std::to_string(number);
+    if (std::filesystem::exists("/tmp/.X" + n + "-lock") || std::filesystem::exists("/tmp/.X11-unix/X" + n))
+      continue;
+    pid_t pid = spawn({"Xvfb", ":" + n, "-screen", "0", screen, "-nolisten", "tcp", "-br"}, logPath, "");
+    if (pid <= 0) return;
+    const bool up = waitUntil(
+        [&] { return std::filesystem::exists("/tmp/.X11-unix/X" + n) || !running(pid); }, 10s);
+    if (up && running(pid)) {
+      xvfb_ = pid;
+      display_ = ":" + n;
+    } else {
+      stop(pid);
+    }
+  }
+  if (xvfb_ <= 0) return;
+  std::vector<std::string> argv = {"xterm"};
+  argv.insert(argv.end(), xtermOptions.begin(), xtermOptions.end());
+  argv.insert(argv.end(), {"-geometry", "80x25+0+0", "-e", "/bin/sh", "-c", shellCommand});
+  xterm_ = spawn(argv, logPath, display_);
+  if (xterm_ <= 0) return;
+  // The pointer over the window gives it the keyboard (there is no window manager).
+  waitUntil([&] { return xtermWindow().has_value() || !running(xterm_); }, 10s);
+  run("xdotool mousemove 20 20");
+}
+
+XTermSession::~XTermSession() {
+  stop(xterm_);
+  stop(xvfb_);
+  if (!directory_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+  }
+}
+
+void XTermSession::stop(pid_t& pid) {
+  if (pid <= 0) return;
+  ::kill(pid, SIGTERM);
+  if (!waitUntil([&] { return !running(pid); }, 3s)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+  pid = -1;
+}
+
+std::string XTermSession::log() const { return readText(directory_ + "/x.log"); }
+
+std::string XTermSession::run(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+  ::pclose(pipe);
+  return output;
+}
+
+bool XTermSession::xtermRunning() { return running(xterm_); }
+
+std::optional<WindowGeometry> XTermSession::xtermWindow() {
+  const std::string out = run("xdotool search --onlyvisible --class xterm getwindowgeometry --shell");
+  WindowGeometry g;
+  std::istringstream lines(out);
+  bool any = false;
+  for (std::string line; std::getline(lines, line);) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string name = line.substr(0, eq);
+    const int value = std::atoi(line.c_str() + eq + 1);
+    if (name == "X") g.x = value;
+    if (name == "Y") g.y = value;
+    if (name == "WIDTH") g.width = value;
+    if (name == "HEIGHT") g.height = value, any = true;
+  }
+  if (!any || g.width <= 0 || g.height <= 0) return std::nullopt;
+  return g;
+}
+
+bool XTermSession::key(const std::string& keyName) {
+  run("xdotool mousemove 20 20");
+  return std::system(("DISPLAY=" + display_ + " xdotool key " + quoted(keyName) + " >/dev/null 2>&1").c_str()) ==
+         0;
+}
+
+std::optional<RgbImage> XTermSession::screenshot() {
+  const std::string path = directory_ + "/shot.xwd";
+  run("xwd -root -silent -out " + quoted(path));
+  return decodeXwd(readText(path));
+}
+
+std::optional<RgbImage> decodeXwd(const std::string& bytes) {
+  if (bytes.size() < 100) return std::nullopt;
+  const bool bigEndian = word(bytes, 4, true) == 7;  // the file version tells the header's byte order
+  if (!bigEndian && word(bytes, 4, false) != 7) return std::nullopt;
+  auto field = [&](int index) { return word(bytes, static_cast<std::size_t>(index) * 4, bigEndian); };
+  const std::uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
+  const std::uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+  const std::uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16);
+  if (field(13) != 4 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width > 16384 || height > 16384)
+    return std::nullopt;  // TrueColor only
+  const std::size_t start = headerSize + std::size_t{colours} * 12;
+  if (bytes.size() < start + std::size_t{bytesPerLine} * height) return std::nullopt;
+  RgbImage image;
+  image.width = static_cast<int>(width);
+  image.height = static_cast<int>(height);
+  image.pixels.resize(std::size_t{width} * height);
+  const std::size_t step = bitsPerPixel / 8;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::size_t at = start + std::size_t{y} * bytesPerLine + x * step;
+      std::uint32_t v = 0;
+      for (std::size_t i = 0; i < step; ++i) {
+        const auto b = static_cast<std::uint8_t>(bytes[at + (byteOrder == 0 ? step - 1 - i : i)]);
+        v = v << 8 | b;
+      }
+      const std::uint32_t r = (v & redMask) >> shiftOf(redMask), g = (v & greenMask) >> shiftOf(greenMask),
+                          b = (v & blueMask) >> shiftOf(blueMask);
+      image.pixels[std::size_t{y} * width + x] = r << 16 | g << 8 | b;
+    }
+  }
+  return image;
+}
+
+}  // namespace zo::realterm::testing

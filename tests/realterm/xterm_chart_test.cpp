@@ -1,0 +1,299 @@
+// The chart in a real terminal with sixel graphics: an xterm with a VT340 terminal id under a
+// private Xvfb runs the chart probe; screenshots of the X screen show what the terminal drew.
+// With a text area large enough for the 640x350 canvas the chart must appear as its exact
+// pixels (block symbols cannot draw one-pixel lines at that resolution), the marker must move
+// in place, nothing of the text screen may be left beside the picture, and leaving graphics
+// must leave only the text screen. With a text area too small for the canvas, the chart must
+// not scroll or be cut off: it is shown as block symbols in place.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "probe_chart.h"
+#include "x_session.h"
+#include "zo/platform/canvas_png.h"
+
+namespace zo::realterm::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::GraphicsCanvas;
+using platform::kCanvasHeight;
+using platform::kCanvasWidth;
+using platform::kPcPalette;
+
+constexpr std::uint32_t kChartColours[] = {0xAAAAAA, 0xFFFFFF, 0x555555, 0xFFFF55};
+
+// Sixel colours travel as percentages, so a channel may come back one or two steps off.
+bool near(std::uint32_t a, std::uint32_t b, int tolerance = 3) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF), cb = static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(ca - cb) > tolerance) return false;
+  }
+  return true;
+}
+
+std::uint32_t canvasRgb(const GraphicsCanvas& canvas, int x, int y) {
+  return kPcPalette[static_cast<std::size_t>(canvas.pixel(x, y))];
+}
+
+struct Area {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// How well the screen shows the canvas with the picture's top left at (x, y): the smaller of the
+// shares of its lit pixels and of its black pixels that the screen shows in their colours.
+double matchAt(const RgbImage& shot, const GraphicsCanvas& canvas, int x, int y, int step = 1) {
+  if (x < 0 || y < 0 || x + kCanvasWidth > shot.width || y + kCanvasHeight > shot.height) return 0;
+  long lit = 0, litSame = 0, dark = 0, darkSame = 0;
+  for (int cy = 0; cy < kCanvasHeight; cy += step) {
+    for (int cx = 0; cx < kCanvasWidth; cx += step) {
+      const bool same = near(shot.at(x + cx, y + cy), canvasRgb(canvas, cx, cy));
+      if (canvas.pixel(cx, cy) != 0) {
+        ++lit;
+        litSame += same;
+      } else {
+        ++dark;
+        darkSame += same;
+      }
+    }
+  }
+  if (lit == 0 || dark == 0) return 0;
+  return std::min(static_cast<double>(litSame) / static_cast<double>(lit),
+                  static_cast<double>(darkSame) / static_cast<double>(dark));
+}
+
+struct Match {
+  double share = 0;
+  int x = 0, y = 0;
+};
+
+// The best placement of the canvas near the text area's top left.
+Match bestMatch(const RgbImage& shot, const GraphicsCanvas& canvas, const Area& text) {
+  Match best;
+  for (int dy = -3; dy <= 3; ++dy) {
+    for (int dx = -3; dx <= 3; ++dx) {
+      const double share = matchAt(shot, canvas, text.x + dx, text.y + dy, 5);
+      if (share > best.share) best = {share, text.x + dx, text.y + dy};
+    }
+  }
+  if (best.share > 0) best.share = matchAt(shot, canvas, best.x, best.y);
+  return best;
+}
+
+int countIn(const RgbImage& shot, const Area& area, const std::function<bool(std::uint32_t)>& wanted) {
+  int count = 0;
+  for (int y = area.y; y < area.y + area.height && y < shot.height; ++y) {
+    for (int x = area.x; x < area.x + area.width && x < shot.width; ++x) count += wanted(shot.at(x, y)) ? 1 : 0;
+  }
+  return count;
+}
+
+bool isChartColour(std::uint32_t rgb) {
+  for (std::uint32_t c : kChartColours) {
+    if (near(rgb, c, 1)) return true;
+  }
+  return false;
+}
+bool isGreenish(std::uint32_t rgb) { return ((rgb >> 8) & 0xFF) > ((rgb >> 16) & 0xFF) + 40; }
+bool isBlack(std::uint32_t rgb) { return rgb == 0; }
+// Green on black as the font smooths it: green blended with black keeps red equal to blue and
+// green above both.
+bool isGreenOnBlack(std::uint32_t rgb) {
+  const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF), b = static_cast<int>(rgb & 0xFF);
+  return rgb == 0 || (std::abs(r - b) <= 1 && g > r);
+}
+
+// ZO_REALTERM_SHOTS names a folder that gets every last screenshot of a wait, as a PPM file.
+void keepShot(const RgbImage& shot) {
+  const char* folder = std::getenv("ZO_REALTERM_SHOTS");
+  if (folder == nullptr || shot.width == 0) return;
+  static int number = 0;
+  const std::string path = std::string(folder) + "/shot-" + std::to_string(++number) + ".ppm";
+  std::string bytes = "P6\n" + std::to_string(shot.width) + " " + std::to_string(shot.height) + "\n255\n";
+  for (std::uint32_t p : shot.pixels) {
+    bytes += static_cast<char>(p >> 16);
+    bytes += static_cast<char>(p >> 8);
+    bytes += static_cast<char>(p);
+  }
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+class XTermChart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = missingXTools();
+    if (!missing.empty()) GTEST_SKIP() << "needs Xvfb, xterm, xwd and xdotool (scripts/setup.sh installs them); missing: " << missing;
+    char pattern[] = "/tmp/zo-realterm-probe-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    session_.reset();  // ends xterm and Xvfb before the files go
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+
+  void start(const std::vector<std::string>& fontOptions) {
+    std::vector<std::string> options = {"-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340", "-xrm",
+                                        "XTerm*numColorRegisters: 256"};
+    options.insert(options.end(), fontOptions.begin(), fontOptions.end());
+    const std::string command = "ZO201_COLORS=24bit ZO_PROBE_STATE='" + dir_ + "/state' '" ZO_REALTERM_PROBE "'; echo $? > '" + dir_ +
+                                "/exit.tmp'; mv '" + dir_ + "/exit.tmp' '" + dir_ + "/exit'";
+    session_ = std::make_unique<XTermSession>(options, command);
+    ASSERT_TRUE(session_->started()) << session_->log();
+    const auto window = session_->xtermWindow();
+    ASSERT_TRUE(window.has_value()) << session_->log();
+    // The text area lies inside the window's border and xterm's inner border.
+    text_ = {window->x + 3, window->y + 3, window->width - 4, window->height - 4};
+    ASSERT_TRUE(waitForState("text-before")) << state() << session_->log();
+  }
+
+  std::string state() { return readText(dir_ + "/state"); }
+  bool waitForState(const std::string& wanted) {
+    return waitUntil([&] { return state() == wanted + "\n"; }, 10s);
+  }
+
+  // Screenshots until `done` holds for one, at most `limit`; the last one taken.
+  RgbImage shootUntil(const std::function<bool(const RgbImage&)>& done, std::chrono::milliseconds limit = 10s) {
+    RgbImage last;
+    struct Keep {
+      RgbImage& image;
+      ~Keep() { keepShot(image); }
+    } keep{last};
+    waitUntil(
+        [&] {
+          auto shot = session_->screenshot();
+          if (!shot) return false;
+          last = std::move(*shot);
+          return done(last);
+        },
+        limit);
+    return last;
+  }
+
+  int exitStatus() {
+    waitUntil([&] { return !readText(dir_ + "/exit").empty(); }, 10s);
+    const std::string text = readText(dir_ + "/exit");
+    return text.empty() ? -1 : std::atoi(text.c_str());
+  }
+
+  // Only the second text screen is left: its green text on black, none of the chart's colours,
+  // nothing of the first screen's blue.
+  void expectCleanTextScreen() {
+    const Area inner{text_.x + 1, text_.y + 1, text_.width - 2, text_.height - 2};
+    const RgbImage shot = shootUntil([&](const RgbImage& s) {
+      return countIn(s, inner, isChartColour) == 0 && countIn(s, inner, isGreenish) > 100;
+    });
+    EXPECT_EQ(countIn(shot, inner, isChartColour), 0) << "the chart is still on the screen";
+    EXPECT_EQ(countIn(shot, inner, [](std::uint32_t c) { return near(c, 0x0000AA, 4); }), 0);
+    EXPECT_GT(countIn(shot, inner, isGreenish), 100) << "the text screen did not come back";
+    EXPECT_EQ(countIn(shot, inner, [](std::uint32_t c) { return !isGreenOnBlack(c); }), 0)
+        << "something beside the text screen's green on black";
+  }
+
+  std::string dir_;
+  std::unique_ptr<XTermSession> session_;
+  Area text_;
+};
+
+TEST_F(XTermChart, TheChartAppearsAsItsPixelsTheMarkerMovesInPlaceAndLeavingLeavesTheTextScreen) {
+  start({"-fa", "DejaVu Sans Mono", "-fs", "12"});  // cells of 10x20: an 800x500 text area
+  ASSERT_GE(text_.width, kCanvasWidth);
+  ASSERT_GE(text_.height, kCanvasHeight);
+  GraphicsCanvas canvas;
+  drawProbeChart(canvas, kFirstMarker);
+  ASSERT_TRUE(session_->key("g"));
+  ASSERT_TRUE(waitForState("chart 630 1")) << state();
+  Match match;
+  RgbImage shot = shootUntil([&](const RgbImage& s) { return (match = bestMatch(s, canvas, text_)).share > 0.995; });
+  EXPECT_GT(match.share, 0.995) << "the canvas is not on the screen as pixels";
+  EXPECT_EQ(match.x, text_.x);  // at the top left: nothing scrolled
+  EXPECT_EQ(match.y, text_.y);
+  // One-pixel lines drawn as pixels: the white price bars and the dotted grid, pixel for pixel.
+  EXPECT_TRUE(near(shot.at(match.x + 40, match.y + 56), 0x555555)) << std::hex << shot.at(match.x + 40, match.y + 56);
+  EXPECT_TRUE(near(shot.at(match.x + 41, match.y + 56), 0x000000));
+  EXPECT_TRUE(near(shot.at(match.x + kFirstMarker, match.y + 200), 0xFFFF55));
+  // Beside and below the picture, the text screen is gone: only black.
+  const Area right{match.x + kCanvasWidth + 1, text_.y + 1, text_.x + text_.width - match.x - kCanvasWidth - 2,
+                   text_.height - 2};
+  const Area below{text_.x + 1, match.y + kCanvasHeight + 1, text_.width - 2,
+                   text_.y + text_.height - match.y - kCanvasHeight - 2};
+  EXPECT_EQ(countIn(shot, right, [](std::uint32_t c) { return !isBlack(c); }), 0) << "text left beside the chart";
+  EXPECT_EQ(countIn(shot, below, [](std::uint32_t c) { return !isBlack(c); }), 0) << "text left below the chart";
+
+  ASSERT_TRUE(session_->key("Left"));
+  ASSERT_TRUE(waitForState("chart 627 2")) << state();
+  drawProbeChart(canvas, kFirstMarker - kMarkerStep);
+  shot = shootUntil([&](const RgbImage& s) { return matchAt(s, canvas, match.x, match.y) > 0.995; });
+  EXPECT_GT(matchAt(shot, canvas, match.x, match.y), 0.995) << "the moved marker is not shown in place";
+  EXPECT_TRUE(near(shot.at(match.x + kFirstMarker - kMarkerStep, match.y + 200), 0xFFFF55));
+  EXPECT_TRUE(near(shot.at(match.x + kFirstMarker, match.y + 200), 0x000000));
+
+  ASSERT_TRUE(session_->key("Escape"));
+  ASSERT_TRUE(waitForState("text-after")) << state();
+  expectCleanTextScreen();
+  ASSERT_TRUE(session_->key("Escape"));
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+TEST_F(XTermChart, ATextAreaSmallerThanTheCanvasShowsTheChartAsSymbolsInPlace) {
+  start({});  // xterm's own 6x13 font: a 480x325 text area
+  ASSERT_LT(text_.width, kCanvasWidth);
+  GraphicsCanvas canvas;
+  drawProbeChart(canvas, kFirstMarker);
+  ASSERT_TRUE(session_->key("g"));
+  ASSERT_TRUE(waitForState("chart 630 1")) << state();
+  const int cellWidth = text_.width / 80, cellHeight = text_.height / 25;
+  const auto cell = [&](int row, int column) {
+    return Area{text_.x + (column - 1) * cellWidth, text_.y + (row - 1) * cellHeight, cellWidth, cellHeight};
+  };
+  // The title on row 1 and the marker readout on row 25 are in their rows: nothing scrolled.
+  const std::string title = "3 DAY CHARTS";
+  const auto titleShown = [&](const RgbImage& s) {
+    for (std::size_t i = 0; i < title.size(); ++i) {
+      const Area at = cell(1, 34 + static_cast<int>(i));
+      if (title[i] != ' ' && countIn(s, at, [](std::uint32_t c) { return near(c, 0xFFFFFF, 8); }) == 0)
+        return false;
+    }
+    return true;
+  };
+  RgbImage shot = shootUntil(titleShown);
+  EXPECT_TRUE(titleShown(shot)) << "the title is not on the top row";
+  int cyanCells = 0;
+  for (int column = 2; column <= 11; ++column) {
+    if (column != 8) cyanCells += countIn(shot, cell(25, column), [](std::uint32_t c) { return near(c, 0x55FFFF, 8); }) > 0;
+  }
+  EXPECT_EQ(cyanCells, 9) << "the marker readout is not on the bottom row";
+  // The chart's body as blocks: where the canvas has many lit pixels in a cell, the cell is lit.
+  double lit = 0, litAgree = 0;
+  for (int row = 2; row <= 24; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      int canvasLit = 0;
+      for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 8; ++x) canvasLit += canvas.pixel((column - 1) * 8 + x, (row - 1) * 14 + y) != 0;
+      if (canvasLit < 20) continue;
+      ++lit;
+      litAgree += countIn(shot, cell(row, column), [](std::uint32_t c) { return !isBlack(c); }) > 0;
+    }
+  }
+  ASSERT_GT(lit, 100);
+  EXPECT_GT(litAgree / lit, 0.95) << "the chart's lines are not shown as blocks";
+  EXPECT_LT(bestMatch(shot, canvas, text_).share, 0.5) << "pixels cannot fit this text area";
+
+  ASSERT_TRUE(session_->key("Escape"));
+  ASSERT_TRUE(waitForState("text-after")) << state();
+  expectCleanTextScreen();
+  ASSERT_TRUE(session_->key("Escape"));
+  EXPECT_EQ(exitStatus(), 0);
+}
+
+}  // namespace
+}  // namespace zo::realterm::testing
