@@ -105,8 +105,9 @@ TEST_F(DemoInstallation, ValuesArePlausibleAndRounded) {
       const double hundredths = static_cast<double>(value) * 100.0;
       EXPECT_NEAR(hundredths, std::round(hundredths), 0.1) << value << " has more than two decimals";
     }
-    EXPECT_GT(r.oex, 500);
-    EXPECT_LT(r.oex, 10000);
+    // An index level the chart's price labels ("###.#") show without overflowing.
+    EXPECT_GT(r.oex, 100);
+    EXPECT_LT(r.oex, 999.95);
     distinctCloses.insert(std::lround(r.oex * 100));
     if (i > 0) largestMove = std::max(largestMove, std::fabs(r.oex / records_[i - 1].oex - 1.0));
   }

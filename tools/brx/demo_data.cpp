@@ -14,8 +14,8 @@ constexpr std::uint64_t kSeed = 0x201D0A7AB12EEDull;
 
 // The index: a random walk with drift whose daily volatility follows a GARCH(1,1)-like
 // recursion, so calm and nervous stretches alternate as in real markets.
-constexpr double kStartIndex = 1890.0;
-constexpr double kDailyDrift = 0.00035;
+constexpr double kStartIndex = 620.0;  // where the chart's price labels ("###.#") have room
+constexpr double kDailyDrift = 0.0002;
 constexpr double kTypicalVolatility = 0.0105;
 constexpr double kShockWeight = 0.09;
 constexpr double kPersistence = 0.89;
