@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "temp_dir.h"
+#include "test_name.h"
 #include "zo/platform/platform_error.h"
 
 namespace zo {
@@ -136,7 +137,8 @@ TEST_P(DailyFileReadRefusal, OutsideOneToCountIsAnErrorNamingFileAndRecord) {
 INSTANTIATE_TEST_SUITE_P(Cases, DailyFileReadRefusal,
                          ::testing::Values(Refusal{"zero", 0, "record 0 is outside 1 to 5"},
                                            Refusal{"negative", -3, "record -3 is outside 1 to 5"},
-                                           Refusal{"past the end", 6, "record 6 is outside 1 to 5"}));
+                                           Refusal{"past the end", 6, "record 6 is outside 1 to 5"}),
+                         test::nameBy(&Refusal::what));
 
 TEST(DailyFileWriteRefusal, BeyondCountPlusOneLeavesTheFileAlone) {
   TempDir dir;

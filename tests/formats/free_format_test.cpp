@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "test_name.h"
 #include "zo/shared/numbers.h"
 
 namespace zo {
@@ -46,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
         FreeCase{1e-8f, "1E-08"}, FreeCase{1.0f / 300.0f, "3.333333E-03"},
         FreeCase{-.00001234567f, "-1.234567E-05"}, FreeCase{1e-45f, "1.401298E-45"},
         // a float exactly half way at the eighth digit rounds away from zero
-        FreeCase{16777215.0f, "1.677722E+07"}, FreeCase{12345665.0f, "1.234567E+07"}));
+        FreeCase{16777215.0f, "1.677722E+07"}, FreeCase{12345665.0f, "1.234567E+07"}),
+    [](const ::testing::TestParamInfo<FreeCase>& caseInfo) {
+      return test::numberNameOf(caseInfo.param.value);
+    });
 
 TEST(FreeFormatOddValues, NotANumberAndInfinityAreNamed) {
   EXPECT_EQ(freeFormatSettings(std::numeric_limits<float>::quiet_NaN()), "NaN");
@@ -80,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortestRoundTrip,
                                            RoundTripCase{.05f, "0.05"}, RoundTripCase{-2.5f, "-2.5"},
                                            RoundTripCase{1.0f / 3.0f, "0.33333334"},
                                            RoundTripCase{16777215.0f, "16777215"},
-                                           RoundTripCase{1e10f, "10000000000"}));
+                                           RoundTripCase{1e10f, "10000000000"}),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& caseInfo) {
+                           return test::spelledNameOf(caseInfo.param.text);
+                         });
 
 }  // namespace
 }  // namespace zo

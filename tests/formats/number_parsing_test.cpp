@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "test_name.h"
 #include "zo/shared/numbers.h"
 
 namespace zo {
@@ -36,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // no number at the start
                       ParseCase{"", 0, false}, ParseCase{"   ", 0, false}, ParseCase{"abc", 0, false},
                       ParseCase{".", 0, false}, ParseCase{"-", 0, false}, ParseCase{"E5", 0, false},
-                      ParseCase{"x12", 0, false}));
+                      ParseCase{"x12", 0, false}),
+    [](const ::testing::TestParamInfo<ParseCase>& caseInfo) {
+      return test::spelledNameOf(caseInfo.param.text);
+    });
 
 struct RoundCase {
   double value;
@@ -56,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundHalfEven,
                                            RoundCase{3.5, 4}, RoundCase{-0.5, 0}, RoundCase{-1.5, -2},
                                            RoundCase{-2.5, -2}, RoundCase{2.4999, 2}, RoundCase{2.5001, 3},
                                            RoundCase{-2.6, -3}, RoundCase{20.5, 20}, RoundCase{21.5, 22},
-                                           RoundCase{0, 0}, RoundCase{1250, 1250}));
+                                           RoundCase{0, 0}, RoundCase{1250, 1250}),
+                         [](const ::testing::TestParamInfo<RoundCase>& caseInfo) {
+                           return test::numberNameOf(caseInfo.param.value);
+                         });
 
 TEST(ToInt16, ClampsToTheRangeOfASixteenBitItem) {
   EXPECT_EQ(toInt16(32767.4), 32767);

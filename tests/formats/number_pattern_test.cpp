@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "test_name.h"
 #include "zo/shared/numbers.h"
 
 namespace zo {
@@ -15,6 +16,10 @@ struct PatternCase {
 };
 
 class NumberPattern : public ::testing::TestWithParam<PatternCase> {};
+
+std::string patternCaseName(const ::testing::TestParamInfo<PatternCase>& caseInfo) {
+  return test::spelledNameOf(caseInfo.param.pattern) + "_of_" + test::numberNameOf(caseInfo.param.value);
+}
 
 TEST_P(NumberPattern, FormatsAsTheFieldShowsIt) {
   const PatternCase& c = GetParam();
@@ -44,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         PatternCase{"  ####", 1500, "  1500"}, PatternCase{"  ######", 910805, "  910805"},
         PatternCase{"  ####.##", 123.456, "   123.46"}, PatternCase{"  #####.##", 350.25, "    350.25"},
         PatternCase{"#####  ", 42, "   42  "}, PatternCase{"###### ", 910805, "910805 "},
-        PatternCase{"##.##%", 5.25, " 5.25%"}, PatternCase{"no digits", 5, "no digits"}));
+        PatternCase{"##.##%", 5.25, " 5.25%"}, PatternCase{"no digits", 5, "no digits"}),
+    patternCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     Overflow, NumberPattern,
@@ -52,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"##.#", 123.45, "%123.5"}, PatternCase{"###.#", 999.96, "%1000.0"},
                       PatternCase{"###", -123, "%-123"}, PatternCase{"  ####.##", 123456.789, "  %123456.79"},
                       PatternCase{".##", -0.5, "%-.50"}, PatternCase{"####", 1e12, "%1000000000000"},
-                      PatternCase{"####", std::numeric_limits<double>::quiet_NaN(), "%NaN"}));
+                      PatternCase{"####", std::numeric_limits<double>::quiet_NaN(), "%NaN"}),
+    patternCaseName);
 
 }  // namespace
 }  // namespace zo

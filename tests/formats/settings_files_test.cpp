@@ -6,6 +6,7 @@
 #include <string>
 
 #include "temp_dir.h"
+#include "test_name.h"
 #include "zo/platform/platform_error.h"
 #include "zo/shared/numbers.h"
 
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         Def1Layout{"no final line end", "30\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6"},
         Def1Layout{"blank lines between", "\r\n30\r\n\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\n"},
         Def1Layout{"text after the last item", "30\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\nrest,99\r\n"},
-        Def1Layout{"leading zeros and exponents", "3E1\r\n08.50\r\n3\r\n2D1\r\n10\r\n0.05\r\n.6\r\n"}));
+        Def1Layout{"leading zeros and exponents", "3E1\r\n08.50\r\n3\r\n2D1\r\n10\r\n0.05\r\n.6\r\n"}),
+    test::nameBy(&Def1Layout::what));
 
 TEST(ChartDefaultsFile, HalfWayValueIsKeptAsTypedAndRoundsToEvenAsAWholeNumber) {
   TempDir dir;
@@ -99,6 +101,7 @@ TEST(UserMemoFile, ReservedItemsSurviveLoadAndSaveUnchanged) {
 }
 
 struct Mem1Case {
+  const char* what;
   const char* bytes;
   UserMemo memo;
 };
@@ -113,16 +116,18 @@ TEST_P(UserMemoReading, FollowsTheItemRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserMemoReading,
-    ::testing::Values(
-        // numbers into 16-bit items are rounded, halves to even
-        Mem1Case{"20.5,2.5,\"\",\"\",\"E\",\"1\"\r\n", UserMemo{20, 2, "", "", "E", "1"}},
-        Mem1Case{"99999,-1.5,\"\",\"\",\"E\",\"1\"\r\n", UserMemo{32767, -2, "", "", "E", "1"}},
-        // unquoted strings run to the next comma or line end
-        Mem1Case{"5,0,abc def,,E,1\r\n", UserMemo{5, 0, "abc def", "", "E", "1"}},
-        // items spread over lines, and anything after the last one
-        Mem1Case{"5\r\n0\r\n\"a\"\r\n\"b\"\r\n\"L\"\r\n\"2\"\r\nextra", UserMemo{5, 0, "a", "b", "L", "2"}},
-        // a port other than 1 or 2 is read as it stands
-        Mem1Case{"1,0,\"\",\"\",\"E\",\"3\"\r\n", UserMemo{1, 0, "", "", "E", "3"}}));
+    ::testing::Values(Mem1Case{"numbers into 16-bit items are rounded, halves to even",
+                               "20.5,2.5,\"\",\"\",\"E\",\"1\"\r\n", UserMemo{20, 2, "", "", "E", "1"}},
+                      Mem1Case{"numbers beyond a 16-bit item are clamped, negative halves to even",
+                               "99999,-1.5,\"\",\"\",\"E\",\"1\"\r\n", UserMemo{32767, -2, "", "", "E", "1"}},
+                      Mem1Case{"unquoted strings run to the next comma or line end", "5,0,abc def,,E,1\r\n",
+                               UserMemo{5, 0, "abc def", "", "E", "1"}},
+                      Mem1Case{"items spread over lines and anything after the last one",
+                               "5\r\n0\r\n\"a\"\r\n\"b\"\r\n\"L\"\r\n\"2\"\r\nextra",
+                               UserMemo{5, 0, "a", "b", "L", "2"}},
+                      Mem1Case{"a port other than 1 or 2 is read as it stands",
+                               "1,0,\"\",\"\",\"E\",\"3\"\r\n", UserMemo{1, 0, "", "", "E", "3"}}),
+    test::nameBy(&Mem1Case::what));
 
 TEST(SettingsFileErrors, MissingFileIsReportedByName) {
   TempDir dir;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console_fixture.h"
+#include "test_name.h"
 #include "zo/platform/key_codes.h"
 
 namespace zo::platform {
@@ -86,13 +87,18 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ReadNumbersTable,
     ::testing::Values(NumbersCase{"5,12", 2, true, {5, 12}}, NumbersCase{" 5 , 12 ", 2, true, {5, 12}},
                       NumbersCase{"-1.5,+2,.25", 3, true, {-1.5f, 2, 0.25f}},
-                      NumbersCase{"1E3,2.5d-1", 2, true, {1000, 0.25f}}, NumbersCase{"950823", 1, true, {950823}},
-                      NumbersCase{"5", 2, false, {}}, NumbersCase{"5,12,13", 2, false, {}},
-                      NumbersCase{"5,X", 2, false, {}}, NumbersCase{"12abc,1", 2, false, {}},
-                      NumbersCase{"5,,12", 2, false, {}}, NumbersCase{"5,,12", 3, true, {5, 0, 12}},
-                      NumbersCase{"", 2, true, {0, 0}}, NumbersCase{"  ", 1, true, {0}},
-                      NumbersCase{".,1", 2, false, {}}, NumbersCase{"1E,1", 2, false, {}},
-                      NumbersCase{"1E99,1", 2, false, {}}));
+                      NumbersCase{"1E3,2.5d-1", 2, true, {1000, 0.25f}},
+                      NumbersCase{"950823", 1, true, {950823}}, NumbersCase{"5", 2, false, {}},
+                      NumbersCase{"5,12,13", 2, false, {}}, NumbersCase{"5,X", 2, false, {}},
+                      NumbersCase{"12abc,1", 2, false, {}}, NumbersCase{"5,,12", 2, false, {}},
+                      NumbersCase{"5,,12", 3, true, {5, 0, 12}}, NumbersCase{"", 2, true, {0, 0}},
+                      NumbersCase{"  ", 1, true, {0}}, NumbersCase{".,1", 2, false, {}},
+                      NumbersCase{"1E,1", 2, false, {}}, NumbersCase{"1E99,1", 2, false, {}}),
+    [](const ::testing::TestParamInfo<NumbersCase>& caseInfo) {
+      const NumbersCase& c = caseInfo.param;
+      return test::spelledNameOf(c.typed) + "_count" + std::to_string(c.count) +
+             (c.accepted ? "_accepted" : "_refused");
+    });
 
 TEST(ConsoleInput, RedoFromStartAsksAgainWithThePrompt) {
   ConsoleFixture f;

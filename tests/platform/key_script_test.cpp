@@ -1,11 +1,13 @@
 // The headless key script: what each written form becomes.
 
+#include "zo/platform/key_script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "zo/platform/key_script.h"
+#include "test_name.h"
 
 namespace zo::platform {
 namespace {
@@ -41,17 +43,20 @@ TEST_P(KeyScriptKeys, GivesTheKeyCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, KeyScriptKeys,
-    ::testing::Values(
-        KeyCase{"ab 1,", {'a', 'b', ' ', '1', ','}}, KeyCase{"<Enter><Esc><Backspace><Tab><Space>", {13, 27, 8, 9, 32}},
-        KeyCase{"<F1><F2><F3><F4><F6><F10>", {15104, 15360, 15616, 15872, 16384, 17408}},
-        KeyCase{"<Up><Down><Left><Right>", {18432, 20480, 19200, 19712}},
-        KeyCase{"<Home><End><PgUp><PgDn><Ins><Del>", {18176, 20224, 18688, 20736, 20992, 21248}},
-        KeyCase{"<Ctrl+Left><Ctrl+Right>", {29440, 29696}}, KeyCase{"<Alt+P><alt+x>", {25 * 256, 45 * 256}},
-        KeyCase{"<Ctrl+Q><Ctrl+Y>", {17, 25}}, KeyCase{"<Lt>x>", {'<', 'x', '>'}},
-        KeyCase{"<Code 1234><code 0>", {1234, 0}}, KeyCase{"<enter><ENTER>", {13, 13}},
-        KeyCase{"<Click 1,5><click 25, 80>", {65540, 65536 + 24 * 80 + 79}},
-        KeyCase{"ab\ncd\r\n", {'a', 'b', 'c', 'd'}}, KeyCase{"# a comment <F1>\nx\n#\n", {'x'}},
-        KeyCase{"", {}}));
+    ::testing::Values(KeyCase{"ab 1,", {'a', 'b', ' ', '1', ','}},
+                      KeyCase{"<Enter><Esc><Backspace><Tab><Space>", {13, 27, 8, 9, 32}},
+                      KeyCase{"<F1><F2><F3><F4><F6><F10>", {15104, 15360, 15616, 15872, 16384, 17408}},
+                      KeyCase{"<Up><Down><Left><Right>", {18432, 20480, 19200, 19712}},
+                      KeyCase{"<Home><End><PgUp><PgDn><Ins><Del>",
+                              {18176, 20224, 18688, 20736, 20992, 21248}},
+                      KeyCase{"<Ctrl+Left><Ctrl+Right>", {29440, 29696}},
+                      KeyCase{"<Alt+P><alt+x>", {25 * 256, 45 * 256}}, KeyCase{"<Ctrl+Q><Ctrl+Y>", {17, 25}},
+                      KeyCase{"<Lt>x>", {'<', 'x', '>'}}, KeyCase{"<Code 1234><code 0>", {1234, 0}},
+                      KeyCase{"<enter><ENTER>", {13, 13}},
+                      KeyCase{"<Click 1,5><click 25, 80>", {65540, 65536 + 24 * 80 + 79}},
+                      KeyCase{"ab\ncd\r\n", {'a', 'b', 'c', 'd'}}, KeyCase{"# a comment <F1>\nx\n#\n", {'x'}},
+                      KeyCase{"", {}}),
+    test::nameBy(&KeyCase::script));
 
 TEST(KeyScript, IdleAndPrinterDirectivesAreItemsInOrder) {
   const std::vector<ScriptItem> items = parseKeyScript("<Alt+P><Idle><Esc>\n<Printer 1 fault>\n<printer 2 ready>y");

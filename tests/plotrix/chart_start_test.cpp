@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_name.h"
+
 namespace zo::plotrix {
 namespace {
 
@@ -25,7 +27,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlotrixEndRecordCheckTest,
                                            CheckCase{701, EndRecordCheck::OutOfRange},
                                            CheckCase{700.5f, EndRecordCheck::OutOfRange},
                                            CheckCase{-3, EndRecordCheck::OutOfRange},
-                                           CheckCase{0.25f, EndRecordCheck::OutOfRange}));
+                                           CheckCase{0.25f, EndRecordCheck::OutOfRange}),
+                         [](const ::testing::TestParamInfo<CheckCase>& caseInfo) {
+                           return "end_" + test::numberNameOf(caseInfo.param.endRecord);
+                         });
 
 struct WindowCase {
   float endRecord;
@@ -48,7 +53,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlotrixChartWindowTest,
                          ::testing::Values(WindowCase{630, 1, 630}, WindowCase{700, 71, 700},
                                            WindowCase{650.4f, 21, 650}, WindowCase{650.6f, 22, 651},
                                            // Halves go to the even neighbour, the window follows.
-                                           WindowCase{630.5f, 1, 630}, WindowCase{631.5f, 3, 632}));
+                                           WindowCase{630.5f, 1, 630}, WindowCase{631.5f, 3, 632}),
+                         [](const ::testing::TestParamInfo<WindowCase>& caseInfo) {
+                           return "end_" + test::numberNameOf(caseInfo.param.endRecord);
+                         });
 
 }  // namespace
 }  // namespace zo::plotrix

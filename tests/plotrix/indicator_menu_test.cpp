@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "plotrix_fixture.h"
+#include "test_name.h"
 #include "zo/chart/chart_settings.h"
 
 namespace zo::plotrix::testing {
@@ -154,7 +155,10 @@ TEST_P(PlotrixZoomTest, ZoomKeyIsClampedToTheThreeModes) {
 
 INSTANTIATE_TEST_SUITE_P(Keys, PlotrixZoomTest,
                          ::testing::Values(ZoomCase{'1', 1, 1}, ZoomCase{'2', 2, 106}, ZoomCase{'3', 3, 141},
-                                           ZoomCase{'9', 3, 141}, ZoomCase{'x', 1, 1}, ZoomCase{'0', 1, 1}));
+                                           ZoomCase{'9', 3, 141}, ZoomCase{'x', 1, 1}, ZoomCase{'0', 1, 1}),
+                         [](const ::testing::TestParamInfo<ZoomCase>& caseInfo) {
+                           return "key_" + test::spelledNameOf(std::string(1, caseInfo.param.key));
+                         });
 
 TEST_F(PlotrixMenuTest, PeriodsAboveFiftyBecomeFiftyInTheNextHeader) {
   type("a75\r");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+
+#include "test_name.h"
 
 namespace zo::plotrix {
 namespace {
@@ -53,7 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{'.', MenuKeyVerdict::Accepted, false}, KeyCase{'-', MenuKeyVerdict::Accepted, false},
         // An extended key arrives as a zero character and its scan code: below A.
         KeyCase{platform::key::F1, MenuKeyVerdict::Accepted, false},
-        KeyCase{platform::key::Down, MenuKeyVerdict::Accepted, false}));
+        KeyCase{platform::key::Down, MenuKeyVerdict::Accepted, false}),
+    [](const ::testing::TestParamInfo<KeyCase>& caseInfo) {
+      const KeyCode key = caseInfo.param.key;
+      const bool letterOrDigit = key < 128 && std::isalnum(key) != 0;
+      return letterOrDigit ? "key_" + std::string(1, static_cast<char>(key)) : "code_" + std::to_string(key);
+    });
 
 TEST(PlotrixMenuKeyText, ExtendedKeyIsZeroThenScanCode) {
   EXPECT_EQ(keyText(platform::key::F1), std::string("\0;", 2));  // scan code 59 is ';'

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plotrix_fixture.h"
+#include "test_name.h"
 #include "zo/platform/platform_error.h"
 #include "zo/plotrix/chart_start.h"
 
@@ -80,7 +81,10 @@ TEST_P(PlotrixRecordChoiceTest, ChartsTheSixHundredThirtyRecordsEndingThere) {
 INSTANTIATE_TEST_SUITE_P(SevenHundredRecords, PlotrixRecordChoiceTest,
                          ::testing::Values(WindowCase{"630\r", 1, 630}, WindowCase{"700\r", 71, 700},
                                            // Refused numbers first: the prompt comes again.
-                                           WindowCase{"629\r701\r650\r", 21, 650}));
+                                           WindowCase{"629\r701\r650\r", 21, 650}),
+                         [](const ::testing::TestParamInfo<WindowCase>& caseInfo) {
+                           return "typed_" + test::spelledNameOf(caseInfo.param.typed);
+                         });
 
 TEST_F(PlotrixStartTest, OutOfRangeShowsTheOopsLinesAndAsksAgain) {
   type("629\r0\r");

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "test_name.h"
+
 namespace zo {
 namespace {
 
@@ -37,15 +39,16 @@ TEST_P(TokenSplitterCases, GivesTheItemsThenNothing) {
   EXPECT_EQ(splitAll(splitter, c.text, expected.size()), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, TokenSplitterCases,
-    ::testing::Values(SplitCase{"950823 1500 800 123.5 60 50 455.2",
-                                {"950823", "1500", "800", "123.5", "60", "50", "455.2"}},
-                      SplitCase{"\"950823\",\t\"1500\"", {"950823", "1500"}},
-                      SplitCase{"single", {"single"}},
-                      SplitCase{"trailing,,, ", {"trailing"}},
-                      SplitCase{" ,\t\"", {}},
-                      SplitCase{"a,b", {"a", "b"}}));
+INSTANTIATE_TEST_SUITE_P(Lines, TokenSplitterCases,
+                         ::testing::Values(SplitCase{"950823 1500 800 123.5 60 50 455.2",
+                                                     {"950823", "1500", "800", "123.5", "60", "50", "455.2"}},
+                                           SplitCase{"\"950823\",\t\"1500\"", {"950823", "1500"}},
+                                           SplitCase{"single", {"single"}},
+                                           SplitCase{"trailing,,, ", {"trailing"}}, SplitCase{" ,\t\"", {}},
+                                           SplitCase{"a,b", {"a", "b"}}),
+                         [](const ::testing::TestParamInfo<SplitCase>& caseInfo) {
+                           return test::spelledNameOf(caseInfo.param.text);
+                         });
 
 TEST(TokenSplitter, ANonEmptyTextStartsOver) {
   TokenSplitter splitter;

@@ -109,7 +109,10 @@ TEST_P(RendererInBothColorModes, AfterInvalidateEverythingIsDrawnAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RendererInBothColorModes,
-                         ::testing::Values(ColorMode::TrueColor, ColorMode::Ansi16));
+                         ::testing::Values(ColorMode::TrueColor, ColorMode::Ansi16),
+                         [](const ::testing::TestParamInfo<ColorMode>& caseInfo) {
+                           return caseInfo.param == ColorMode::TrueColor ? "TrueColor" : "Ansi16";
+                         });
 
 TEST(FrameRenderer, OneChangedCellIsOneMoveAndOneCharacter) {
   FrameRenderer renderer(ColorMode::Ansi16);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "test_name.h"
 #include "zo/platform/key_codes.h"
 #include "zo/platform/mouse.h"
 
@@ -165,7 +166,7 @@ const KeyCase kKeys[] = {
     {"mouse left press bottom right", "\x1b[<0;80;25M", mouseClick(25, 80)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Dialects, SingleKey, testing::ValuesIn(kKeys));
+INSTANTIATE_TEST_SUITE_P(Dialects, SingleKey, testing::ValuesIn(kKeys), test::nameBy(&KeyCase::dialect));
 
 TEST(KeyParser, EveryKeyOfTheTableSurvivesBeingSplitAtEveryPoint) {
   for (const auto& c : kKeys) {

@@ -137,7 +137,10 @@ TEST_P(EndingSignal, RestoresTheTerminalAndEndsTheProgramByTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(TerminatingAndFatal, EndingSignal,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
-                                           SIGFPE));
+                                           SIGFPE),
+                         [](const ::testing::TestParamInfo<int>& caseInfo) {
+                           return std::string("SIG") + sigabbrev_np(caseInfo.param);
+                         });
 
 TEST_F(TerminalInTmux, CtrlCEndsTheProgramWithTheTerminalRestored) {
   start();
