@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
-#include "tmux_session.h"
+#include "tmux_fixture.h"
 
 namespace zo::vadoz {
 namespace {
 
-using platform::term::testing::readFile;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
+using platform::term::testing::TmuxProgramTest;
 using platform::term::testing::TmuxSession;
 using std::chrono::seconds;
 
@@ -111,7 +111,7 @@ std::string sgrMouseClick(int row, int column) {
   return "-l " + shellQuote("\x1b[<0;" + where + "M\x1b[<0;" + where + "m");
 }
 
-class VadozInTmux : public ::testing::Test {
+class VadozInTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -119,8 +119,6 @@ class VadozInTmux : public ::testing::Test {
     ASSERT_TRUE(session_->started());
     ASSERT_TRUE(session_->waitForText("MAIN MENU")) << session_->capture();
   }
-
-  std::string file(const std::string& name) { return readFile(session_->directory() + "/" + name); }
 
   void expectShown(const std::string& text) {
     EXPECT_TRUE(session_->waitForText(text, seconds(5))) << "waiting for " << text << "\n"
@@ -133,21 +131,10 @@ class VadozInTmux : public ::testing::Test {
         << session_->capture();
   }
 
-  int waitForExit() {
-    const bool ended = TmuxSession::waitUntil([&] { return !file("exit").empty(); }, seconds(10));
-    EXPECT_TRUE(ended) << session_->capture();
-    return ended ? std::stoi(file("exit")) : -1;
-  }
-
   void expectTerminalRestored() {
     EXPECT_TRUE(session_->waitForText("MENU-ENDED", seconds(5)));
-    EXPECT_EQ(session_->display("#{alternate_on}"), "0");
-    EXPECT_EQ(session_->display("#{cursor_flag}"), "1");
-    EXPECT_FALSE(file("before").empty());
-    EXPECT_EQ(file("after"), file("before"));
+    EXPECT_EQ(session_->terminalLeftChanged(), "");
   }
-
-  std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(VadozInTmux, AppearsInTheSuitesColours) {

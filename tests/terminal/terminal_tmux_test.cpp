@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "tmux_session.h"
+#include "tmux_fixture.h"
 
 namespace zo::platform::term::testing {
 namespace {
@@ -33,7 +33,7 @@ bool modeOn(const std::string& sttyOutput, const std::string& flag) {
   return false;
 }
 
-class TerminalInTmux : public ::testing::Test {
+class TerminalInTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
     if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
@@ -45,8 +45,6 @@ class TerminalInTmux : public ::testing::Test {
     ASSERT_TRUE(session_->started());
   }
 
-  std::string file(const std::string& name) { return readFile(session_->directory() + "/" + name); }
-
   void waitForReady() { ASSERT_TRUE(session_->waitForText("READY")) << session_->capture(); }
 
   void expectKey(const std::string& tmuxKey, int code) {
@@ -56,17 +54,8 @@ class TerminalInTmux : public ::testing::Test {
         << session_->capture();
   }
 
-  int waitForExit() {
-    const bool ended = TmuxSession::waitUntil([&] { return !file("exit").empty(); }, seconds(10));
-    EXPECT_TRUE(ended) << session_->capture();
-    return ended ? std::stoi(file("exit")) : -1;
-  }
-
   void expectTerminalRestored() {
-    EXPECT_EQ(session_->display("#{alternate_on}"), "0");
-    EXPECT_EQ(session_->display("#{cursor_flag}"), "1");
-    EXPECT_FALSE(file("before").empty());
-    EXPECT_EQ(file("after"), file("before"));
+    EXPECT_EQ(session_->terminalLeftChanged(), "");
     const std::string modes = file("after-a");
     for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"})
       EXPECT_TRUE(modeOn(modes, flag)) << flag;
@@ -76,8 +65,6 @@ class TerminalInTmux : public ::testing::Test {
     EXPECT_TRUE(TmuxSession::waitUntil([&] { return !file("pid").empty(); }, seconds(5)));
     return std::stoi(file("pid"));
   }
-
-  std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(TerminalInTmux, DecodesTheKeysTmuxSendsAndRestoresTheTerminalOnEsc) {

@@ -88,8 +88,25 @@ bool TmuxSession::waitUntil(const std::function<bool()>& done, std::chrono::mill
   }
 }
 
+std::string TmuxSession::file(const std::string& name) const { return readFile(directory_ + "/" + name); }
+
 bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds limit) {
   return waitUntil([&] { return capture().find(text) != std::string::npos; }, limit);
+}
+
+std::optional<int> TmuxSession::waitForNumberIn(const std::string& name, std::chrono::milliseconds limit) {
+  if (!waitUntil([&] { return !file(name).empty(); }, limit)) return std::nullopt;
+  return std::stoi(file(name));
+}
+
+std::string TmuxSession::terminalLeftChanged(const std::string& before, const std::string& after) {
+  std::string changes;
+  if (display("#{alternate_on}") != "0") changes += "the alternate screen is still on; ";
+  if (display("#{cursor_flag}") != "1") changes += "the cursor is hidden; ";
+  const std::string modesBefore = file(before);
+  if (modesBefore.empty()) changes += "no terminal modes were saved before the program; ";
+  if (file(after) != modesBefore) changes += "the terminal modes differ from before: " + file(after);
+  return changes;
 }
 
 }  // namespace zo::platform::term::testing

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace zo::platform::term::testing {
@@ -23,6 +24,8 @@ class TmuxSession {
   bool started() const { return started_; }
   // A temporary directory for the session's files, removed with it.
   const std::string& directory() const { return directory_; }
+  // A file of that directory as the command wrote it ("" while there is none).
+  std::string file(const std::string& name) const;
 
   void sendKeys(const std::string& keys);  // tmux key names, e.g. "Up" or "M-x"
   std::string capture(bool withColours = false);
@@ -33,6 +36,15 @@ class TmuxSession {
   static bool waitUntil(const std::function<bool()>& done,
                         std::chrono::milliseconds limit = std::chrono::seconds(10));
   bool waitForText(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Waits until the command has written a number into the file `name`, as the pane scripts
+  // leave a program's exit status (`echo $? > exit.tmp; mv exit.tmp exit`); nothing if it did
+  // not in time.
+  std::optional<int> waitForNumberIn(const std::string& name,
+                                     std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // What is not the user's terminal again after a program ended: the alternate screen still on,
+  // the cursor hidden, or terminal modes not put back (the pane script saves `stty -g` into the
+  // files `before` and `after`). Empty when all is as before.
+  std::string terminalLeftChanged(const std::string& before = "before", const std::string& after = "after");
 
  private:
   std::string tmux(const std::string& arguments);
