@@ -1,6 +1,7 @@
 #include "x_session.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -30,14 +31,16 @@ std::string quoted(const std::string& text) {
   return out + "'";
 }
 
-// Starts `argv` with its error output (and standard output) appended to `logPath`, and DISPLAY
-// set to `display`; returns its process id, or -1.
-pid_t spawn(const std::vector<std::string>& argv, const std::string& logPath, const std::string& display) {
+// Starts `argv` with its error output (and standard output) appended to `logPath`, DISPLAY set
+// to `display`, and `extraFd` (if not -1) as its descriptor 3; returns its process id, or -1.
+pid_t spawn(const std::vector<std::string>& argv, const std::string& logPath, const std::string& display,
+            int extraFd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (extraFd >= 0) posix_spawn_file_actions_adddup2(&actions, extraFd, 3);
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::string_view(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
@@ -52,6 +55,24 @@ pid_t spawn(const std::vector<std::string>& argv, const std::string& logPath, co
   const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   return failed == 0 ? pid : -1;
+}
+
+// What the server writes on its display descriptor once it listens (its display number), read
+// for at most `limit`; empty if it ended or said nothing.
+std::string readDisplayNumber(int fd, std::chrono::milliseconds limit) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (text.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buffer[64];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  return text;
 }
 
 bool running(pid_t pid) {
@@ -111,17 +132,20 @@ XTermSession::XTermSession(const std::vector<std::string>& xtermOptions, const s
   directory_ = pattern;
   const std::string logPath = directory_ + "/x.log";
   const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-  // A display number nobody holds; a server that loses a race for it ends at once, so the
-  // next number is tried.
+  // A display number nobody holds. Two servers may race for one: only the one that gets it
+  // writes the number on its display descriptor, the other ends, and the next number is tried.
   for (int number = 90; number < 200 && xvfb_ <= 0; ++number) {
     const std::string n = std::to_string(number);
     if (std::filesystem::exists("/tmp/.X" + n + "-lock") || std::filesystem::exists("/tmp/.X11-unix/X" + n))
       continue;
-    pid_t pid = spawn({"Xvfb", ":" + n, "-screen", "0", screen, "-nolisten", "tcp", "-br"}, logPath, "");
-    if (pid <= 0) return;
-    const bool up = waitUntil(
-        [&] { return std::filesystem::exists("/tmp/.X11-unix/X" + n) || !running(pid); }, 10s);
-    if (up && running(pid)) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return;
+    pid_t pid = spawn({"Xvfb", ":" + n, "-screen", "0", screen, "-nolisten", "tcp", "-br", "-displayfd", "3"},
+                      logPath, "", ready[1]);
+    ::close(ready[1]);
+    const bool up = pid > 0 && std::atoi(readDisplayNumber(ready[0], 10s).c_str()) == number && running(pid);
+    ::close(ready[0]);
+    if (up) {
       xvfb_ = pid;
       display_ = ":" + n;
     } else {
