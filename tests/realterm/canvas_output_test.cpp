@@ -3,6 +3,8 @@
 // the sixel picture's scale, clearing and scrolling guard for each text area, and the reading
 // of the terminal's sixel geometry answer.
 
+#include "term/canvas_output.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "probe_chart.h"
-#include "term/canvas_output.h"
 
 namespace zo::platform::term {
 namespace {
@@ -30,9 +31,12 @@ class CellModel {
       }
       std::size_t length = 1;
       const auto lead = static_cast<unsigned char>(bytes[i]);
-      if (lead >= 0xF0) length = 4;
-      else if (lead >= 0xE0) length = 3;
-      else if (lead >= 0xC0) length = 2;
+      if (lead >= 0xF0)
+        length = 4;
+      else if (lead >= 0xE0)
+        length = 3;
+      else if (lead >= 0xC0)
+        length = 2;
       cells_[{row_, column_}] = {fg_, bg_, std::string(bytes.substr(i, length))};
       ++column_;
       i += length;
@@ -121,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GraphicsCanvas& c) { realterm::drawProbeChart(c, realterm::kFirstMarker - 3); }},
         SymbolCase{"MarkerOneBarLeft16Colours", ColorMode::Ansi16,
                    [](GraphicsCanvas& c) { realterm::drawProbeChart(c, realterm::kFirstMarker - 3); }},
-        SymbolCase{"ReadoutText", ColorMode::TrueColor, [](GraphicsCanvas& c) { c.text(25, 40, "+1.25%", 10); }},
+        SymbolCase{"ReadoutText", ColorMode::TrueColor,
+                   [](GraphicsCanvas& c) { c.text(25, 40, "+1.25%", 10); }},
         SymbolCase{"OnePoint", ColorMode::TrueColor, [](GraphicsCanvas& c) { c.point(320, 200, 12); }}),
     [](const ::testing::TestParamInfo<SymbolCase>& item) { return std::string(item.param.name); });
 
@@ -162,7 +167,8 @@ TEST_P(SixelArea, ThePictureTakesTheLargestWholeScaleThatFitsOrSymbols) {
   EXPECT_NE(bytes.find(raster), std::string::npos) << bytes.substr(0, 80);
   EXPECT_EQ(bytes.find(encodeSixel(canvas, scale)), bytes.find("\x1bP"));
   // Cleared first in black, then the picture at the top left with scrolling off around it.
-  EXPECT_EQ(bytes.rfind("\x1b[0;48;2;0;0;0m\x1b[2J\x1b[0m\x1b[1;1H\x1b[?80h\x1bP", 0), 0u) << bytes.substr(0, 60);
+  EXPECT_EQ(bytes.rfind("\x1b[0;48;2;0;0;0m\x1b[2J\x1b[0m\x1b[1;1H\x1b[?80h\x1bP", 0), 0u)
+      << bytes.substr(0, 60);
   EXPECT_NE(bytes.find("\x1b\\\x1b[?80l"), std::string::npos);
 }
 
@@ -210,13 +216,16 @@ struct GeometryCase {
 
 class SixelGeometry : public ::testing::TestWithParam<GeometryCase> {};
 
-TEST_P(SixelGeometry, ReadsTheAnswerOrNothing) { EXPECT_EQ(sixelGeometryOf(GetParam().reply), GetParam().expected); }
+TEST_P(SixelGeometry, ReadsTheAnswerOrNothing) {
+  EXPECT_EQ(sixelGeometryOf(GetParam().reply), GetParam().expected);
+}
 
 INSTANTIATE_TEST_SUITE_P(Replies, SixelGeometry,
                          ::testing::Values(GeometryCase{"\x1b[?2;0;800;500S", {800, 500}},
-                                           GeometryCase{"[?2;0;480;325S", {480, 325}},  // as the parser hands it on
-                                           GeometryCase{"[?1;0;256S", {}},              // colour registers
-                                           GeometryCase{"[?2;3;0S", {}},                // a refusal
+                                           GeometryCase{"[?2;0;480;325S",
+                                                        {480, 325}},        // as the parser hands it on
+                                           GeometryCase{"[?1;0;256S", {}},  // colour registers
+                                           GeometryCase{"[?2;3;0S", {}},    // a refusal
                                            GeometryCase{"[?2;0;0;0S", {}}, GeometryCase{"[?2;0;800S", {}},
                                            GeometryCase{"[?2;0;800;500", {}}, GeometryCase{"", {}}));
 

@@ -33,7 +33,8 @@ class PtyProbe {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string_view entry(*e);
-      if (entry.rfind("TMUX", 0) == 0 || entry.rfind("ZO201_", 0) == 0 || entry.rfind("TERM=", 0) == 0) continue;
+      if (entry.rfind("TMUX", 0) == 0 || entry.rfind("ZO201_", 0) == 0 || entry.rfind("TERM=", 0) == 0)
+        continue;
       env.emplace_back(entry);
     }
     env.push_back("TERM=xterm-256color");
@@ -85,7 +86,8 @@ class PtyProbe {
             out.append(buffer, static_cast<std::size_t>(n));
             quietSince = std::chrono::steady_clock::now();
           }
-          return readText(dir_ + "/state") == state + "\n" && std::chrono::steady_clock::now() - quietSince > 150ms;
+          return readText(dir_ + "/state") == state + "\n" &&
+                 std::chrono::steady_clock::now() - quietSince > 150ms;
         },
         10s);
     if (!reached) return std::nullopt;
@@ -146,7 +148,8 @@ TEST_P(FrameBytes, AMarkerMoveStaysSmallAndAnUnchangedChartSendsNothing) {
   const auto leave = probe.step("\x1b", "text-after");
   ASSERT_TRUE(leave);
   std::cout << "[ frames   ] " << c.name << ": first chart " << first->size() << " bytes, marker move "
-            << move->size() << ", unchanged " << unchanged->size() << ", back to text " << leave->size() << "\n";
+            << move->size() << ", unchanged " << unchanged->size() << ", back to text " << leave->size()
+            << "\n";
   RecordProperty("first_chart_bytes", static_cast<int>(first->size()));
   RecordProperty("marker_move_bytes", static_cast<int>(move->size()));
 
@@ -179,7 +182,9 @@ INSTANTIATE_TEST_SUITE_P(Protocols, FrameBytes,
                                            FrameCase{"SixelScale2", "sixel", 1280, 700, true, 2},
                                            FrameCase{"SixelAreaTooSmall", "sixel", 480, 325, false},
                                            FrameCase{"Kitty", "kitty", 0, 0, true}),
-                         [](const ::testing::TestParamInfo<FrameCase>& item) { return std::string(item.param.name); });
+                         [](const ::testing::TestParamInfo<FrameCase>& item) {
+                           return std::string(item.param.name);
+                         });
 
 }  // namespace
 }  // namespace zo::realterm::testing

@@ -45,7 +45,7 @@ void runChart(ConsoleBackend& backend) {
     noteState("chart " + std::to_string(marker) + " " + std::to_string(presents));
     const KeyCode key = waitKey(backend);
     if (key == key::Esc) return;
-    const int step = key == key::Left ? -zo::realterm::kMarkerStep
+    const int step = key == key::Left    ? -zo::realterm::kMarkerStep
                      : key == key::Right ? zo::realterm::kMarkerStep
                                          : 0;
     if (step != 0 && marker + step >= 40 && marker + step <= 632) {

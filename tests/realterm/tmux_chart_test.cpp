@@ -16,8 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::term::testing::shellQuote;
-using platform::term::testing::TmuxSession;
 using platform::term::testing::tmuxAvailable;
+using platform::term::testing::TmuxSession;
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;

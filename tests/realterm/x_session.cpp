@@ -63,7 +63,8 @@ std::string readDisplayNumber(int fd, std::chrono::milliseconds limit) {
   std::string text;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (text.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
@@ -218,8 +219,8 @@ std::optional<WindowGeometry> XTermSession::xtermWindow() {
 
 bool XTermSession::key(const std::string& keyName) {
   run("xdotool mousemove 20 20");
-  return std::system(("DISPLAY=" + display_ + " xdotool key " + quoted(keyName) + " >/dev/null 2>&1").c_str()) ==
-         0;
+  return std::system(
+             ("DISPLAY=" + display_ + " xdotool key " + quoted(keyName) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 std::optional<RgbImage> XTermSession::screenshot() {

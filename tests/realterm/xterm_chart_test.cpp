@@ -89,7 +89,8 @@ Match bestMatch(const RgbImage& shot, const GraphicsCanvas& canvas, const Area& 
 int countIn(const RgbImage& shot, const Area& area, const std::function<bool(std::uint32_t)>& wanted) {
   int count = 0;
   for (int y = area.y; y < area.y + area.height && y < shot.height; ++y) {
-    for (int x = area.x; x < area.x + area.width && x < shot.width; ++x) count += wanted(shot.at(x, y)) ? 1 : 0;
+    for (int x = area.x; x < area.x + area.width && x < shot.width; ++x)
+      count += wanted(shot.at(x, y)) ? 1 : 0;
   }
   return count;
 }
@@ -105,7 +106,8 @@ bool isBlack(std::uint32_t rgb) { return rgb == 0; }
 // Green on black as the font smooths it: green blended with black keeps red equal to blue and
 // green above both.
 bool isGreenOnBlack(std::uint32_t rgb) {
-  const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF), b = static_cast<int>(rgb & 0xFF);
+  const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF),
+            b = static_cast<int>(rgb & 0xFF);
   return rgb == 0 || (std::abs(r - b) <= 1 && g > r);
 }
 
@@ -131,7 +133,9 @@ class XTermChart : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string missing = missingXTools();
-    if (!missing.empty()) GTEST_SKIP() << "needs Xvfb, xterm, xwd and xdotool (scripts/setup.sh installs them); missing: " << missing;
+    if (!missing.empty())
+      GTEST_SKIP() << "needs Xvfb, xterm, xwd and xdotool (scripts/setup.sh installs them); missing: "
+                   << missing;
     char pattern[] = "/tmp/zo-realterm-probe-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir_ = pattern;
@@ -142,11 +146,12 @@ class XTermChart : public ::testing::Test {
   }
 
   void start(const std::vector<std::string>& fontOptions) {
-    std::vector<std::string> options = {"-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340", "-xrm",
-                                        "XTerm*numColorRegisters: 256"};
+    std::vector<std::string> options = {
+        "-ti", "vt340", "-xrm", "XTerm*decTerminalID: vt340", "-xrm", "XTerm*numColorRegisters: 256"};
     options.insert(options.end(), fontOptions.begin(), fontOptions.end());
-    const std::string command = "ZO201_COLORS=24bit ZO_PROBE_STATE='" + dir_ + "/state' '" ZO_REALTERM_PROBE "'; echo $? > '" + dir_ +
-                                "/exit.tmp'; mv '" + dir_ + "/exit.tmp' '" + dir_ + "/exit'";
+    const std::string command = "ZO201_COLORS=24bit ZO_PROBE_STATE='" + dir_ +
+                                "/state' '" ZO_REALTERM_PROBE "'; echo $? > '" + dir_ + "/exit.tmp'; mv '" +
+                                dir_ + "/exit.tmp' '" + dir_ + "/exit'";
     session_ = std::make_unique<XTermSession>(options, command);
     ASSERT_TRUE(session_->started()) << session_->log();
     const auto window = session_->xtermWindow();
@@ -162,7 +167,8 @@ class XTermChart : public ::testing::Test {
   }
 
   // Screenshots until `done` holds for one, at most `limit`; the last one taken.
-  RgbImage shootUntil(const std::function<bool(const RgbImage&)>& done, std::chrono::milliseconds limit = 10s) {
+  RgbImage shootUntil(const std::function<bool(const RgbImage&)>& done,
+                      std::chrono::milliseconds limit = 10s) {
     RgbImage last;
     struct Keep {
       RgbImage& image;
@@ -213,21 +219,25 @@ TEST_F(XTermChart, TheChartAppearsAsItsPixelsTheMarkerMovesInPlaceAndLeavingLeav
   ASSERT_TRUE(session_->key("g"));
   ASSERT_TRUE(waitForState("chart 630 1")) << state();
   Match match;
-  RgbImage shot = shootUntil([&](const RgbImage& s) { return (match = bestMatch(s, canvas, text_)).share > 0.995; });
+  RgbImage shot =
+      shootUntil([&](const RgbImage& s) { return (match = bestMatch(s, canvas, text_)).share > 0.995; });
   EXPECT_GT(match.share, 0.995) << "the canvas is not on the screen as pixels";
   EXPECT_EQ(match.x, text_.x);  // at the top left: nothing scrolled
   EXPECT_EQ(match.y, text_.y);
   // One-pixel lines drawn as pixels: the white price bars and the dotted grid, pixel for pixel.
-  EXPECT_TRUE(near(shot.at(match.x + 40, match.y + 56), 0x555555)) << std::hex << shot.at(match.x + 40, match.y + 56);
+  EXPECT_TRUE(near(shot.at(match.x + 40, match.y + 56), 0x555555))
+      << std::hex << shot.at(match.x + 40, match.y + 56);
   EXPECT_TRUE(near(shot.at(match.x + 41, match.y + 56), 0x000000));
   EXPECT_TRUE(near(shot.at(match.x + kFirstMarker, match.y + 200), 0xFFFF55));
   // Beside and below the picture, the text screen is gone: only black.
-  const Area right{match.x + kCanvasWidth + 1, text_.y + 1, text_.x + text_.width - match.x - kCanvasWidth - 2,
-                   text_.height - 2};
+  const Area right{match.x + kCanvasWidth + 1, text_.y + 1,
+                   text_.x + text_.width - match.x - kCanvasWidth - 2, text_.height - 2};
   const Area below{text_.x + 1, match.y + kCanvasHeight + 1, text_.width - 2,
                    text_.y + text_.height - match.y - kCanvasHeight - 2};
-  EXPECT_EQ(countIn(shot, right, [](std::uint32_t c) { return !isBlack(c); }), 0) << "text left beside the chart";
-  EXPECT_EQ(countIn(shot, below, [](std::uint32_t c) { return !isBlack(c); }), 0) << "text left below the chart";
+  EXPECT_EQ(countIn(shot, right, [](std::uint32_t c) { return !isBlack(c); }), 0)
+      << "text left beside the chart";
+  EXPECT_EQ(countIn(shot, below, [](std::uint32_t c) { return !isBlack(c); }), 0)
+      << "text left below the chart";
 
   ASSERT_TRUE(session_->key("Left"));
   ASSERT_TRUE(waitForState("chart 627 2")) << state();
@@ -269,7 +279,8 @@ TEST_F(XTermChart, ATextAreaSmallerThanTheCanvasShowsTheChartAsSymbolsInPlace) {
   EXPECT_TRUE(titleShown(shot)) << "the title is not on the top row";
   int cyanCells = 0;
   for (int column = 2; column <= 11; ++column) {
-    if (column != 8) cyanCells += countIn(shot, cell(25, column), [](std::uint32_t c) { return near(c, 0x55FFFF, 8); }) > 0;
+    if (column != 8)
+      cyanCells += countIn(shot, cell(25, column), [](std::uint32_t c) { return near(c, 0x55FFFF, 8); }) > 0;
   }
   EXPECT_EQ(cyanCells, 9) << "the marker readout is not on the bottom row";
   // The chart's body as blocks: where the canvas has many lit pixels in a cell, the cell is lit.

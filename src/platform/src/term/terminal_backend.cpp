@@ -1,13 +1,13 @@
 #include "term/terminal_backend.h"
 
+#include <sys/ioctl.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
-
-#include <sys/ioctl.h>
 
 #include "term/canvas_output.h"
 #include "term/frame_renderer.h"
