@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "../terminal/tmux_session.h"
+#include "tmux_session.h"
 #include "x_session.h"
 
 namespace zo::realterm::testing {
