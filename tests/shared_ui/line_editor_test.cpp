@@ -81,9 +81,20 @@ const std::vector<KeyCase> kKeyCases = {
     // Removing characters keeps the length.
     {"BackspaceRemovesTheCharacterBefore", kRecord, "abcd", {key::Right, key::Right, key::Backspace}, "acd ", 1, 0},
     {"BackspaceAtTheStartDoesNothing", kRecord, "abcd", {key::Backspace}, "abcd", 0, 0},
-    {"BackspacePastTheEndOnlyMoves", kRecord, "ab", {key::End, key::Backspace}, "ab", 63, 0},
+    // Past the end of the text there is nothing to remove, but the blank is still added: the
+    // text grows, and a character typed there lands after the blanks.
+    {"BackspacePastTheEndAddsABlank", kRecord, "ab", {key::End, key::Backspace}, "ab ", 63, 0},
+    {"BackspacePastTheEndThenTyping", kRecord, "ab", {key::End, key::Backspace, key::Backspace, 'Z'}, "ab  Z", 63, 0},
+    {"BackspaceJustPastTheEndKeepsTheText", kRecord, "ab", {key::Right, key::Right, key::Right, key::Backspace},
+     "ab", 2, 0},
     {"DelRemovesTheCharacterUnder", kRecord, "abcd", {key::Right, key::Del}, "acd ", 1, 0},
-    {"DelPastTheEndDoesNothing", kRecord, "ab", {key::End, key::Del}, "ab", 64, 0},
+    {"DelPastTheEndAddsABlank", kRecord, "ab", {key::End, key::Del}, "ab ", 64, 0},
+    {"DelPastTheEndThenTyping", kRecord, "ab", {key::Right, key::Right, key::Right, key::Del, key::End, 'Z'},
+     "ab Z", 65, 0},
+    {"DelAtTheEndOfTheTextKeepsTheText", kRecord, "ab", {key::Right, key::Right, key::Del}, "ab", 2, 0},
+    {"DelOnAFullLineKeepsItsLength", kRecord, kFullLine.substr(0, 65), {key::End, key::Del},
+     kFullLine.substr(0, 64) + " ", 64, 0},
+    {"EntryDelAfterTheLastCharacterKeepsTheText", kEntry, "12345", {key::End, 'x', key::Del}, "1234x", 5, 0},
     // Cursor moves.
     {"LeftStopsAtZero", kRecord, "abc", {key::Left, key::Right, key::Left, key::Left}, "abc", 0, 0},
     {"RightStopsAtTheLastColumn", kRecord, "abc", {key::End, key::Right}, "abc", 64, 0},

@@ -101,21 +101,19 @@ class EditSession {
   }
 
   // Removing a character adds a blank at the end first, so the line keeps its length and the
-  // redrawn line covers the old one. Past the end of the text there is nothing to remove.
+  // redrawn line covers the old one. The blank is added even when the cursor stands past the
+  // end of the text and there is nothing to remove: the text then grows by that blank.
   void backspace() {
     if (position_ == 0) return;
     --position_;
-    if (position_ < text_.size()) {
-      text_.push_back(' ');
-      text_.erase(position_, 1);
-    }
+    removeAfterAddingABlank(position_);
   }
 
-  void deleteUnderCursor() {
-    if (position_ < text_.size()) {
-      text_.push_back(' ');
-      text_.erase(position_, 1);
-    }
+  void deleteUnderCursor() { removeAfterAddingABlank(position_); }
+
+  void removeAfterAddingABlank(std::size_t at) {
+    text_.push_back(' ');
+    if (at < text_.size()) text_.erase(at, 1);
   }
 
   void type(char c) {
