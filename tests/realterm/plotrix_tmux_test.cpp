@@ -1,0 +1,177 @@
+// The real chart program in tmux, which shows no pixels: PLOTRIX on a demo installation goes
+// from its indicator menu to the RSI chart, which must appear as block symbols over the chart
+// area with its readout rows as text; the marker's moves must change the readout; ESC must bring
+// back the indicator menu with nothing of the chart left; N must switch to the main menu, whose
+// ESC ends the run with the terminal the user's again.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo_installation.h"
+#include "tmux_fixture.h"
+
+namespace zo::realterm::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::term::testing::shellQuote;
+using platform::term::testing::tmuxAvailable;
+using platform::term::testing::TmuxProgramTest;
+using platform::term::testing::TmuxSession;
+
+constexpr int kRows = 25;
+constexpr const char* kMenuTitle = "CHOOSE WHICH INDICATOR TO DISPLAY";
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  lines.resize(kRows);  // tmux leaves blank rows at the end out
+  return lines;
+}
+
+// Characters of the Unicode blocks Box Drawing and Block Elements (E2 94 80 .. E2 96 9F in
+// UTF-8), of which the chart's symbols are made.
+int symbolCount(const std::string& text) {
+  int count = 0;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+    if (a == 0xE2 && b >= 0x94 && b <= 0x96) ++count;
+  }
+  return count;
+}
+
+// The background colour numbers (SGR 40-49, 100-107) that the visible characters of a
+// `capture-pane -e` text are drawn on; colours carry over from line to line.
+std::set<int> backgroundsOfCharacters(const std::string& capture) {
+  std::set<int> found;
+  int background = 49;
+  for (std::size_t i = 0; i < capture.size();) {
+    if (capture[i] == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
+      const std::size_t end = capture.find_first_of("ABCDEFGHJKSTfmhl", i + 2);
+      if (end == std::string::npos) break;
+      if (capture[end] == 'm') {
+        std::istringstream parameters(capture.substr(i + 2, end - i - 2));
+        bool any = false;
+        for (std::string part; std::getline(parameters, part, ';');) {
+          any = true;
+          const int n = part.empty() ? 0 : std::stoi(part);
+          if (n == 0) background = 49;
+          if ((n >= 40 && n <= 49) || (n >= 100 && n <= 107)) background = n;
+        }
+        if (!any) background = 49;
+      }
+      i = end + 1;
+    } else {
+      if (capture[i] != '\n') found.insert(background);
+      ++i;
+    }
+  }
+  return found;
+}
+
+// Runs PLOTRIX (current chart) in the demo directory with the 16 standard colours; the session's
+// own directory gets the terminal modes before and after and the exit status of the run.
+std::string plotrixScript(const std::string& sessionDir, const std::string& demoDir) {
+  const std::string s = shellQuote(sessionDir);
+  return "cd " + shellQuote(demoDir) + " && stty -g > " + s + "/before && ZO201_COLORS=16 " +
+         shellQuote(ZO_PLOTRIX) + " 1; echo $? > " + s + "/exit.tmp; stty -g > " + s + "/after; mv " + s +
+         "/exit.tmp " + s + "/exit; echo PLOTRIX-ENDED; exec sleep 600";
+}
+
+class PlotrixTmux : public TmuxProgramTest {
+ protected:
+  void SetUp() override {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    demo_ = std::make_unique<DemoInstallation>();
+    ASSERT_TRUE(demo_->ready()) << demo_->error();
+    const std::string demoDir = demo_->directory();
+    session_ = std::make_unique<TmuxSession>(
+        [&](const std::string& dir) { return plotrixScript(dir, demoDir); }, 80, kRows);
+    ASSERT_TRUE(session_->started());
+  }
+  void TearDown() override {
+    session_.reset();  // the tmux server ends before the demo's files go
+    demo_.reset();
+  }
+
+  std::vector<std::string> lines() { return linesOf(session_->capture()); }
+  bool waitForLines(const std::function<bool(const std::vector<std::string>&)>& done) {
+    return TmuxSession::waitUntil([&] { return done(lines()); }, 10s);
+  }
+
+  std::unique_ptr<DemoInstallation> demo_;
+};
+
+bool chartShown(const std::vector<std::string>& rows) {
+  if (rows[1].rfind(std::to_string(kDemoLastRecord) + " ", 0) != 0) return false;
+  for (int row = 4; row <= kRows; ++row) {
+    if (symbolCount(rows[static_cast<std::size_t>(row - 1)]) < 2) return false;
+  }
+  return true;
+}
+
+TEST_F(PlotrixTmux, TheRsiChartShowsAsBlocksItsReadoutFollowsTheMarkerAndEscReturnsACleanMenu) {
+  ASSERT_TRUE(session_->waitForText("PICK ONE INDICATOR AND TYPE ITS LETTER.")) << session_->capture();
+  ASSERT_TRUE(session_->waitForText("???")) << session_->capture();
+  const std::vector<std::string> menu = lines();
+  EXPECT_EQ(menu[2], kMenuTitle);
+  EXPECT_EQ(symbolCount(session_->capture()), 0);
+
+  session_->sendKeys("i");
+  ASSERT_TRUE(session_->waitForText("ENTER NUMBER OF PERIODS")) << session_->capture();
+  session_->sendKeys("Enter");  // RSI's own periods
+  ASSERT_TRUE(waitForLines(chartShown)) << session_->capture();
+  const std::vector<std::string> chart = lines();
+  EXPECT_GT(symbolCount(session_->capture()), 400) << "block symbols across the chart area";
+  EXPECT_EQ(chart[0].rfind("OEX", 0), 0u) << chart[0];
+  EXPECT_NE(chart[0].find("RSI"), std::string::npos) << chart[0];
+  EXPECT_NE(chart[0].find("<ESC> TO EXIT"), std::string::npos) << chart[0];
+  EXPECT_NE(chart[1].find("P.LN="), std::string::npos) << chart[1];
+  EXPECT_NE(chart[1].find("I.LN="), std::string::npos) << chart[1];
+  EXPECT_EQ(session_->capture().find(kMenuTitle), std::string::npos) << "the menu is left under the chart";
+
+  // The marker starts on the last bar: Right stays there, Left goes one bar (three trading
+  // days) back, Right returns to the first readout.
+  session_->sendKeys("Left");
+  const std::string before = std::to_string(kDemoLastRecord - 3) + " ";
+  ASSERT_TRUE(waitForLines([&](const auto& rows) { return rows[1].rfind(before, 0) == 0; }))
+      << session_->capture();
+  EXPECT_NE(lines()[0], chart[0]) << "the price readout did not follow the marker";
+  session_->sendKeys("Right");
+  ASSERT_TRUE(waitForLines([&](const auto& rows) { return rows[1] == chart[1]; })) << session_->capture();
+  EXPECT_EQ(lines()[0], chart[0]);
+
+  session_->sendKeys("Escape");
+  ASSERT_TRUE(waitForLines([](const auto& rows) {
+    return rows[2] == kMenuTitle && symbolCount(rows[3]) == 0;
+  })) << session_->capture();
+  ASSERT_TRUE(session_->waitForText("???")) << session_->capture();
+  const std::string after = session_->capture();
+  const std::vector<std::string> back = linesOf(after);
+  EXPECT_EQ(symbolCount(after), 0) << "symbols of the chart are left:\n" << after;
+  EXPECT_NE(back[1].find("CH= I"), std::string::npos) << "the header names the chart just shown: " << back[1];
+  for (std::size_t row = 0; row < back.size(); ++row) {
+    if (row == 1) continue;
+    EXPECT_EQ(back[row], menu[row]) << "row " << row + 1;
+  }
+  EXPECT_EQ(backgroundsOfCharacters(session_->capture(true)), std::set<int>{44})
+      << "only the menu's blue under its text:\n"
+      << session_->capture(true);
+
+  session_->sendKeys("N");
+  ASSERT_TRUE(session_->waitForText("MAIN MENU")) << session_->capture();
+  EXPECT_EQ(session_->capture().find(kMenuTitle), std::string::npos);
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+  EXPECT_TRUE(session_->waitForText("PLOTRIX-ENDED")) << session_->capture();
+  EXPECT_EQ(session_->terminalLeftChanged(), "");
+}
+
+}  // namespace
+}  // namespace zo::realterm::testing
