@@ -84,9 +84,10 @@ const std::vector<KeyCase> kKeyCases = {
     // Past the end of the text there is nothing to remove, but the blank is still added: the
     // text grows, and a character typed there lands after the blanks.
     {"BackspacePastTheEndAddsABlank", kRecord, "ab", {key::End, key::Backspace}, "ab ", 63, 0},
-    {"BackspacePastTheEndThenTyping", kRecord, "ab", {key::End, key::Backspace, key::Backspace, 'Z'}, "ab  Z", 63, 0},
-    {"BackspaceJustPastTheEndKeepsTheText", kRecord, "ab", {key::Right, key::Right, key::Right, key::Backspace},
-     "ab", 2, 0},
+    {"BackspacePastTheEndThenTyping", kRecord, "ab", {key::End, key::Backspace, key::Backspace, 'Z'}, "ab  Z",
+     63, 0},
+    {"BackspaceJustPastTheEndKeepsTheText", kRecord, "ab",
+     {key::Right, key::Right, key::Right, key::Backspace}, "ab", 2, 0},
     {"DelRemovesTheCharacterUnder", kRecord, "abcd", {key::Right, key::Del}, "acd ", 1, 0},
     {"DelPastTheEndAddsABlank", kRecord, "ab", {key::End, key::Del}, "ab ", 64, 0},
     {"DelPastTheEndThenTyping", kRecord, "ab", {key::Right, key::Right, key::Right, key::Del, key::End, 'Z'},
