@@ -1,45 +1,11 @@
 #include "command_series.h"
 
-#include <filesystem>
-#include <optional>
 #include <ostream>
-#include <string>
 
-#include "command_args.h"
-#include "zo/chart/compute_chart.h"
-#include "zo/chart/menu_parameters.h"
+#include "chart_request.h"
 #include "zo/chart/series_csv.h"
-#include "zo/chart/three_day_bars.h"
-#include "zo/platform/platform_error.h"
-#include "zo/shared/numbers.h"
-#include "zo/shared/settings_files.h"
 
 namespace zo::brx {
-
-namespace {
-
-std::optional<std::string> option(const ParsedArgs& parsed, const std::string& name) {
-  const auto found = parsed.options.find(name);
-  if (found == parsed.options.end()) return std::nullopt;
-  return found->second;
-}
-
-double numberOption(const std::string& name, const std::string& text) {
-  if (!isNumber(text)) throw UsageError(name + " needs a number, not \"" + text + "\"");
-  return textToNumber(text);
-}
-
-const chart::IndicatorInfo& indicatorOption(const std::string& text) {
-  const chart::IndicatorInfo* indicator = text.size() == 1 ? chart::findIndicator(text[0]) : nullptr;
-  if (indicator == nullptr) {
-    std::string letters;
-    for (const chart::IndicatorInfo& info : chart::indicatorTable()) letters += info.key;
-    throw UsageError("--key needs one of the letters " + letters + ", not \"" + text + "\"");
-  }
-  return *indicator;
-}
-
-}  // namespace
 
 std::string_view seriesDetails() {
   return "Computes one chart exactly as the chart program does, from DIR/BRX.NDX and DIR/DEF1,\n"
@@ -78,60 +44,8 @@ std::string_view seriesDetails() {
 
 int runSeries(const CommandArgs& args, CommandIo& io) {
   const ParsedArgs parsed = parseArgs(args, {"DIR"}, {"--end", "--key", "--periods", "--percent", "--zoom"});
-  const std::filesystem::path dir = parsed.positional[0];
-  const auto endText = option(parsed, "--end");
-  if (!endText) throw UsageError("missing --end N");
-  const auto keyText = option(parsed, "--key");
-  if (!keyText) throw UsageError("missing --key K");
-  const chart::IndicatorInfo& indicator = indicatorOption(*keyText);
-
-  chart::PickAnswers answers;
-  if (const auto periods = option(parsed, "--periods")) {
-    if (!indicator.asksPeriods()) {
-      throw UsageError(std::string("the chart ") + indicator.key + " asks for no periods");
-    }
-    answers.periods = numberOption("--periods", *periods);
-  }
-  if (const auto percent = option(parsed, "--percent")) {
-    if (!indicator.asksPercent)
-      throw UsageError(std::string("the chart ") + indicator.key + " asks for no percentage");
-    answers.percent = static_cast<float>(numberOption("--percent", *percent));
-  }
-  int zoomKey = '1';
-  if (const auto zoom = option(parsed, "--zoom")) {
-    if (zoom->size() != 1)
-      throw UsageError("--zoom needs the one key typed at the zoom prompt, not \"" + *zoom + "\"");
-    zoomKey = static_cast<unsigned char>((*zoom)[0]);
-  }
-  const double endNumber = numberOption("--end", *endText);
-  if (endNumber != roundHalfEven(endNumber)) throw UsageError("--end needs a whole record number");
-
-  const DailyFile file(dir / "BRX.NDX");
-  if (!file.exists()) throw platform::PlatformError("open", file.path().string(), "no such file");
-  const std::filesystem::path defaultsPath = dir / "DEF1";
-  if (!std::filesystem::exists(defaultsPath)) {
-    throw platform::PlatformError("open", defaultsPath.string(), "no such file");
-  }
-  const std::int64_t count = file.recordCount();
-  if (count < chart::kWindowRecords) {
-    throw CommandFailure(file.path().string() + " holds " + std::to_string(count) +
-                         " records; a chart needs at least 630");
-  }
-  if (endNumber < static_cast<double>(chart::kWindowRecords) || endNumber > static_cast<double>(count)) {
-    throw CommandFailure("end record " + *endText + " is outside 630 ... " + std::to_string(count));
-  }
-  const auto end = static_cast<std::int64_t>(endNumber);
-
-  const chart::ChartSettings settings = chart::chartSettingsFrom(loadChartDefaults(defaultsPath));
-  const chart::BarWindow bars = chart::loadBars(file, end);
-  chart::MenuState menu;
-  chart::applyZoom(menu, chart::zoomModeFromKey(zoomKey));
-  chart::beginKeyPrompt(menu);
-  chart::pickIndicator(menu, indicator, settings, answers);
-  chart::RunState run;
-  const chart::ComputedChart computed =
-      chart::computeChart(bars, settings, chart::chartParameters(menu), run);
-  chart::writeSeriesCsv(io.out, bars, computed);
+  const RequestedChart request = computeRequestedChart(parsed);
+  chart::writeSeriesCsv(io.out, request.bars, request.computed);
   io.out.flush();
   if (!io.out) throw CommandFailure("writing the CSV to standard output failed");
   return kExitOk;
