@@ -1,0 +1,304 @@
+// The real chart program in a terminal with sixel graphics: PLOTRIX on a demo installation runs
+// in an xterm with a VT340 terminal id under a private Xvfb, with a font whose text area holds
+// the 640x350 canvas. The RSI chart it draws must be on the X screen, at the text area's top
+// left, as the very pixels of the PNG `brx chart` draws of the same chart from the same code;
+// ESC must bring back the indicator menu with nothing but the menu's colours on the screen.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "demo_installation.h"
+#include "x_session.h"
+#include "zo/platform/canvas_png.h"
+
+namespace zo::realterm::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::IndexedPng;
+
+struct Area {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+int channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+
+// Sixel colours travel as percentages, so a channel may come back a step or two off.
+bool near(std::uint32_t a, std::uint32_t b, int tolerance = 2) {
+  for (int shift = 0; shift <= 16; shift += 8) {
+    if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance) return false;
+  }
+  return true;
+}
+
+// Whether `rgb` is `foreground` laid over `background` with some coverage, as the font's
+// smoothed edges draw it (each channel within 3 of one common mix).
+bool isMix(std::uint32_t rgb, std::uint32_t background, std::uint32_t foreground) {
+  int widest = 0;
+  for (int shift = 8; shift <= 16; shift += 8) {
+    const int span = std::abs(channel(foreground, shift) - channel(background, shift));
+    if (span > std::abs(channel(foreground, widest) - channel(background, widest))) widest = shift;
+  }
+  const int span = channel(foreground, widest) - channel(background, widest);
+  if (span == 0) return rgb == background;
+  const double share = static_cast<double>(channel(rgb, widest) - channel(background, widest)) / span;
+  if (share < -0.02 || share > 1.02) return false;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const double mixed =
+        channel(background, shift) + share * (channel(foreground, shift) - channel(background, shift));
+    if (std::abs(mixed - channel(rgb, shift)) > 3) return false;
+  }
+  return true;
+}
+
+constexpr std::uint32_t kMenuBlue = 0x0000AA;
+constexpr std::uint32_t kMenuTexts[] = {0x55FFFF, 0xFFFFFF, 0xFF5555};  // light cyan, white, light red
+
+bool isMenuColour(std::uint32_t rgb) {
+  for (std::uint32_t text : kMenuTexts) {
+    if (isMix(rgb, kMenuBlue, text)) return true;
+  }
+  return false;
+}
+
+std::uint32_t pngRgb(const IndexedPng& png, int x, int y) {
+  return png.palette[png.indices[static_cast<std::size_t>(y * png.width + x)]];
+}
+
+// How much of the picture the screen shows in its colours with its top left at (x, y): the
+// share of all its pixels, and of its lit (not black) ones.
+struct Match {
+  double all = 0, lit = 0;
+  int x = 0, y = 0;
+};
+
+Match matchAt(const RgbImage& shot, const IndexedPng& png, int x, int y, int step = 1) {
+  Match match{0, 0, x, y};
+  if (x < 0 || y < 0 || x + png.width > shot.width || y + png.height > shot.height) return match;
+  long all = 0, allSame = 0, lit = 0, litSame = 0;
+  for (int py = 0; py < png.height; py += step) {
+    for (int px = 0; px < png.width; px += step) {
+      const std::uint32_t wanted = pngRgb(png, px, py);
+      const bool same = near(shot.at(x + px, y + py), wanted);
+      ++all;
+      allSame += same;
+      if (wanted != 0) {
+        ++lit;
+        litSame += same;
+      }
+    }
+  }
+  match.all = static_cast<double>(allSame) / static_cast<double>(all);
+  match.lit = lit == 0 ? 0 : static_cast<double>(litSame) / static_cast<double>(lit);
+  return match;
+}
+
+// The best placement of the picture within a few pixels of the text area's top left.
+Match bestMatch(const RgbImage& shot, const IndexedPng& png, const Area& text) {
+  Match best;
+  for (int dy = -3; dy <= 3; ++dy) {
+    for (int dx = -3; dx <= 3; ++dx) {
+      const Match m = matchAt(shot, png, text.x + dx, text.y + dy, 4);
+      if (std::min(m.all, m.lit) > std::min(best.all, best.lit)) best = m;
+    }
+  }
+  return matchAt(shot, png, best.x, best.y);
+}
+
+// The pixels of `area` for which `wanted` holds: how many, and the box around them.
+struct Found {
+  int count = 0;
+  Area box;
+};
+
+Found findIn(const RgbImage& shot, const Area& area, const std::function<bool(std::uint32_t)>& wanted) {
+  Found found;
+  int left = area.x + area.width, top = area.y + area.height, right = -1, bottom = -1;
+  for (int y = area.y; y < area.y + area.height && y < shot.height; ++y) {
+    for (int x = area.x; x < area.x + area.width && x < shot.width; ++x) {
+      if (!wanted(shot.at(x, y))) continue;
+      ++found.count;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (found.count > 0) found.box = {left, top, right - left + 1, bottom - top + 1};
+  return found;
+}
+
+// ZO_REALTERM_SHOTS names a folder that gets the last screenshot of each wait, as a PPM file.
+void keepShot(const RgbImage& shot) {
+  const char* folder = std::getenv("ZO_REALTERM_SHOTS");
+  if (folder == nullptr || shot.width == 0) return;
+  static int number = 0;
+  const std::string path = std::string(folder) + "/plotrix-" + std::to_string(++number) + ".ppm";
+  std::string bytes = "P6\n" + std::to_string(shot.width) + " " + std::to_string(shot.height) + "\n255\n";
+  for (std::uint32_t p : shot.pixels) {
+    bytes += static_cast<char>(p >> 16);
+    bytes += static_cast<char>(p >> 8);
+    bytes += static_cast<char>(p);
+  }
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
+class PlotrixXTerm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = missingXTools();
+    if (!missing.empty())
+      GTEST_SKIP() << "needs Xvfb, xterm, xwd and xdotool (scripts/setup.sh installs them); missing: "
+                   << missing;
+    demo_ = std::make_unique<DemoInstallation>();
+    ASSERT_TRUE(demo_->ready()) << demo_->error();
+    dir_ = demo_->directory();
+  }
+  void TearDown() override {
+    session_.reset();  // ends xterm and Xvfb before the demo's files go
+    demo_.reset();
+  }
+
+  void startPlotrix() {
+    // Cells of 10x20 with this font: an 800x500 text area, which holds the canvas unscaled.
+    const std::vector<std::string> options = {"-ti",  "vt340",
+                                              "-xrm", "XTerm*decTerminalID: vt340",
+                                              "-xrm", "XTerm*numColorRegisters: 256",
+                                              "-fa",  "DejaVu Sans Mono",
+                                              "-fs",  "12"};
+    const std::string command = "cd " + shellQuoted(dir_) + " && ZO201_COLORS=24bit " +
+                                shellQuoted(ZO_PLOTRIX) + " 1; echo $? > exit.tmp; mv exit.tmp exit";
+    session_ = std::make_unique<XTermSession>(options, command);
+    ASSERT_TRUE(session_->started()) << session_->log();
+    const auto window = session_->xtermWindow();
+    ASSERT_TRUE(window.has_value()) << session_->log();
+    // The text area lies inside the window's border and xterm's inner border.
+    text_ = {window->x + 3, window->y + 3, window->width - 4, window->height - 4};
+    inner_ = {text_.x + 1, text_.y + 1, text_.width - 2, text_.height - 2};
+  }
+
+  // Screenshots until `done` holds for one, at most `limit`; the last one taken.
+  RgbImage shootUntil(const std::function<bool(const RgbImage&)>& done,
+                      std::chrono::milliseconds limit = 15s) {
+    RgbImage last;
+    waitUntil(
+        [&] {
+          auto shot = session_->screenshot();
+          if (!shot) return false;
+          last = std::move(*shot);
+          return done(last);
+        },
+        limit);
+    keepShot(last);
+    return last;
+  }
+
+  double blueShare(const RgbImage& shot) {
+    const int blue = findIn(shot, inner_, [](std::uint32_t c) { return c == kMenuBlue; }).count;
+    return static_cast<double>(blue) / (inner_.width * inner_.height);
+  }
+  int exitStatus() {
+    waitUntil([&] { return !readText(dir_ + "/exit").empty(); }, 10s);
+    const std::string text = readText(dir_ + "/exit");
+    return text.empty() ? -1 : std::atoi(text.c_str());
+  }
+
+  std::unique_ptr<DemoInstallation> demo_;
+  std::unique_ptr<XTermSession> session_;
+  std::string dir_;
+  Area text_, inner_;
+};
+
+TEST_F(PlotrixXTerm, TheRsiChartIsOnTheScreenAsTheSamePixelsBrxDrawsAndEscLeavesOnlyTheMenu) {
+  const std::string expectedPath = dir_ + "/expected-rsi.png";
+  ASSERT_EQ(demo_->brxChart("--end " + std::to_string(kDemoLastRecord) + " --key I --png " +
+                            shellQuoted(expectedPath)),
+            "");
+  const std::optional<IndexedPng> expected = platform::readPngIndices(expectedPath);
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_EQ(expected->width, 640);
+  ASSERT_EQ(expected->height, 350);
+
+  startPlotrix();
+  ASSERT_GE(text_.width, expected->width);
+  ASSERT_GE(text_.height, expected->height);
+  // The menu drawn whole: blue over most of the text area, and two screenshots alike.
+  const auto menuShown = [&](const RgbImage& s) { return blueShare(s) > 0.5; };
+  std::vector<std::uint32_t> previous;
+  const auto menuSteady = [&](const RgbImage& s) {
+    const bool steady = menuShown(s) && s.pixels == previous;
+    previous = s.pixels;
+    return steady;
+  };
+  const RgbImage menu = shootUntil(menuSteady);
+  ASSERT_TRUE(menuShown(menu) && menu.pixels == previous)
+      << "the indicator menu did not come: " << session_->log();
+
+  // I asks for RSI's periods (the screen changes under the menu); Enter takes its own.
+  ASSERT_TRUE(session_->key("i"));
+  const auto asked = [&](const RgbImage& s) { return s.pixels != menu.pixels; };
+  ASSERT_TRUE(asked(shootUntil(asked))) << "the menu did not take the I";
+  ASSERT_TRUE(session_->key("Return"));
+
+  Match match;
+  const auto drawn = [&](const RgbImage& s) {
+    match = bestMatch(s, *expected, text_);
+    return match.all >= 0.99 && match.lit >= 0.99;
+  };
+  const RgbImage chart = shootUntil(drawn);
+  EXPECT_GE(match.all, 0.99) << "the chart is not on the screen as the pixels brx draws";
+  EXPECT_GE(match.lit, 0.99) << "the chart's lines, bars and texts are not its pixels";
+  EXPECT_EQ(match.x, text_.x) << "the picture is not at the text area's top left";
+  EXPECT_EQ(match.y, text_.y);
+  // Beside and below the picture the menu is gone: only black.
+  const auto notBlack = [](std::uint32_t c) { return c != 0; };
+  const int pictureRight = match.x + expected->width, pictureBottom = match.y + expected->height;
+  const Area right{pictureRight, inner_.y, inner_.x + inner_.width - pictureRight, inner_.height};
+  const Area below{inner_.x, pictureBottom, inner_.width, inner_.y + inner_.height - pictureBottom};
+  EXPECT_EQ(findIn(chart, right, notBlack).count, 0) << "something left beside the chart";
+  EXPECT_EQ(findIn(chart, below, notBlack).count, 0) << "something left below the chart";
+
+  ASSERT_TRUE(session_->key("Escape"));
+  // Only the menu's colours: its blue and its texts smoothed onto the blue, but for the one cell
+  // the prompt's cursor may stand on.
+  const int cellWidth = text_.width / 80, cellHeight = text_.height / 25;
+  const auto strays = [&](const RgbImage& s) {
+    return findIn(s, inner_, [](std::uint32_t c) { return !isMenuColour(c); });
+  };
+  const auto clean = [&](const RgbImage& s) {
+    const Found odd = strays(s);
+    return menuShown(s) && odd.box.width <= cellWidth && odd.box.height <= cellHeight;
+  };
+  const RgbImage back = shootUntil(clean);
+  const Found odd = strays(back);
+  EXPECT_GT(blueShare(back), 0.5) << "the indicator menu did not come back";
+  EXPECT_LE(odd.box.width, cellWidth) << odd.count << " pixels of other colours in " << odd.box.x << ","
+                                      << odd.box.y << " " << odd.box.width << "x" << odd.box.height;
+  EXPECT_LE(odd.box.height, cellHeight);
+  EXPECT_LT(bestMatch(back, *expected, text_).lit, 0.05) << "the chart's pixels are left";
+  // The menu as it was first drawn, but for its header, which now names the chart just shown.
+  const Area belowHeader{inner_.x, text_.y + 2 * cellHeight, inner_.width, inner_.height - 2 * cellHeight};
+  int differ = 0;
+  for (int y = belowHeader.y; y < belowHeader.y + belowHeader.height; ++y) {
+    for (int x = belowHeader.x; x < belowHeader.x + belowHeader.width; ++x)
+      differ += back.at(x, y) != menu.at(x, y);
+  }
+  EXPECT_EQ(differ, 0) << "the menu below its header differs from the first one";
+
+  // N goes to the main menu; its ESC ends the run.
+  ASSERT_TRUE(session_->key("n"));
+  const auto leftMenu = [&](const RgbImage& s) { return s.pixels != back.pixels; };
+  ASSERT_TRUE(leftMenu(shootUntil(leftMenu))) << "N did not leave the indicator menu";
+  ASSERT_TRUE(session_->key("Escape"));
+  EXPECT_EQ(exitStatus(), 0) << session_->log();
+}
+
+}  // namespace
+}  // namespace zo::realterm::testing
