@@ -72,14 +72,12 @@ chart::ChartParameters parametersFor(const chart::IndicatorInfo& indicator) {
   return chart::chartParameters(menu);
 }
 
-// The baseline: the 630 records of the window, read one by one as the bars read them.
+// The baseline: the 630 records of the window, read as the chart reads them (one pass).
 void readRecordsAlone(benchmark::State& state) {
   const DailyFile file(benchFile().path());
   for (auto _ : state) {
-    for (std::int64_t n = chart::firstRecordOf(kEnd); n <= kEnd; ++n) {
-      DailyRecord record = file.readRecord(n);
-      benchmark::DoNotOptimize(record);
-    }
+    std::vector<DailyRecord> records = file.readRecords(chart::firstRecordOf(kEnd), kEnd);
+    benchmark::DoNotOptimize(records);
   }
 }
 BENCHMARK(readRecordsAlone)->Name("read 630 records");

@@ -140,6 +140,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, DailyFileReadRefusal,
                                            Refusal{"past the end", 6, "record 6 is outside 1 to 5"}),
                          test::nameBy(&Refusal::what));
 
+TEST(DailyFileReadRange, GivesTheSameRecordsAsOneByOneAndRefusesARangeOutsideTheFile) {
+  TempDir dir;
+  DailyFile file = fileOf(dir, 5);
+  const std::vector<DailyRecord> range = file.readRecords(2, 5);
+  ASSERT_EQ(range.size(), 4u);
+  for (std::int64_t n = 2; n <= 5; ++n) EXPECT_EQ(range[static_cast<std::size_t>(n - 2)], file.readRecord(n));
+  const std::string prefix = "read record from " + file.path().string() + ": ";
+  EXPECT_EQ(messageOf([&] { file.readRecords(0, 3); }), prefix + "record 0 is outside 1 to 5");
+  EXPECT_EQ(messageOf([&] { file.readRecords(4, 6); }), prefix + "record 6 is outside 1 to 5");
+  EXPECT_EQ(messageOf([&] { file.readRecords(4, 3); }), prefix + "records 4 to 3 hold none");
+}
+
 TEST(DailyFileWriteRefusal, BeyondCountPlusOneLeavesTheFileAlone) {
   TempDir dir;
   DailyFile file = fileOf(dir, 5);

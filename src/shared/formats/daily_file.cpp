@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -114,22 +115,39 @@ double DailyFile::exactRecordCount() const {
   return static_cast<double>(sizeInBytes()) / static_cast<double>(kRecordSize);
 }
 
-DailyRecord DailyFile::readRecord(std::int64_t n) const {
+DailyRecord DailyFile::readRecord(std::int64_t n) const { return readRecords(n, n).front(); }
+
+std::vector<DailyRecord> DailyFile::readRecords(std::int64_t first, std::int64_t last) const {
   constexpr const char* kOperation = "read record from";
   OpenFile file(path_, O_RDONLY, kOperation);
   const std::int64_t count = file.size(kOperation) / kRecordSize;
-  if (n < 1 || n > count) fail(kOperation, path_, rangeReason(n, count));
-  RecordBytes bytes{};
+  if (first < 1 || first > count) fail(kOperation, path_, rangeReason(first, count));
+  if (last > count) fail(kOperation, path_, rangeReason(last, count));
+  if (last < first) {
+    fail(kOperation, path_,
+         "records " + std::to_string(first) + " to " + std::to_string(last) + " hold none");
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>((last - first + 1) * kRecordSize));
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t got = ::pread(file.fd(), bytes.data() + done, bytes.size() - done,
-                                static_cast<off_t>((n - 1) * kRecordSize) + static_cast<off_t>(done));
+                                static_cast<off_t>((first - 1) * kRecordSize) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) failWithErrno(kOperation, path_);
-    if (got == 0) fail(kOperation, path_, "record " + std::to_string(n) + " ends early");
+    if (got == 0) {
+      const std::int64_t record = first + static_cast<std::int64_t>(done) / kRecordSize;
+      fail(kOperation, path_, "record " + std::to_string(record) + " ends early");
+    }
     done += static_cast<std::size_t>(got);
   }
-  return decodeRecord(bytes);
+  std::vector<DailyRecord> records;
+  records.reserve(bytes.size() / kRecordSize);
+  for (std::size_t offset = 0; offset < bytes.size(); offset += kRecordSize) {
+    RecordBytes one{};
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), kRecordSize, one.begin());
+    records.push_back(decodeRecord(one));
+  }
+  return records;
 }
 
 void DailyFile::writeRecord(std::int64_t n, const DailyRecord& record) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace zo::chart {
 
@@ -59,7 +60,10 @@ BarWindow loadBars(const DailyFile& file, std::int64_t endRecord) {
                             " is outside " + std::to_string(kWindowRecords) + " ... " +
                             std::to_string(count));
   }
-  return loadBars([&file](std::int64_t n) { return file.readRecord(n); }, endRecord);
+  // One read of the whole window; the bars then take each record once, in file order.
+  const std::int64_t first = firstRecordOf(endRecord);
+  const std::vector<DailyRecord> window = file.readRecords(first, endRecord);
+  return loadBars([&](std::int64_t n) { return window[static_cast<std::size_t>(n - first)]; }, endRecord);
 }
 
 }  // namespace zo::chart

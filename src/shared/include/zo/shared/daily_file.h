@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace zo {
 
@@ -42,6 +43,8 @@ class DailyFile {
 
   // Reads slot n, 1 <= n <= recordCount(); anything else is an error, never garbage.
   DailyRecord readRecord(std::int64_t n) const;
+  // Reads slots first .. last in one pass with the file opened once (the chart's window).
+  std::vector<DailyRecord> readRecords(std::int64_t first, std::int64_t last) const;
   // Writes slot n, 1 <= n <= recordCount() + 1; count + 1 appends. One 28-byte write.
   // Writing record 1 creates a missing file; any other slot needs the file to exist.
   void writeRecord(std::int64_t n, const DailyRecord& record);
