@@ -173,12 +173,24 @@ class PlotrixXTerm : public ::testing::Test {
                                               "-xrm", "XTerm*numColorRegisters: 256",
                                               "-fa",  "DejaVu Sans Mono",
                                               "-fs",  "12"};
-    const std::string command = "cd " + shellQuoted(dir_) + " && ZO201_COLORS=24bit " +
-                                shellQuoted(ZO_PLOTRIX) + " 1; echo $? > exit.tmp; mv exit.tmp exit";
-    session_ = std::make_unique<XTermSession>(options, command);
-    ASSERT_TRUE(session_->started()) << session_->log();
-    const auto window = session_->xtermWindow();
-    ASSERT_TRUE(window.has_value()) << session_->log();
+    // Parallel sessions can race for one display number and leave the loser's X server or
+    // xterm without a connection; such a start is ended and tried again on a fresh display.
+    // Each attempt has its own exit file, so one that ends late cannot answer for another.
+    std::optional<WindowGeometry> window;
+    std::string failedStarts;
+    for (int attempt = 1; attempt <= 3 && !window; ++attempt) {
+      exitFile_ = dir_ + "/exit-" + std::to_string(attempt);
+      const std::string command = "cd " + shellQuoted(dir_) + " && ZO201_COLORS=24bit " +
+                                  shellQuoted(ZO_PLOTRIX) + " 1; echo $? > " +
+                                  shellQuoted(exitFile_ + ".tmp") + "; mv " +
+                                  shellQuoted(exitFile_ + ".tmp") + " " + shellQuoted(exitFile_);
+      session_ = std::make_unique<XTermSession>(options, command);
+      if (session_->started() && session_->xtermRunning()) window = session_->xtermWindow();
+      if (window) break;
+      failedStarts += "attempt " + std::to_string(attempt) + ":\n" + session_->log();
+      std::fprintf(stderr, "the X server or xterm of start %d did not come up; trying again\n", attempt);
+    }
+    ASSERT_TRUE(window.has_value()) << failedStarts;
     // The text area lies inside the window's border and xterm's inner border.
     text_ = {window->x + 3, window->y + 3, window->width - 4, window->height - 4};
     inner_ = {text_.x + 1, text_.y + 1, text_.width - 2, text_.height - 2};
@@ -205,14 +217,15 @@ class PlotrixXTerm : public ::testing::Test {
     return static_cast<double>(blue) / (inner_.width * inner_.height);
   }
   int exitStatus() {
-    waitUntil([&] { return !readText(dir_ + "/exit").empty(); }, 10s);
-    const std::string text = readText(dir_ + "/exit");
+    waitUntil([&] { return !readText(exitFile_).empty(); }, 10s);
+    const std::string text = readText(exitFile_);
     return text.empty() ? -1 : std::atoi(text.c_str());
   }
 
   std::unique_ptr<DemoInstallation> demo_;
   std::unique_ptr<XTermSession> session_;
   std::string dir_;
+  std::string exitFile_;  // where the shell leaves PLOTRIX's exit status
   Area text_, inner_;
 };
 
@@ -226,7 +239,7 @@ TEST_F(PlotrixXTerm, TheRsiChartIsOnTheScreenAsTheSamePixelsBrxDrawsAndEscLeaves
   ASSERT_EQ(expected->width, 640);
   ASSERT_EQ(expected->height, 350);
 
-  startPlotrix();
+  ASSERT_NO_FATAL_FAILURE(startPlotrix());
   ASSERT_GE(text_.width, expected->width);
   ASSERT_GE(text_.height, expected->height);
   // The menu drawn whole: blue over most of the text area, and two screenshots alike.
