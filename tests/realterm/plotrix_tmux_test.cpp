@@ -165,8 +165,14 @@ TEST_F(PlotrixTmux, TheRsiChartShowsAsBlocksItsReadoutFollowsTheMarkerAndEscRetu
       << session_->capture(true);
 
   session_->sendKeys("N");
-  ASSERT_TRUE(session_->waitForText("MAIN MENU")) << session_->capture();
-  EXPECT_EQ(session_->capture().find(kMenuTitle), std::string::npos);
+  // The main menu's own screen (the indicator menu names it too, so its title is not enough).
+  const auto mainMenuShown = [&] {
+    const std::string pane = session_->capture();
+    return pane.find("ZO201 MARKET BREADTH ANALYSIS") != std::string::npos &&
+           pane.find("Esc: leave for the command prompt") != std::string::npos &&
+           pane.find(kMenuTitle) == std::string::npos;
+  };
+  ASSERT_TRUE(TmuxSession::waitUntil(mainMenuShown, 10s)) << session_->capture();
   session_->sendKeys("Escape");
   EXPECT_EQ(waitForExit(), 0);
   EXPECT_TRUE(session_->waitForText("PLOTRIX-ENDED")) << session_->capture();

@@ -307,8 +307,25 @@ TEST_F(PlotrixXTerm, TheRsiChartIsOnTheScreenAsTheSamePixelsBrxDrawsAndEscLeaves
 
   // N goes to the main menu; its ESC ends the run.
   ASSERT_TRUE(session_->key("n"));
-  const auto leftMenu = [&](const RgbImage& s) { return s.pixels != back.pixels; };
-  ASSERT_TRUE(leftMenu(shootUntil(leftMenu))) << "N did not leave the indicator menu";
+  // The main menu drawn whole: the indicator list (rows 4 to 19) is gone, and two screenshots
+  // alike. The first N only adds a line under the prompt.
+  const Area menuBlock{inner_.x, text_.y + 3 * cellHeight, inner_.width, 16 * cellHeight};
+  const auto listGone = [&](const RgbImage& s) {
+    int changed = 0;
+    for (int y = menuBlock.y; y < menuBlock.y + menuBlock.height; ++y) {
+      for (int x = menuBlock.x; x < menuBlock.x + menuBlock.width; ++x)
+        changed += s.at(x, y) != back.at(x, y);
+    }
+    return changed > 2000;
+  };
+  previous.clear();
+  bool steady = false;
+  const RgbImage mainMenu = shootUntil([&](const RgbImage& s) {
+    steady = listGone(s) && s.pixels == previous;
+    previous = s.pixels;
+    return steady;
+  });
+  ASSERT_TRUE(steady && listGone(mainMenu)) << "N did not go to the main menu";
   ASSERT_TRUE(session_->key("Escape"));
   EXPECT_EQ(exitStatus(), 0) << session_->log();
 }
