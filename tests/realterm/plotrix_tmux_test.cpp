@@ -148,10 +148,14 @@ TEST_F(PlotrixTmux, TheRsiChartShowsAsBlocksItsReadoutFollowsTheMarkerAndEscRetu
   EXPECT_EQ(lines()[0], chart[0]);
 
   session_->sendKeys("Escape");
-  ASSERT_TRUE(waitForLines([](const auto& rows) {
-    return rows[2] == kMenuTitle && symbolCount(rows[3]) == 0;
-  })) << session_->capture();
-  ASSERT_TRUE(session_->waitForText("???")) << session_->capture();
+  // The menu as first drawn, but for its header (row 2), which now names the chart just shown.
+  const auto menuBack = [&](const std::vector<std::string>& rows) {
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      if (row != 1 && rows[row] != menu[row]) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(waitForLines(menuBack)) << session_->capture();
   const std::string after = session_->capture();
   const std::vector<std::string> back = linesOf(after);
   EXPECT_EQ(symbolCount(after), 0) << "symbols of the chart are left:\n" << after;

@@ -285,9 +285,20 @@ TEST_F(PlotrixXTerm, TheRsiChartIsOnTheScreenAsTheSamePixelsBrxDrawsAndEscLeaves
   const auto strays = [&](const RgbImage& s) {
     return findIn(s, inner_, [](std::uint32_t c) { return !isMenuColour(c); });
   };
+  // The menu as it was first drawn, but for its header, which now names the chart just shown.
+  const Area belowHeader{inner_.x, text_.y + 2 * cellHeight, inner_.width, inner_.height - 2 * cellHeight};
+  const auto differBelowHeader = [&](const RgbImage& s) {
+    int differ = 0;
+    for (int y = belowHeader.y; y < belowHeader.y + belowHeader.height; ++y) {
+      for (int x = belowHeader.x; x < belowHeader.x + belowHeader.width; ++x)
+        differ += s.at(x, y) != menu.at(x, y);
+    }
+    return differ;
+  };
   const auto clean = [&](const RgbImage& s) {
     const Found odd = strays(s);
-    return menuShown(s) && odd.box.width <= cellWidth && odd.box.height <= cellHeight;
+    return menuShown(s) && odd.box.width <= cellWidth && odd.box.height <= cellHeight &&
+           differBelowHeader(s) == 0;
   };
   const RgbImage back = shootUntil(clean);
   const Found odd = strays(back);
@@ -296,14 +307,7 @@ TEST_F(PlotrixXTerm, TheRsiChartIsOnTheScreenAsTheSamePixelsBrxDrawsAndEscLeaves
                                       << odd.box.y << " " << odd.box.width << "x" << odd.box.height;
   EXPECT_LE(odd.box.height, cellHeight);
   EXPECT_LT(bestMatch(back, *expected, text_).lit, 0.05) << "the chart's pixels are left";
-  // The menu as it was first drawn, but for its header, which now names the chart just shown.
-  const Area belowHeader{inner_.x, text_.y + 2 * cellHeight, inner_.width, inner_.height - 2 * cellHeight};
-  int differ = 0;
-  for (int y = belowHeader.y; y < belowHeader.y + belowHeader.height; ++y) {
-    for (int x = belowHeader.x; x < belowHeader.x + belowHeader.width; ++x)
-      differ += back.at(x, y) != menu.at(x, y);
-  }
-  EXPECT_EQ(differ, 0) << "the menu below its header differs from the first one";
+  EXPECT_EQ(differBelowHeader(back), 0) << "the menu below its header differs from the first one";
 
   // N goes to the main menu; its ESC ends the run.
   ASSERT_TRUE(session_->key("n"));
