@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +31,23 @@ std::string quoted(const std::string& text) {
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
+
+// Holds an exclusive lock shared by every test process while it picks a display number and
+// starts its server there, so that parallel tests never race for one display.
+class DisplayChoiceLock {
+ public:
+  DisplayChoiceLock() : fd_(::open("/tmp/zo-realterm-displays.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~DisplayChoiceLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  DisplayChoiceLock(const DisplayChoiceLock&) = delete;
+  DisplayChoiceLock& operator=(const DisplayChoiceLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 // Starts `argv` with its error output (and standard output) appended to `logPath`, DISPLAY set
 // to `display`, and `extraFd` (if not -1) as its descriptor 3; returns its process id, or -1.
@@ -133,8 +151,10 @@ XTermSession::XTermSession(const std::vector<std::string>& xtermOptions, const s
   directory_ = pattern;
   const std::string logPath = directory_ + "/x.log";
   const std::string screen = std::to_string(screenWidth) + "x" + std::to_string(screenHeight) + "x24";
-  // A display number nobody holds. Two servers may race for one: only the one that gets it
-  // writes the number on its display descriptor, the other ends, and the next number is tried.
+  // A display number nobody holds. Within this suite the lock keeps two tests from racing for
+  // one; against other servers, only the one that gets the number writes it on its display
+  // descriptor, the other ends, and the next number is tried.
+  const DisplayChoiceLock choosing;
   for (int number = 90; number < 200 && xvfb_ <= 0; ++number) {
     const std::string n = std::to_string(number);
     if (std::filesystem::exists("/tmp/.X" + n + "-lock") || std::filesystem::exists("/tmp/.X11-unix/X" + n))
