@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,13 +29,15 @@ class HeadlessFixture : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  TextConsole& start(const std::string& script, std::size_t keysTaken = 0, const std::string& printers = "") {
+  TextConsole& start(const std::string& script, std::size_t keysTaken = 0, const std::string& printers = "",
+                     double clock = 0) {
     std::ofstream(dir_ / "keys.txt") << script;
     HeadlessSettings settings;
     settings.keysFile = dir_ / "keys.txt";
     settings.traceFile = dir_ / "trace.txt";
     settings.keysTaken = keysTaken;
     settings.printerStatus = printers;
+    settings.clock = clock;
     console_ = std::make_unique<TextConsole>(makeHeadlessBackend(settings));
     return *console_;
   }
@@ -168,6 +171,22 @@ TEST_F(HeadlessFixture, APauseWithNoKeysLeftRunsItsCourse) {
   TextConsole& console = start("");
   console.pause(100);
   EXPECT_NEAR(console.backend().now(), 100, 0.01);
+}
+
+TEST_F(HeadlessFixture, AClockHandedOverAsNoNumberStartsAtZeroSoAPauseStillEnds) {
+  for (const double clock : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    SCOPED_TRACE(clock);
+    TextConsole& console = start("", 0, "", clock);
+    EXPECT_EQ(console.backend().now(), 0);
+    console.pause(100);
+    EXPECT_NEAR(console.backend().now(), 100, 0.01);
+  }
+}
+
+TEST_F(HeadlessFixture, AHandedOverClockCarriesOn) {
+  TextConsole& console = start("", 0, "", 12.5);
+  console.pause(1);
+  EXPECT_NEAR(console.backend().now(), 13.5, 0.01);
 }
 
 TEST_F(HeadlessFixture, KeysTakenByEarlierProgramsAreSkipped) {

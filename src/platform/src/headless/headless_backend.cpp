@@ -1,5 +1,7 @@
 #include "zo/platform/headless_backend.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -38,7 +40,10 @@ std::string formatNumber(double value) {
 class HeadlessBackend : public ConsoleBackend {
  public:
   explicit HeadlessBackend(const HeadlessSettings& settings)
-      : position_(settings.keysTaken), clock_(settings.clock), snapshotDir_(settings.snapshotDir) {
+      : position_(settings.keysTaken),
+        // A clock that is not a number would never reach a pause's end: the program would hang.
+        clock_(std::isfinite(settings.clock) ? settings.clock : 0),
+        snapshotDir_(settings.snapshotDir) {
     if (!settings.keysFile.empty()) {
       try {
         script_ = parseKeyScript(readWholeFile(settings.keysFile));
