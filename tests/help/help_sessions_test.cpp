@@ -26,6 +26,7 @@ class HelpSessions : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     binDir_ = fs::temp_directory_path() / ("zo_help_sessions_" + std::to_string(::getpid()));
+    fs::remove_all(binDir_);  // a left-over of an earlier run with the same process id would hold its notes
     fs::create_directories(binDir_);
     for (const char* program : {"guidem", "guidex"}) {
       fs::copy_file(fs::path(ZO_BIN_DIR) / program, binDir_ / program, fs::copy_options::overwrite_existing);
