@@ -1,7 +1,5 @@
 #include "fixtures.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -60,17 +58,6 @@ std::vector<DailyRecord> syntheticRecords(int count, std::uint32_t seed) {
                                   upVol, downVol, oex});
   }
   return records;
-}
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zo-chart-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
 }
 
 void writeDailyFile(const std::filesystem::path& path, const std::vector<DailyRecord>& records) {

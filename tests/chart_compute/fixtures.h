@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "temp_directory.h"
 #include "zo/shared/daily_file.h"
 
 namespace zo::test {
@@ -15,20 +16,6 @@ std::vector<DailyRecord> breadthRecords();
 
 // count plausible days from a seed: every value varies, closes wander.
 std::vector<DailyRecord> syntheticRecords(int count, std::uint32_t seed);
-
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir();
-  std::filesystem::path operator/(const char* name) const { return path_ / name; }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Writes the records as a daily file of 28-byte records.
 void writeDailyFile(const std::filesystem::path& path, const std::vector<DailyRecord>& records);

@@ -1,16 +1,15 @@
 // brx chart: the PNG holds exactly the screen the chart program shows after the pick.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
 #include "brx.h"
 #include "draw_fixtures.h"
 #include "reference_drawing.h"
+#include "temp_directory.h"
 #include "zo/chart/chart_screen.h"
 #include "zo/platform/canvas_png.h"
 #include "zo/shared/settings_files.h"
@@ -23,15 +22,11 @@ namespace fs = std::filesystem;
 class BrxChartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zo-brx-chart-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
     writeBreadthDailyFile(dir_ / "BRX.NDX");
     defaults_.obOsFraction = 0.5f;
     defaults_.longAverage = 18;
     saveChartDefaults(defaults_, dir_ / "DEF1");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   int brx(const std::vector<std::string>& args) {
     std::istringstream in;
@@ -39,7 +34,8 @@ class BrxChartTest : public ::testing::Test {
     return brx::runCommand("chart", args, io);
   }
 
-  fs::path dir_;
+  test::TempDir scratch_{"zo-brx-chart"};
+  const fs::path dir_ = scratch_.path();
   ChartDefaults defaults_;
   std::ostringstream out_, err_;
 };

@@ -3,16 +3,15 @@
 // drawing and read back cell by cell.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "draw_fixtures.h"
 #include "reference_drawing.h"
 #include "session.h"
+#include "temp_directory.h"
 #include "zo/platform/canvas_png.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/settings_files.h"
@@ -25,14 +24,10 @@ namespace fs = std::filesystem;
 class PlotrixChartSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zo-plotrix-chart-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
     writeBreadthDailyFile(dir_ / "BRX.NDX");
     saveChartDefaults(ChartDefaults{}, dir_ / "DEF1");
     saveUserMemo(UserMemo{650, 7, "", "", "E", "1"}, dir_ / "MEM1");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   test::SessionResult run(const std::string& keys) {
     test::SessionSpec spec;
@@ -62,7 +57,8 @@ class PlotrixChartSession : public ::testing::Test {
     return canvas;
   }
 
-  fs::path dir_;
+  test::TempDir scratch_{"zo-plotrix-chart"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(PlotrixChartSession, DrawsTheChartMovesTheMarkerPrintsAndReturnsToTheMenu) {

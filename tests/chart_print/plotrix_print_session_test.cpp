@@ -4,19 +4,18 @@
 // nothing, and the chart stays on the screen as it was.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "print_machine.h"
 #include "reference_streams.h"
 #include "session.h"
+#include "temp_directory.h"
 #include "zo/platform/canvas_png.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/shared/daily_file.h"
@@ -51,13 +50,9 @@ void writeDailyFile(const fs::path& path) {
 class PlotrixPrint : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zo-plotrix-print-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
     writeDailyFile(dir_ / "BRX.NDX");
     saveChartDefaults(ChartDefaults{}, dir_ / "DEF1");
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   // The chart of RSI ending at record 700; `chartKeys` are typed while it is on the screen.
   test::SessionResult run(const std::string& type, const std::string& port, const std::string& chartKeys,
@@ -95,7 +90,8 @@ class PlotrixPrint : public ::testing::Test {
     return a.pixels() == b.pixels();
   }
 
-  fs::path dir_;
+  test::TempDir scratch_{"zo-plotrix-print"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(PlotrixPrint, ThePrintedPageIsTheChartOnTheScreen) {

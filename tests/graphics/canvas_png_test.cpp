@@ -5,19 +5,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "temp_directory.h"
+
 namespace zo::platform {
 namespace {
 
+// A directory of the test's own: the same test run by two builds at once must not share one.
 class CanvasPng : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zo_canvas_png_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::filesystem::path dir_;
+  test::TempDir dir_{"zo-canvas-png"};
 };
 
 TEST_F(CanvasPng, RoundTripKeepsEveryIndexAndThePcPalette) {

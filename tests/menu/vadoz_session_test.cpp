@@ -4,7 +4,6 @@
 // program or a stand-in script that notes how it was started.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "session.h"
+#include "temp_directory.h"
 #include "zo/vadoz/menu_layout.h"
 #include "zo/vadoz/menu_table.h"
 
@@ -41,28 +41,9 @@ void writeText(const fs::path& path, std::string_view text) {
   out << text;
 }
 
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    std::string pattern = (fs::temp_directory_path() / "zo-vadoz-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
-    path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 class VadozSession : public ::testing::Test {
  protected:
-  TemporaryDirectory root;
+  test::TempDir root{"zo-vadoz"};
   fs::path binDir = root.path() / "bin";
   fs::path workDir = root.path() / "work";
 

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "temp_directory.h"
+
 namespace zo::test {
 namespace {
 
@@ -25,19 +27,6 @@ void writeFile(const std::filesystem::path& path, std::string_view text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
 }
-
-struct TemporaryDirectory {
-  std::filesystem::path path;
-  TemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zo-session-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-    path = pattern;
-  }
-  ~TemporaryDirectory() {
-    std::error_code error;
-    std::filesystem::remove_all(path, error);
-  }
-};
 
 std::vector<std::string_view> lines(std::string_view text) {
   std::vector<std::string_view> out;
@@ -160,11 +149,11 @@ std::vector<std::string> SessionResult::switches() const {
 }
 
 SessionResult runSession(const SessionSpec& spec) {
-  auto temporary = std::make_shared<TemporaryDirectory>();
-  const std::filesystem::path keysFile = temporary->path / "keys.txt";
-  const std::filesystem::path traceFile = temporary->path / "trace.txt";
-  const std::filesystem::path outputFile = temporary->path / "output.txt";
-  const std::filesystem::path snapshots = temporary->path / "snapshots";
+  auto temporary = std::make_shared<TempDir>("zo-session");
+  const std::filesystem::path keysFile = temporary->path() / "keys.txt";
+  const std::filesystem::path traceFile = temporary->path() / "trace.txt";
+  const std::filesystem::path outputFile = temporary->path() / "output.txt";
+  const std::filesystem::path snapshots = temporary->path() / "snapshots";
   writeFile(keysFile, spec.keys);
   writeFile(traceFile, "");
   std::filesystem::create_directories(spec.workDir);
