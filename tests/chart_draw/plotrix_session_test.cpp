@@ -30,13 +30,13 @@ class PlotrixChartSession : public ::testing::Test {
   }
 
   test::SessionResult run(const std::string& keys) {
-    test::SessionSpec spec;
-    spec.program = "plotrix";
-    spec.workDir = dir_;
-    spec.keys = keys;
-    spec.handOverValue = 3;  // the chart ending with a typed record number
-    spec.environment = {{"ZO201_LPT1", (dir_ / "printer.prn").string()}};
-    return test::runSession(spec);
+    test::SessionSetup setup;
+    setup.program = "plotrix";
+    setup.workDir = dir_;
+    setup.keys = keys;
+    setup.handOverValue = 3;  // the chart ending with a typed record number
+    setup.environment = {{"ZO201_LPT1", (dir_ / "printer.prn").string()}};
+    return test::runSession(setup);
   }
 
   std::vector<test::TraceScreen> graphicsScreens(const test::SessionResult& result) const {

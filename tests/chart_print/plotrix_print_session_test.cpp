@@ -58,14 +58,14 @@ class PlotrixPrint : public ::testing::Test {
   test::SessionResult run(const std::string& type, const std::string& port, const std::string& chartKeys,
                           const std::string& printerStatus = "") {
     saveUserMemo(UserMemo{650, 0, "", "", type, port}, dir_ / "MEM1");
-    test::SessionSpec spec;
-    spec.program = "plotrix";
-    spec.workDir = dir_;
-    spec.keys = "700<Enter>i<Enter>" + chartKeys + "<Idle><Esc>n";
-    spec.handOverValue = 3;
-    spec.environment = {{"ZO201_LPT1", lpt1().string()}, {"ZO201_LPT2", lpt2().string()}};
-    if (!printerStatus.empty()) spec.environment.emplace_back("ZO201_PRINTER_STATUS", printerStatus);
-    return test::runSession(spec);
+    test::SessionSetup setup;
+    setup.program = "plotrix";
+    setup.workDir = dir_;
+    setup.keys = "700<Enter>i<Enter>" + chartKeys + "<Idle><Esc>n";
+    setup.handOverValue = 3;
+    setup.environment = {{"ZO201_LPT1", lpt1().string()}, {"ZO201_LPT2", lpt2().string()}};
+    if (!printerStatus.empty()) setup.environment.emplace_back("ZO201_PRINTER_STATUS", printerStatus);
+    return test::runSession(setup);
   }
   fs::path lpt1() const { return dir_ / "lpt1.prn"; }
   fs::path lpt2() const { return dir_ / "lpt2.prn"; }

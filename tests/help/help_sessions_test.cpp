@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using zo::test::SessionResult;
-using zo::test::SessionSpec;
+using zo::test::SessionSetup;
 using zo::test::TraceScreen;
 
 constexpr const char* kHeader = "ZO201 HELP FILES        MAIN MENU <ESC>        MOVE:";
@@ -38,16 +38,16 @@ class HelpSessions : public ::testing::Test {
   static void TearDownTestSuite() { fs::remove_all(binDir_); }
 
   SessionResult run(const std::string& program, int handOver, const std::string& keys) {
-    SessionSpec spec;
-    spec.program = program;
-    spec.workDir = binDir_ / ("work_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+    SessionSetup setup;
+    setup.program = program;
+    setup.workDir = binDir_ / ("work_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                               "_" + std::to_string(handOver));
-    spec.keys = keys;
-    spec.handOverValue = handOver;
-    spec.binDir = binDir_;
-    spec.timeout = std::chrono::seconds(30);
-    SessionResult result = zo::test::runSession(spec);
-    mainMenuStarted_ = fs::exists(spec.workDir / "vadoz_started.txt");
+    setup.keys = keys;
+    setup.handOverValue = handOver;
+    setup.binDir = binDir_;
+    setup.timeout = std::chrono::seconds(30);
+    SessionResult result = zo::test::runSession(setup);
+    mainMenuStarted_ = fs::exists(setup.workDir / "vadoz_started.txt");
     return result;
   }
 

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::runSession;
 using test::SessionResult;
-using test::SessionSpec;
+using test::SessionSetup;
 using test::TraceEvent;
 using test::TraceScreen;
 
@@ -66,13 +66,13 @@ class VadozSession : public ::testing::Test {
   std::string started() const { return readText(workDir / "started.txt"); }
 
   SessionResult run(const std::string& keys) {
-    SessionSpec spec;
-    spec.program = "vadoz";
-    spec.workDir = workDir;
-    spec.keys = keys;
-    spec.binDir = binDir;
-    spec.timeout = std::chrono::seconds(20);
-    return runSession(spec);
+    SessionSetup setup;
+    setup.program = "vadoz";
+    setup.workDir = workDir;
+    setup.keys = keys;
+    setup.binDir = binDir;
+    setup.timeout = std::chrono::seconds(20);
+    return runSession(setup);
   }
 };
 

@@ -113,12 +113,12 @@ TEST_F(PrinterFixture, TheScreenDeviceWritesToTheConsole) {
 }
 
 TEST_F(PrinterFixture, ASessionPrintsIntoTheDefaultFileAndTracesTheChannel) {
-  test::SessionSpec spec;
-  spec.program = "zoprobe";
-  spec.workDir = dir_ / "work";
-  spec.keys = "PRINT<Enter>PRINT<Enter>";
-  const test::SessionResult result = test::runSession(spec);
-  EXPECT_EQ(fileText(spec.workDir / "LPT1.PRN"), "ABC\r\nABC\r\n");
+  test::SessionSetup setup;
+  setup.program = "zoprobe";
+  setup.workDir = dir_ / "work";
+  setup.keys = "PRINT<Enter>PRINT<Enter>";
+  const test::SessionResult result = test::runSession(setup);
+  EXPECT_EQ(fileText(setup.workDir / "LPT1.PRN"), "ABC\r\nABC\r\n");
   const std::vector<test::TraceEvent> writes = result.events("printer-write");
   ASSERT_EQ(writes.size(), 2u);  // the two writes of each print show as one run
   EXPECT_EQ(writes[0].detail, "5");

@@ -26,14 +26,14 @@ class ProbeSession : public ::testing::Test {
 
   SessionResult run(const std::string& keys, int handOver = 0,
                     std::vector<std::pair<std::string, std::string>> environment = {}) {
-    SessionSpec spec;
-    spec.program = "zoprobe";
-    spec.workDir = workDir_;
-    spec.keys = keys;
-    spec.handOverValue = handOver;
-    spec.environment = std::move(environment);
-    spec.timeout = std::chrono::seconds(30);
-    SessionResult result = runSession(spec);
+    SessionSetup setup;
+    setup.program = "zoprobe";
+    setup.workDir = workDir_;
+    setup.keys = keys;
+    setup.handOverValue = handOver;
+    setup.environment = std::move(environment);
+    setup.timeout = std::chrono::seconds(30);
+    SessionResult result = runSession(setup);
     EXPECT_FALSE(result.timedOut);
     return result;
   }

@@ -180,13 +180,13 @@ TEST_P(PlotrixSessionTest, RunsAsExpected) {
   if (!fs::exists(caseDir / "MEM1"))
     saveUserMemo(UserMemo{650, 7, "KEEP ME", "", "L", "2"}, workDir / "MEM1");
 
-  test::SessionSpec spec;
-  spec.program = "plotrix";
-  spec.workDir = workDir;
-  spec.keys = readText(caseDir / "keys");
-  spec.handOverValue = settings.count("hand_over") ? std::stoi(settings["hand_over"]) : 0;
-  spec.timeout = std::chrono::seconds(30);
-  const test::SessionResult result = test::runSession(spec);
+  test::SessionSetup setup;
+  setup.program = "plotrix";
+  setup.workDir = workDir;
+  setup.keys = readText(caseDir / "keys");
+  setup.handOverValue = settings.count("hand_over") ? std::stoi(settings["hand_over"]) : 0;
+  setup.timeout = std::chrono::seconds(30);
+  const test::SessionResult result = test::runSession(setup);
   ASSERT_FALSE(result.timedOut) << result.output;
 
   for (const std::string& line : readLines(caseDir / "expect.txt")) {

@@ -148,23 +148,23 @@ std::vector<std::string> SessionResult::switches() const {
   return targets;
 }
 
-SessionResult runSession(const SessionSpec& spec) {
+SessionResult runSession(const SessionSetup& setup) {
   auto temporary = std::make_shared<TempDir>("zo-session");
   const std::filesystem::path keysFile = temporary->path() / "keys.txt";
   const std::filesystem::path traceFile = temporary->path() / "trace.txt";
   const std::filesystem::path outputFile = temporary->path() / "output.txt";
   const std::filesystem::path snapshots = temporary->path() / "snapshots";
-  writeFile(keysFile, spec.keys);
+  writeFile(keysFile, setup.keys);
   writeFile(traceFile, "");
-  std::filesystem::create_directories(spec.workDir);
-  const std::filesystem::path executable = spec.binDir / spec.program;
-  const std::string handOver = std::to_string(spec.handOverValue);
+  std::filesystem::create_directories(setup.workDir);
+  const std::filesystem::path executable = setup.binDir / setup.program;
+  const std::string handOver = std::to_string(setup.handOverValue);
 
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     setpgid(0, 0);
-    if (chdir(spec.workDir.c_str()) != 0) _exit(126);
+    if (chdir(setup.workDir.c_str()) != 0) _exit(126);
     for (const char* name : {"ZO201_KEYS_POS", "ZO201_CLOCK", "ZO201_PRINTER_STATUS", "ZO201_LPT1", "ZO201_LPT2"}) {
       unsetenv(name);
     }
@@ -172,7 +172,7 @@ SessionResult runSession(const SessionSpec& spec) {
     setenv("ZO201_KEYS", keysFile.c_str(), 1);
     setenv("ZO201_TRACE", traceFile.c_str(), 1);
     setenv("ZO201_SNAPSHOTS", snapshots.c_str(), 1);
-    for (const auto& [name, value] : spec.environment) setenv(name.c_str(), value.c_str(), 1);
+    for (const auto& [name, value] : setup.environment) setenv(name.c_str(), value.c_str(), 1);
     const int nothing = open("/dev/null", O_RDONLY);
     const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (nothing >= 0) dup2(nothing, 0);
@@ -180,15 +180,15 @@ SessionResult runSession(const SessionSpec& spec) {
       dup2(output, 1);
       dup2(output, 2);
     }
-    std::vector<char*> argv{const_cast<char*>(spec.program.c_str())};
-    if (spec.handOverValue != 0) argv.push_back(const_cast<char*>(handOver.c_str()));
+    std::vector<char*> argv{const_cast<char*>(setup.program.c_str())};
+    if (setup.handOverValue != 0) argv.push_back(const_cast<char*>(handOver.c_str()));
     argv.push_back(nullptr);
     execv(executable.c_str(), argv.data());
     _exit(127);
   }
 
   SessionResult result;
-  const auto deadline = std::chrono::steady_clock::now() + spec.timeout;
+  const auto deadline = std::chrono::steady_clock::now() + setup.timeout;
   int status = 0;
   for (;;) {
     const pid_t done = waitpid(child, &status, WNOHANG);

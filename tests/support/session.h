@@ -16,7 +16,7 @@ namespace zo::test {
 // The directory the suite's programs are built into.
 std::filesystem::path defaultBinDir();
 
-struct SessionSpec {
+struct SessionSetup {
   std::string program;            // executable name, e.g. "keyin"
   std::filesystem::path workDir;  // the program's current directory (created when missing)
   std::string keys;               // the key script (docs/headless.md)
@@ -74,6 +74,6 @@ class SessionResult {
   std::shared_ptr<void> keepAlive;  // the temporary files of the run
 };
 
-SessionResult runSession(const SessionSpec& spec);
+SessionResult runSession(const SessionSetup& setup);
 
 }  // namespace zo::test
