@@ -20,10 +20,9 @@ void runPlotrix(platform::Machine& machine) {
   chart::RunState run;
   chart::MarkerState marker;  // kept from chart to chart
   for (;;) {
-    const chart::IndicatorInfo& indicator = runIndicatorMenu(machine, menu, context);
+    runIndicatorMenu(machine, menu, context);  // the pick and its answers are in `menu`
     const chart::ComputedChart computed =
         chart::computeChart(bars, context.settings, chart::chartParameters(menu), run);
-    static_cast<void>(indicator);
     const chart::ReadoutSource source{bars, computed, start.firstRecord, context.settings.oexDowFactor};
     chart::showChart(
         machine, marker, menu.chartsSinceZoom, computed,
