@@ -22,22 +22,6 @@ std::string_view demoDetails() {
          "on every machine. An existing BRX.NDX, DEF1 or MEM1 in DIR is never overwritten.\n";
 }
 
-namespace {
-
-ChartDefaults suggestedChartDefaults() {
-  ChartDefaults defaults;
-  defaults.priceAverage = 30;
-  defaults.oexDowFactor = 8.5f;
-  defaults.shortDtoAverage = 3;
-  defaults.longAverage = 20;
-  defaults.shortAverage = 10;
-  defaults.envelopeFraction = .05f;
-  defaults.obOsFraction = .6f;
-  return defaults;
-}
-
-}  // namespace
-
 int runDemo(const CommandArgs& args, CommandIo& io) {
   const ParsedArgs parsed = parseArgs(args, {"DIR"});
   const std::filesystem::path directory = parsed.positional[0];
@@ -52,12 +36,10 @@ int runDemo(const CommandArgs& args, CommandIo& io) {
 
   const std::vector<DailyRecord> records = demoRecords();
   replaceFileAtomically(directory / "BRX.NDX", encodeRecords(records));
-  saveChartDefaults(suggestedChartDefaults(), directory / "DEF1");
+  // The suggested defaults and printer (type E on port 1), as brx init writes them.
+  saveChartDefaults(ChartDefaults{}, directory / "DEF1");
   UserMemo memo;
   memo.lastRecord = static_cast<std::int16_t>(records.size());
-  memo.reservedNumber = 0;
-  memo.printerType = "E";
-  memo.printerPort = "1";
   saveUserMemo(memo, directory / "MEM1");
 
   io.out << directory.string() << ": BRX.NDX with " << records.size() << " synthetic trading days from "
