@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ratio_reporter.h"
 #include "zo/chart/compute_chart.h"
 #include "zo/chart/menu_parameters.h"
 #include "zo/chart/three_day_bars.h"
@@ -117,45 +118,28 @@ void registerPerIndicator() {
   benchmark::RegisterBenchmark("read 630 records again", readRecordsAlone);
 }
 
-// The console table, remembering each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The ratios of each indicator's whole chart and of its computation alone to reading the
+// 630 records alone.
+class ComputeRatios : public bench::RatioReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatios() const {
-    const auto first = times_.find("read 630 records");
-    const auto again = times_.find("read 630 records again");
-    if (first == times_.end() || again == times_.end()) return;
-    const double base = (first->second + again->second) / 2;
-    if (base <= 0) return;
+  void printRatios(double base) const override {
     std::printf("\nratio to reading the 630 records alone (same run, %.0f ns per read of the window):\n",
                 base);
     std::printf("  key   whole chart   computation only\n");
     for (const chart::IndicatorInfo& indicator : chart::indicatorTable()) {
       const std::string key(1, indicator.key);
-      const auto whole = times_.find("chart " + key);
-      const auto compute = times_.find("compute " + key);
-      if (whole == times_.end() || compute == times_.end()) continue;
-      std::printf("  %s     %8.3f      %8.4f\n", key.c_str(), whole->second / base, compute->second / base);
+      const std::optional<double> whole = time("chart " + key);
+      const std::optional<double> compute = time("compute " + key);
+      if (!whole || !compute) continue;
+      std::printf("  %s     %8.3f      %8.4f\n", key.c_str(), *whole / base, *compute / base);
     }
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   registerPerIndicator();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
-  benchmark::Shutdown();
-  return 0;
+  ComputeRatios reporter;
+  return zo::bench::runWithRatios(argc, argv, reporter, "read 630 records");
 }

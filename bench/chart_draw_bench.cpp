@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "ratio_reporter.h"
 #include "zo/chart/chart_screen.h"
 #include "zo/chart/compute_chart.h"
 #include "zo/chart/menu_parameters.h"
@@ -136,47 +136,28 @@ void registerAll() {
   benchmark::RegisterBenchmark("clear canvas again", clearCanvas);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class DrawRatios : public bench::RatioReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatios() const {
-    const auto first = times_.find("clear canvas");
-    const auto again = times_.find("clear canvas again");
-    if (first == times_.end() || again == times_.end()) return;
-    const double base = (first->second + again->second) / 2;
-    if (base <= 0) return;
+  void printRatios(double base) const override {
     std::printf("\nratios (same run; clearing the 640x350 canvas took %.0f ns):\n", base);
     std::printf("  chart                  drawing/clear   drawing/computation\n");
     for (const Family& family : kFamilies) {
       const std::string name = std::string(1, family.key) + " " + family.name;
-      const auto draw = times_.find("draw " + name);
-      const auto compute = times_.find("compute " + name);
-      if (draw == times_.end() || compute == times_.end() || compute->second <= 0) continue;
-      std::printf("  %-20s   %10.2f      %10.2f\n", name.c_str(), draw->second / base,
-                  draw->second / compute->second);
+      const std::optional<double> draw = time("draw " + name);
+      const std::optional<double> compute = time("compute " + name);
+      if (!draw || !compute || *compute <= 0) continue;
+      std::printf("  %-20s   %10.2f      %10.2f\n", name.c_str(), *draw / base, *draw / *compute);
     }
-    if (const auto move = times_.find("marker move"); move != times_.end()) {
-      std::printf("  %-20s   %10.2f\n", "marker move", move->second / base);
+    if (const std::optional<double> move = time("marker move")) {
+      std::printf("  %-20s   %10.2f\n", "marker move", *move / base);
     }
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   registerAll();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
-  benchmark::Shutdown();
-  return 0;
+  DrawRatios reporter;
+  return zo::bench::runWithRatios(argc, argv, reporter, "clear canvas");
 }

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "ratio_reporter.h"
 #include "zo/chart/print/dump_streams.h"
 #include "zo/chart/print/print_chart.h"
 #include "zo/platform/console_backend.h"
@@ -103,7 +103,6 @@ void dumpPage(benchmark::State& state, const chart::DumpFormat* format) {
 }
 
 constexpr const char* kBaseline = "read 224000 pixels";
-constexpr const char* kBaselineAgain = "read 224000 pixels again";
 
 void registerAll() {
   benchmark::RegisterBenchmark(kBaseline, readAllPixels);
@@ -113,43 +112,24 @@ void registerAll() {
   benchmark::RegisterBenchmark("dump laser page", dumpPage, &chart::kLaserFormat);
   // Once more at the end: the ratios use the mean of both, so a drift during the run weighs on
   // both sides alike.
-  benchmark::RegisterBenchmark(kBaselineAgain, readAllPixels);
+  benchmark::RegisterBenchmark((std::string(kBaseline) + " again").c_str(), readAllPixels);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class PrintRatios : public bench::RatioReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void printRatios() const {
-    const auto first = times_.find(kBaseline);
-    const auto again = times_.find(kBaselineAgain);
-    if (first == times_.end() || again == times_.end()) return;
-    const double base = (first->second + again->second) / 2;
-    if (base <= 0) return;
+  void printRatios(double base) const override {
     std::printf("\nratio to reading the 224,000 pixels once (same run, %.0f ns a read of the page):\n", base);
     for (const char* name :
          {"encode dot-matrix page", "encode laser page", "dump dot-matrix page", "dump laser page"}) {
-      const auto time = times_.find(name);
-      if (time != times_.end()) std::printf("  %-24s %8.2f\n", name, time->second / base);
+      if (const std::optional<double> spent = time(name)) std::printf("  %-24s %8.2f\n", name, *spent / base);
     }
   }
-
- private:
-  std::map<std::string, double> times_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   registerAll();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
-  benchmark::Shutdown();
-  return 0;
+  PrintRatios reporter;
+  return zo::bench::runWithRatios(argc, argv, reporter, kBaseline);
 }
