@@ -8,6 +8,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${ZO201_BUILD_DIR:-$here/build}"
+# Its own directory, so that the sanitized build never replaces the one the suite runs from.
+sanitized_build="$build-sanitized"
 
 build_suite() {
   local dir="$1"; shift
@@ -42,8 +44,8 @@ case "${1:-}" in
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
   test-sanitized)
-    build_suite "${ZO201_BUILD_DIR:-$here/build-sanitized}" -DZO_SANITIZE=ON
-    ctest --test-dir "${ZO201_BUILD_DIR:-$here/build-sanitized}" --output-on-failure -j "$(nproc)"
+    build_suite "$sanitized_build" -DZO_SANITIZE=ON
+    ctest --test-dir "$sanitized_build" --output-on-failure -j "$(nproc)"
     ;;
   build)
     build_suite "$build"
