@@ -16,8 +16,10 @@ namespace zo::test {
 class TempDir {
  public:
   explicit TempDir(std::string_view prefix = "zo-test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a directory like " + pattern);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("cannot make a directory like " + pattern);
     path_ = pattern;
   }
   TempDir(const TempDir&) = delete;
