@@ -40,7 +40,6 @@ class KeyParser {
   std::optional<KeyCode> next();
   // How long until a pending incomplete sequence is resolved; nothing when none is pending.
   std::optional<std::chrono::milliseconds> timeUntilResolve() const;
-  bool hasKeys() const { return !keys_.empty(); }
   // Answers of the terminal, as the text after ESC: "[?2026;2$y", "[?62;4c", "_Gi=1;OK".
   std::vector<std::string> takeReports();
 
