@@ -68,7 +68,7 @@ class HeadlessBackend : public ConsoleBackend {
     writeScreen(why);
   }
 
-  std::optional<KeyCode> nextKey(std::chrono::milliseconds timeout, WaitKind why) override {
+  std::optional<KeyCode> nextKey(std::chrono::milliseconds timeout, WaitKind) override {
     for (;;) {
       // A directive takes effect when the program asks for the key after it.
       applyDirectives();
@@ -82,14 +82,14 @@ class HeadlessBackend : public ConsoleBackend {
       // The user is waiting: an <Idle> mark, or the script has run out.
       if (!userWaitingSince_) userWaitingSince_ = clock_;
       if (timeout.count() < 0) {
-        userReturns(why);
+        userReturns();
         continue;
       }
       if (timeout.count() > 0) {
         // One timed wait always runs its course; a program still waiting after the limit
         // (a retry loop with pauses) has waited long enough.
         if (clock_ - *userWaitingSince_ >= kIdleSecondsLimit) {
-          userReturns(why);
+          userReturns();
           continue;
         }
         clock_ += static_cast<double>(timeout.count()) / 1000.0;
@@ -97,7 +97,7 @@ class HeadlessBackend : public ConsoleBackend {
       }
       if (++quietPolls_ >= kIdlePollLimit || clock_ - *userWaitingSince_ >= kIdleSecondsLimit) {
         writeScreen(WaitKind::Poll);
-        userReturns(why);
+        userReturns();
       }
       return std::nullopt;
     }
@@ -152,14 +152,13 @@ class HeadlessBackend : public ConsoleBackend {
  private:
   // The wait the user was sitting out is over: an <Idle> mark is used up; with no keys left
   // the session ends.
-  void userReturns(WaitKind why) {
+  void userReturns() {
     userWaitingSince_.reset();
     quietPolls_ = 0;
     if (position_ < script_.size()) {
       ++position_;  // the <Idle>
       return;
     }
-    (void)why;
     writeLine("event end-of-script");
     flushPrinterWrites();
     trace_.flush();
