@@ -1,7 +1,5 @@
 #include "test_support.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -14,20 +12,9 @@
 
 namespace zo::brx::test {
 
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "brx-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::vector<std::string> ScratchDir::fileNames() const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(path_))
+  for (const auto& entry : std::filesystem::directory_iterator(path()))
     names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;

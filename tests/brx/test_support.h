@@ -6,21 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "temp_directory.h"
+
 namespace zo::brx::test {
 
 // A directory of its own for each test, removed afterwards.
-class ScratchDir {
+class ScratchDir : public zo::test::TempDir {
  public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  ScratchDir() : TempDir("brx-test") {}
+  // The names of the files in it, sorted.
   std::vector<std::string> fileNames() const;
-
- private:
-  std::filesystem::path path_;
 };
 
 struct CommandResult {
