@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "sample_chart.h"
 #include "zo/platform/canvas_encoders.h"
+#include "zo/platform/graphics_canvas.h"
 
 namespace zo::platform {
 namespace {
@@ -39,6 +41,43 @@ TEST(SymbolEncoder, TextCellsShowTheirCharacters) {
 
   const auto blocksOnly = encodeSymbols(testing::sampleChart(), {.textAsCharacters = false});
   EXPECT_EQ(blocksOnly[0].find("OEX"), std::string::npos);
+}
+
+// A cell that text left blank shows what was drawn over it since, as a cell without text
+// does: a blank character would hide it (the chart's top line after a message on its row was
+// cleared with blanks).
+struct BlankCellCase {
+  const char* name;
+  unsigned char blank;
+};
+
+class SymbolEncoderBlankCell : public ::testing::TestWithParam<BlankCellCase> {};
+
+TEST_P(SymbolEncoderBlankCell, ShowsThePixelsDrawnOverIt) {
+  for (const SymbolColors colors : {SymbolColors::k16, SymbolColors::kTruecolor}) {
+    GraphicsCanvas withText;
+    const char blank = static_cast<char>(GetParam().blank);
+    withText.text(1, 5, std::string_view(&blank, 1), 15);
+    withText.line(0, 0, kCanvasWidth - 1, 0, 7);  // the chart's top line, 8 pixels of the cell
+    GraphicsCanvas pixelsOnly;
+    pixelsOnly.line(0, 0, kCanvasWidth - 1, 0, 7);
+    EXPECT_EQ(encodeSymbols(withText, {.colors = colors})[0],
+              encodeSymbols(pixelsOnly, {.colors = colors})[0]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blanks, SymbolEncoderBlankCell,
+                         ::testing::Values(BlankCellCase{"space", ' '}, BlankCellCase{"nul", 0},
+                                           BlankCellCase{"nonbreaking_space", 0xFF}),
+                         [](const ::testing::TestParamInfo<BlankCellCase>& testCase) {
+                           return std::string(testCase.param.name);
+                         });
+
+TEST(SymbolEncoder, CharacterWithALineThroughItStillShowsTheCharacter) {
+  GraphicsCanvas canvas;
+  canvas.text(1, 5, "E", 15);
+  canvas.line(0, 0, kCanvasWidth - 1, 0, 7);
+  EXPECT_NE(encodeSymbols(canvas, {.colors = SymbolColors::k16})[0].find('E'), std::string::npos);
 }
 
 TEST(SymbolEncoder, BlankCanvasIsBlank) {

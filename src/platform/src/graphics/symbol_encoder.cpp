@@ -31,14 +31,18 @@ std::vector<guint8> canvasRgba(const GraphicsCanvas& canvas) {
   return rgba;
 }
 
+bool isBlankGlyph(unsigned char character) { return character == 0 || character == ' ' || character == 0xFF; }
+
 // Shows each cell that text drew as its character, where the symbol grid matches the canvas's text
 // grid, unless more than a line's worth of its pixels was drawn over since (the chart's frame runs
-// through the first column of its labels).
+// through the first column of its labels). A blank shows nothing of its own, so a blank cell with
+// anything drawn over it is left to the symbols of its pixels.
 void putTextCells(ChafaCanvas* symbols, const GraphicsCanvas& canvas, SymbolColors colors) {
   for (int row = 1; row <= kCanvasTextRows; ++row) {
     for (int column = 1; column <= kCanvasTextColumns; ++column) {
       const auto cell = canvas.textCell(row, column);
       if (!cell || cell->changedPixels > kCellHeight) continue;
+      if (isBlankGlyph(cell->character) && cell->changedPixels > 0) continue;
       const char32_t code = cp437ToUnicode(cell->character);
       chafa_canvas_set_char_at(symbols, column - 1, row - 1, static_cast<gunichar>(code));
       if (colors == SymbolColors::kTruecolor) {
