@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,6 +82,34 @@ TEST_F(PrinterFixture, ACommandThatFailsIsReportedAtClose) {
   PrinterChannel printer("LPT1:", *console_);
   printer.write("x");
   EXPECT_THROW(printer.close(), PlatformError);
+}
+
+// The signals a process of the command ignores, from its /proc status ("SigIgn:" in hex).
+bool ignoresSigpipe(const std::string& sigIgnHex) {
+  return (std::stoull(sigIgnHex, nullptr, 16) & (1ull << (SIGPIPE - 1))) != 0;
+}
+
+bool sigpipeIgnoredHere() {
+  struct sigaction action {};
+  sigaction(SIGPIPE, nullptr, &action);
+  return action.sa_handler == SIG_IGN;
+}
+
+TEST_F(PrinterFixture, OnlyThePrintingProgramIgnoresSigpipeAndOnlyWhileTheCommandRuns) {
+  const auto inherited = signal(SIGPIPE, SIG_DFL);  // as a program started from a shell has it
+  const std::filesystem::path status = dir_ / "sigign.txt";
+  const std::string command =
+      "|awk '/^SigIgn:/ {print $2}' /proc/$$/status > '" + status.string() + "'; cat > /dev/null";
+  setenv("ZO201_LPT1", command.c_str(), 1);
+  PrinterChannel printer("LPT1:", *console_);
+  EXPECT_TRUE(sigpipeIgnoredHere());
+  printer.write("x");
+  printer.close();
+  EXPECT_FALSE(sigpipeIgnoredHere());
+  const std::string commandIgnores = fileText(status);
+  ASSERT_FALSE(commandIgnores.empty());
+  EXPECT_FALSE(ignoresSigpipe(commandIgnores)) << commandIgnores;
+  signal(SIGPIPE, inherited);
 }
 
 TEST_F(PrinterFixture, AnUnopenableDestinationIsAPlatformError) {

@@ -30,6 +30,10 @@ struct PrinterChannel::Impl {
   bool screen = false;
   int fd = -1;               // file or device
   std::FILE* pipe = nullptr;  // command
+  // While a command takes the stream, SIGPIPE is ignored: a command that stops reading gives
+  // EPIPE, not death. Its action before is put back at close, so that neither the command nor
+  // later shell commands and programs inherit the ignored signal.
+  void (*sigpipeBefore)(int) = SIG_DFL;
   bool open = true;
 
   Impl(std::string n, TextConsole& c) : name(std::move(n)), console(c) {}
@@ -62,6 +66,7 @@ struct PrinterChannel::Impl {
     if (pipe) {
       const int waited = pclose(pipe);
       pipe = nullptr;
+      std::signal(SIGPIPE, sigpipeBefore);
       if (waited == -1) {
         status = -errno;
       } else if (WIFEXITED(waited)) {
@@ -87,10 +92,10 @@ PrinterChannel::PrinterChannel(std::string_view deviceName, TextConsole& console
     impl_->destination = printerDestination(*port);
     const std::string& destination = impl_->destination;
     if (!destination.empty() && destination.front() == '|') {
-      std::signal(SIGPIPE, SIG_IGN);  // a command that stops reading gives EPIPE, not death
       std::fflush(nullptr);
       impl_->pipe = popen(destination.c_str() + 1, "w");
       if (!impl_->pipe) throw PlatformError("open", impl_->name + " (" + destination + ")", systemReason(errno));
+      impl_->sigpipeBefore = std::signal(SIGPIPE, SIG_IGN);
     } else {
       struct stat info {};
       const bool device = ::stat(destination.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
