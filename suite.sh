@@ -44,7 +44,8 @@ case "${1:-}" in
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
   test-sanitized)
-    build_suite "$sanitized_build" -DZO_SANITIZE=ON
+    # The sanitizers look for faults, not speed: a quicker debug build, without the benchmarks.
+    build_suite "$sanitized_build" -DZO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZO_BENCH=OFF
     ctest --test-dir "$sanitized_build" --output-on-failure -j "$(nproc)"
     ;;
   build)
