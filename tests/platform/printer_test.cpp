@@ -124,6 +124,28 @@ TEST_F(PrinterFixture, AnUnopenableDestinationIsAPlatformError) {
   }
 }
 
+// A printer device that is not there (an unplugged USB printer, a port without its driver) is a
+// printer at fault, and printing to it must not make a file of that name in /dev.
+TEST_F(PrinterFixture, AMissingDeviceIsAtFaultAndIsNeverCreated) {
+  const std::filesystem::path missing =
+      "/dev/zo201-no-printer-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand());
+  ASSERT_FALSE(std::filesystem::exists(missing));
+  setenv("ZO201_LPT2", missing.c_str(), 1);
+  EXPECT_NE(queryPrinterStatus(1) & 8, 0);
+  try {
+    PrinterChannel printer("LPT2:", *console_);
+    printer.write("x");
+    printer.close();
+    ADD_FAILURE() << "printed to " << missing;
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.operation(), "open");
+    EXPECT_NE(error.file().find(missing.string()), std::string::npos);
+  }
+  const bool created = std::filesystem::exists(missing);
+  std::filesystem::remove(missing);
+  EXPECT_FALSE(created);
+}
+
 TEST_F(PrinterFixture, AnUnknownDeviceNameIsAPlatformError) {
   EXPECT_THROW(PrinterChannel("COM1:", *console_), PlatformError);
 }

@@ -99,7 +99,9 @@ PrinterChannel::PrinterChannel(std::string_view deviceName, TextConsole& console
     } else {
       struct stat info {};
       const bool device = ::stat(destination.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
-      const int flags = device ? (O_WRONLY | O_CLOEXEC) : (O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC);
+      // A file is appended to and made when missing; a missing device is not made as a file.
+      const int fileFlags = O_WRONLY | O_APPEND | O_CLOEXEC | (isDevicePath(destination) ? 0 : O_CREAT);
+      const int flags = device ? (O_WRONLY | O_CLOEXEC) : fileFlags;
       impl_->fd = ::open(destination.c_str(), flags, 0644);
       if (impl_->fd < 0) throw PlatformError("open", impl_->name + " (" + destination + ")", systemReason(errno));
     }

@@ -37,6 +37,8 @@ std::optional<int> printerPortOf(std::string_view deviceName) {
 
 bool isScreenDevice(std::string_view deviceName) { return normalName(deviceName) == "SCRN"; }
 
+bool isDevicePath(std::string_view destination) { return destination.starts_with("/dev/"); }
+
 std::string printerDestination(int port) {
   const std::string variable = "ZO201_LPT" + std::to_string(port);
   const char* value = std::getenv(variable.c_str());
@@ -48,9 +50,11 @@ int queryPrinterStatus(int printer) {
   if (printer != 0 && printer != 1) return kPrinterFaultStatus;
   const std::string destination = printerDestination(printer + 1);
   struct stat info {};
-  if (destination.front() == '|' || ::stat(destination.c_str(), &info) != 0 || !S_ISCHR(info.st_mode)) {
-    return kPrinterReadyStatus;  // a file or a command takes whatever it is sent
+  if (destination.front() == '|') return kPrinterReadyStatus;  // a command takes whatever it is sent
+  if (::stat(destination.c_str(), &info) != 0) {
+    return isDevicePath(destination) ? kPrinterFaultStatus : kPrinterReadyStatus;  // unplugged, or a new file
   }
+  if (!S_ISCHR(info.st_mode)) return kPrinterReadyStatus;  // a file is appended to
   const int fd = ::open(destination.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kPrinterFaultStatus;  // switched off, unplugged or not ours to use
   int status = 0;

@@ -9,5 +9,7 @@ namespace zo::platform {
 // 1 for "LPT1:", 2 for "LPT2:" (any case, the colon optional); nothing for other names.
 std::optional<int> printerPortOf(std::string_view deviceName);
 bool isScreenDevice(std::string_view deviceName);  // "SCRN:"
+// A destination in /dev names a device: it is written to only when it is there, never created.
+bool isDevicePath(std::string_view destination);
 
 }  // namespace zo::platform
