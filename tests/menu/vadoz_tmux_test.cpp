@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tmux_fixture.h"
+#include "required_tool.h"
 
 namespace zo::vadoz {
 namespace {
@@ -114,7 +115,7 @@ std::string sgrMouseClick(int row, int column) {
 class VadozInTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
-    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
     session_ = std::make_unique<TmuxSession>(menuScript, 80, 25);
     ASSERT_TRUE(session_->started());
     ASSERT_TRUE(session_->waitForText("MAIN MENU")) << session_->capture();

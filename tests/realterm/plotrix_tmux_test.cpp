@@ -14,6 +14,7 @@
 
 #include "demo_installation.h"
 #include "tmux_fixture.h"
+#include "required_tool.h"
 
 namespace zo::realterm::testing {
 namespace {
@@ -87,7 +88,7 @@ std::string plotrixScript(const std::string& sessionDir, const std::string& demo
 class PlotrixTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
-    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed (scripts/setup.sh installs it)";
+    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
     demo_ = std::make_unique<DemoInstallation>();
     ASSERT_TRUE(demo_->ready()) << demo_->error();
     const std::string demoDir = demo_->directory();

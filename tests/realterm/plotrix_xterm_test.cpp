@@ -16,6 +16,7 @@
 #include "demo_installation.h"
 #include "x_session.h"
 #include "zo/platform/canvas_png.h"
+#include "required_tool.h"
 
 namespace zo::realterm::testing {
 namespace {
@@ -154,9 +155,7 @@ class PlotrixXTerm : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string missing = missingXTools();
-    if (!missing.empty())
-      GTEST_SKIP() << "needs Xvfb, xterm, xwd and xdotool (scripts/setup.sh installs them); missing: "
-                   << missing;
+    ZO_REQUIRE_TOOL(missing.empty(), "needs Xvfb, xterm, xwd and xdotool; missing: " << missing);
     demo_ = std::make_unique<DemoInstallation>();
     ASSERT_TRUE(demo_->ready()) << demo_->error();
     dir_ = demo_->directory();

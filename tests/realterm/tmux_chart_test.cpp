@@ -10,6 +10,7 @@
 
 #include "tmux_session.h"
 #include "x_session.h"
+#include "required_tool.h"
 
 namespace zo::realterm::testing {
 namespace {
@@ -40,7 +41,7 @@ int symbolCount(const std::string& line) {
 class TmuxChart : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
     session_ = std::make_unique<TmuxSession>(
         [](const std::string& dir) {
           const std::string q = shellQuote(dir);

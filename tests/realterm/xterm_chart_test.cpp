@@ -17,6 +17,7 @@
 #include "probe_chart.h"
 #include "x_session.h"
 #include "zo/platform/canvas_png.h"
+#include "required_tool.h"
 
 namespace zo::realterm::testing {
 namespace {
@@ -133,9 +134,7 @@ class XTermChart : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string missing = missingXTools();
-    if (!missing.empty())
-      GTEST_SKIP() << "needs Xvfb, xterm, xwd and xdotool (scripts/setup.sh installs them); missing: "
-                   << missing;
+    ZO_REQUIRE_TOOL(missing.empty(), "needs Xvfb, xterm, xwd and xdotool; missing: " << missing);
     char pattern[] = "/tmp/zo-realterm-probe-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir_ = pattern;

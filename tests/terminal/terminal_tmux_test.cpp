@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tmux_fixture.h"
+#include "required_tool.h"
 
 namespace zo::platform::term::testing {
 namespace {
@@ -36,7 +37,7 @@ bool modeOn(const std::string& sttyOutput, const std::string& flag) {
 class TerminalInTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
-    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
   }
 
   void start(int columns = 80, int rows = 25, const std::string& colours = "16") {
