@@ -93,7 +93,7 @@ PrinterChannel::PrinterChannel(std::string_view deviceName, TextConsole& console
     const std::string& destination = impl_->destination;
     if (!destination.empty() && destination.front() == '|') {
       std::fflush(nullptr);
-      impl_->pipe = popen(destination.c_str() + 1, "w");
+      impl_->pipe = popen(destination.c_str() + 1, "we");  // not inherited by later programs
       if (!impl_->pipe) throw PlatformError("open", impl_->name + " (" + destination + ")", systemReason(errno));
       impl_->sigpipeBefore = std::signal(SIGPIPE, SIG_IGN);
     } else {
@@ -135,7 +135,10 @@ void PrinterChannel::write(std::string_view bytes) {
     while (done < bytes.size()) {
       const ssize_t n = ::write(impl_->fd, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) throw PlatformError("write", impl_->name + " (" + impl_->destination + ")", systemReason(errno));
+      if (n <= 0) {
+        const std::string reason = n < 0 ? systemReason(errno) : "the device took no bytes";
+        throw PlatformError("write", impl_->name + " (" + impl_->destination + ")", reason);
+      }
       done += static_cast<std::size_t>(n);
     }
   }
