@@ -75,14 +75,21 @@ class TerminalBackend final : public ConsoleBackend {
     ::unsetenv(kContinueVariable);
 
     guard::arm(tty_.fd(), tty_.savedMode(), tty_.rawMode());
-    tty_.enterRawMode();
-    guard::setRawMode(true);
-    // A program started by a switch keeps the picture the previous one left on the alternate
-    // screen: entering it again would clear it.
-    tty_.write(continuing ? std::string_view("\x1b[?25l\x1b[?7l") : std::string_view(guard::kTakeSequence));
-    size_ = tty_.size();
-    renderer_.resize(size_.columns, size_.rows);
-    queryTerminal();
+    try {
+      tty_.enterRawMode();
+      guard::setRawMode(true);
+      // A program started by a switch keeps the picture the previous one left on the alternate
+      // screen: entering it again would clear it.
+      tty_.write(continuing ? std::string_view("\x1b[?25l\x1b[?7l") : std::string_view(guard::kTakeSequence));
+      size_ = tty_.size();
+      renderer_.resize(size_.columns, size_.rows);
+      queryTerminal();
+    } catch (...) {
+      // No destructor runs for a half-built backend: give the terminal back while its
+      // descriptor is still open, so no later restore goes through a closed one.
+      shutdown();
+      throw;
+    }
   }
 
   ~TerminalBackend() override {
