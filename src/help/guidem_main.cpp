@@ -1,4 +1,6 @@
 #include "help_programs.h"
 #include "zo/platform/program.h"
 
-int main(int argc, char** argv) { return zo::platform::runProgram("GUIDEM", argc, argv, zo::help::runGuidem); }
+int main(int argc, char** argv) {
+  return zo::platform::runProgram("GUIDEM", argc, argv, zo::help::runGuidem);
+}

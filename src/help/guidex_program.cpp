@@ -1,5 +1,4 @@
 #include "help_programs.h"
-
 #include "zo/platform/program.h"
 
 namespace zo::help {

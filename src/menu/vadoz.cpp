@@ -46,7 +46,8 @@ std::optional<std::string> carryOut(platform::Machine& machine, const MenuItem& 
     case ItemAction::StartProgram:
       break;
   }
-  if (!platform::programExists(item.programFile)) return programName(item.programFile) + " is not installed yet";
+  if (!platform::programExists(item.programFile))
+    return programName(item.programFile) + " is not installed yet";
   machine.switchTo(item.programFile, item.handOver);
 }
 

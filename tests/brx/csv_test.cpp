@@ -289,7 +289,8 @@ TEST(Import, ReplacesTheFileBehindASymbolicLinkAndKeepsTheLink) {
 TEST(Import, AcceptsASpreadsheetsByteOrderMarkAndHeaderInCapitals) {
   ScratchDir dir;
   test::writeBytes(dir / "rows.csv",
-                   "\xEF\xBB\xBF" "Date,Adv,Dec,Vol,UpVol,DownVol,OEX\n2025-01-03,1,2,3,1,1,4\n");
+                   "\xEF\xBB\xBF"
+                   "Date,Adv,Dec,Vol,UpVol,DownVol,OEX\n2025-01-03,1,2,3,1,1,4\n");
   ASSERT_EQ(importFile(dir / "rows.csv", dir / "BRX.NDX").status, 0);
   EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), test::recordBytes({250103, 1, 2, 3, 1, 1, 4}));
 }

@@ -9,7 +9,8 @@ using test::ScratchDir;
 
 TEST(Init, WritesTheSuggestedSettingsWithTheLastRecordOfTheDailyFile) {
   ScratchDir dir;
-  test::writeBytes(dir / "BRX.NDX", test::fileBytes({{230103, 1, 2, 3, 1, 1, 500}, {230104, 1, 2, 3, 1, 1, 501}}));
+  test::writeBytes(dir / "BRX.NDX",
+                   test::fileBytes({{230103, 1, 2, 3, 1, 1, 500}, {230104, 1, 2, 3, 1, 1, 501}}));
   const test::CommandResult result = test::runBrx("init", {dir.path().string()});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(test::readBytes(dir / "DEF1"), "30\r\n8.5\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\n");

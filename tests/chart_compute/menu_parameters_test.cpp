@@ -40,6 +40,7 @@ TEST(MenuParameters, TypedPeriodsAreResolved) {
     double typed;
     std::int16_t fallback, expected;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 14, 14},     {7, 14, 7},    {50, 14, 50},  {51, 14, 50}, {75, 14, 50},
       {32767, 14, 50}, {1e9, 14, 50}, {-1, 14, 1},   {-3, 14, 1},  {-40000, 14, 1},
@@ -47,6 +48,7 @@ TEST(MenuParameters, TypedPeriodsAreResolved) {
                                                                  // still gives at least 1 period
       {0, 75, 50},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(resolvePeriods(c.typed, c.fallback), c.expected) << c.typed;
 }
 

@@ -89,7 +89,8 @@ TEST(Guidem, ChoosesTheTopicFromTheHandOverValue) {
     ASSERT_TRUE(topic.has_value());
     EXPECT_EQ(topic->first, kGuidemTopics[i].first);
   }
-  for (const float other : {0.0f, 5.0f, -1.0f, 1.5f, 100.0f}) EXPECT_FALSE(guidemTopic(other).has_value()) << other;
+  for (const float other : {0.0f, 5.0f, -1.0f, 1.5f, 100.0f})
+    EXPECT_FALSE(guidemTopic(other).has_value()) << other;
 }
 
 struct SessionResult {
@@ -130,8 +131,8 @@ TEST(Guidem, EveryTopicPagesFromItsFirstLineToThePageOfItsClosingLineAndNoFurthe
   const std::vector<int> closing = closingLines(guidemHelpText());
   for (std::size_t i = 0; i < kGuidemTopics.size(); ++i) {
     SCOPED_TRACE("topic " + std::to_string(i + 1));
-    const SessionResult run = runSession(runGuidem, static_cast<int>(i + 1),
-                                         {key::Up, key::End, key::Down, key::PgDn, key::Esc});
+    const SessionResult run =
+        runSession(runGuidem, static_cast<int>(i + 1), {key::Up, key::End, key::Down, key::PgDn, key::Esc});
     ASSERT_EQ(run.screens.size(), 5u);
     EXPECT_TRUE(run.switched);
     EXPECT_EQ(run.switchTarget, "VADOZ.EXE");

@@ -1,12 +1,11 @@
 // GUIDEM and GUIDEX run headless as the built programs, started as the main menu starts them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "session.h"
 
@@ -40,8 +39,9 @@ class HelpSessions : public ::testing::Test {
   SessionResult run(const std::string& program, int handOver, const std::string& keys) {
     SessionSetup setup;
     setup.program = program;
-    setup.workDir = binDir_ / ("work_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                              "_" + std::to_string(handOver));
+    setup.workDir =
+        binDir_ / ("work_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "_" + std::to_string(handOver));
     setup.keys = keys;
     setup.handOverValue = handOver;
     setup.binDir = binDir_;
@@ -118,7 +118,8 @@ TEST_F(HelpSessions, AScriptThatRunsOutEndsTheViewerWithoutHanging) {
   const SessionResult result = run("guidem", 1, "<PgDn>\n");
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitStatus, 40);
-  EXPECT_EQ(result.lastScreen().rowText(2), "    Before you use the programs, make a copy of the program disk and put the");
+  EXPECT_EQ(result.lastScreen().rowText(2),
+            "    Before you use the programs, make a copy of the program disk and put the");
 }
 
 }  // namespace

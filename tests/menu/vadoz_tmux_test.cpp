@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "tmux_fixture.h"
 #include "required_tool.h"
+#include "tmux_fixture.h"
 
 namespace zo::vadoz {
 namespace {

@@ -112,14 +112,15 @@ TEST(ConsoleInput, RedoFromStartAsksAgainWithThePrompt) {
 TEST(ConsoleTraps, ReadLineActsOnATrappedKeyOnlyAfterEnterAndDiscardsTheLine) {
   ConsoleFixture f;
   std::vector<std::string> seen;
-  f.console->armTrap({key::F1}, [&] { seen.push_back("trap at column " + std::to_string(f.console->cursorColumn())); });
+  f.console->armTrap({key::F1},
+                     [&] { seen.push_back("trap at column " + std::to_string(f.console->cursorColumn())); });
   f.keys->addText("AB");
   f.keys->addKeys({key::F1});
   f.keys->addText("C\rSECOND\r");
   EXPECT_EQ(f.console->readLine(), "SECOND");
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0], "trap at column 1");  // after Enter: the cursor is on the next row
-  EXPECT_EQ(f.rowText(1), "ABC");           // the rest of the line was still typed and echoed
+  EXPECT_EQ(f.rowText(1), "ABC");          // the rest of the line was still typed and echoed
   EXPECT_EQ(f.rowText(2), "SECOND");
 }
 

@@ -61,7 +61,9 @@ TEST(Cp437, ByteZeroHasNoGlyphInTheTableButShowsAsABlank) {
   appendCp437AsUtf8(out, 0);
   appendCp437AsUtf8(out, 201);
   appendCp437AsUtf8(out, 'A');
-  EXPECT_EQ(out, " \xE2\x95\x94" "A");
+  EXPECT_EQ(out,
+            " \xE2\x95\x94"
+            "A");
 }
 
 }  // namespace

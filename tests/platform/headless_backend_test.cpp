@@ -1,6 +1,8 @@
 // The headless backend in-process: key script play, the trace, idle handling, virtual time,
 // the scripted printer and the end of the script.
 
+#include "zo/platform/headless_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include <string>
 
 #include "session.h"
-#include "zo/platform/headless_backend.h"
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
 
@@ -163,8 +164,7 @@ TEST_F(HeadlessFixture, TheEndOfTheScriptEndsTheProgramWithItsStatus) {
 
 TEST_F(HeadlessFixture, APollingLoopEndsWhenTheScriptHasRunOut) {
   TextConsole& console = start("");
-  EXPECT_THROW(
-      for (int i = 0; i < 100000; ++i) console.pollKey(), ProgramEnd);
+  EXPECT_THROW(for (int i = 0; i < 100000; ++i) console.pollKey(), ProgramEnd);
 }
 
 TEST_F(HeadlessFixture, APauseWithNoKeysLeftRunsItsCourse) {
@@ -205,9 +205,7 @@ TEST_F(HeadlessFixture, PrinterStatusComesFromTheSettingsAndTheScript) {
   EXPECT_EQ(*console.backend().scriptedPrinterStatus(1) & 8, 8);
 }
 
-TEST_F(HeadlessFixture, ABadScriptIsAPlatformError) {
-  EXPECT_THROW(start("<Nonsense>"), PlatformError);
-}
+TEST_F(HeadlessFixture, ABadScriptIsAPlatformError) { EXPECT_THROW(start("<Nonsense>"), PlatformError); }
 
 }  // namespace
 }  // namespace zo::platform

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     test::nameBy(&KeyCase::script));
 
 TEST(KeyScript, IdleAndPrinterDirectivesAreItemsInOrder) {
-  const std::vector<ScriptItem> items = parseKeyScript("<Alt+P><Idle><Esc>\n<Printer 1 fault>\n<printer 2 ready>y");
+  const std::vector<ScriptItem> items =
+      parseKeyScript("<Alt+P><Idle><Esc>\n<Printer 1 fault>\n<printer 2 ready>y");
   ScriptItem fault;
   fault.kind = ScriptItem::Kind::Printer;
   fault.printer = 1;
@@ -69,7 +70,8 @@ TEST(KeyScript, IdleAndPrinterDirectivesAreItemsInOrder) {
   ready.printer = 2;
   ready.printerFault = false;
   ready.line = 3;
-  EXPECT_EQ(items, (std::vector<ScriptItem>{keyItem(key::AltP), idleItem(), keyItem(key::Esc), fault, ready, keyItem('y', 3)}));
+  EXPECT_EQ(items, (std::vector<ScriptItem>{keyItem(key::AltP), idleItem(), keyItem(key::Esc), fault, ready,
+                                            keyItem('y', 3)}));
 }
 
 TEST(KeyScript, UnknownNamesAndOpenBracketsNameTheirLine) {

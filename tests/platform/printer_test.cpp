@@ -1,7 +1,6 @@
 // Printer channels: where LPT1:/LPT2: lead, SCRN:, the events they report, and their errors.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <cstdlib>
@@ -56,7 +55,8 @@ TEST_F(PrinterFixture, APrinterFileIsAppendedWithTheBytesUnchanged) {
   }
   EXPECT_EQ(fileText(file), std::string("\x1B*\x00\r\n\f\x1B*\x00\r\n\f", 12));
   ASSERT_EQ(record_.events.size(), 6u);
-  EXPECT_EQ(record_.events[0], (std::pair<std::string, std::string>{"printer-open", "LPT2: -> " + file.string()}));
+  EXPECT_EQ(record_.events[0],
+            (std::pair<std::string, std::string>{"printer-open", "LPT2: -> " + file.string()}));
   EXPECT_EQ(record_.events[1], (std::pair<std::string, std::string>{"printer-write", "6"}));
   EXPECT_EQ(record_.events[2], (std::pair<std::string, std::string>{"printer-close", "LPT2:"}));
 }

@@ -25,7 +25,8 @@ void probe(Machine& machine) {
     if (command == "SWITCH") machine.switchTo("zoprobe.exe", 7);
     if (command == "RESTART") machine.switchTo("ZOPROBE.EXE");
     if (command == "MISSING") machine.switchTo("NOSUCH.EXE");
-    if (command == "SHELL") console.writeLine("SHELL " + std::to_string(machine.runShell("echo ran > shell.out; exit 3")));
+    if (command == "SHELL")
+      console.writeLine("SHELL " + std::to_string(machine.runShell("echo ran > shell.out; exit 3")));
     if (command == "PRINT") {
       PrinterChannel printer = machine.openPrinter("LPT1:");
       printer.write("AB");

@@ -1,6 +1,8 @@
 // End-to-end runs of a small platform program through the session runner: the program frame
 // (switch, end, error report), the shell, traps, polls, graphics snapshots.
 
+#include "session.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <sstream>
 #include <string>
 
-#include "session.h"
 #include "zo/platform/headless_backend.h"
 
 namespace zo::test {
@@ -142,7 +143,8 @@ TEST_F(ProbeSession, TheCanvasIsWrittenAsAPngAtAWaitInGraphicsMode) {
 }
 
 TEST_F(ProbeSession, TheScriptedPrinterStatusReachesTheProgram) {
-  const SessionResult result = run("STATUS<Enter><Printer 1 ready>STATUS<Enter>", 0, {{"ZO201_PRINTER_STATUS", "1=fault"}});
+  const SessionResult result =
+      run("STATUS<Enter><Printer 1 ready>STATUS<Enter>", 0, {{"ZO201_PRINTER_STATUS", "1=fault"}});
   EXPECT_TRUE(result.anyScreenShows("STATUS 24 144"));
   EXPECT_TRUE(result.lastScreen().contains("STATUS 144 144"));
 }

@@ -30,8 +30,8 @@ class PlotrixRunTest : public PlotrixScreenTest {
 TEST_F(PlotrixRunTest, ChartsReturnToTheMenuWithTheirParametersInTheHeader) {
   // Every indicator once, zoom 2 on the way, each chart left with a waited-for ESC, then N.
   type("680\r");
-  for (const char* pick : {"a75\r", "b", "c\r", "d\r", "e", "f", "g\r", "h", "z2i\r", "j\r", "k\r",
-                           "l\r", "m\r", "o\r", "p\r", "q", "v\r", "w"}) {
+  for (const char* pick : {"a75\r", "b", "c\r", "d\r", "e", "f", "g\r", "h", "z2i\r", "j\r", "k\r", "l\r",
+                           "m\r", "o\r", "p\r", "q", "v\r", "w"}) {
     type(pick);
     waitBeforeNextKey();
     press(platform::key::Esc);

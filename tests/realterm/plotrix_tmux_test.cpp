@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "demo_installation.h"
-#include "tmux_fixture.h"
 #include "required_tool.h"
+#include "tmux_fixture.h"
 
 namespace zo::realterm::testing {
 namespace {

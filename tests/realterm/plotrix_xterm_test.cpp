@@ -14,9 +14,9 @@
 #include <string>
 
 #include "demo_installation.h"
+#include "required_tool.h"
 #include "x_session.h"
 #include "zo/platform/canvas_png.h"
-#include "required_tool.h"
 
 namespace zo::realterm::testing {
 namespace {

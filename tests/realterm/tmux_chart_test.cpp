@@ -8,9 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "required_tool.h"
 #include "tmux_session.h"
 #include "x_session.h"
-#include "required_tool.h"
 
 namespace zo::realterm::testing {
 namespace {

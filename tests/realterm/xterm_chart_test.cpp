@@ -15,9 +15,9 @@
 #include <filesystem>
 
 #include "probe_chart.h"
+#include "required_tool.h"
 #include "x_session.h"
 #include "zo/platform/canvas_png.h"
-#include "required_tool.h"
 
 namespace zo::realterm::testing {
 namespace {

@@ -52,8 +52,8 @@ int topLineOf(const Screen& screen) {
 
 TEST(HelpViewer, LoadsWithTheIndentAndStoresTheMarkerAtColumnOne) {
   ScriptedConsole scripted({});
-  const HelpViewer viewer(scripted.console, HelpText{{"TITLE", "", "end", "End", "end ", "text", "END", "after"}},
-                          kIndent5);
+  const HelpViewer viewer(scripted.console,
+                          HelpText{{"TITLE", "", "end", "End", "end ", "text", "END", "after"}}, kIndent5);
   EXPECT_EQ(viewer.loadedLineCount(), 7);
   EXPECT_EQ(viewer.loadedLine(1), "     TITLE");
   EXPECT_EQ(viewer.loadedLine(2), "     ");
@@ -79,7 +79,8 @@ TEST(HelpViewer, LoadsAtMost512Lines) {
 TEST(HelpViewer, HeaderIsEightyCharactersRedOnGreyWithArrows) {
   const std::vector<Screen> screens = view(numberedText(30), kIndent5, 1, 7, {});
   ASSERT_EQ(screens.size(), 1u);
-  const std::string expected = std::string(kHelpHeaderEmbedded) + "     MOVE:  \x18 \x19  PGUP PGDN  HOME END ";
+  const std::string expected =
+      std::string(kHelpHeaderEmbedded) + "     MOVE:  \x18 \x19  PGUP PGDN  HOME END ";
   ASSERT_EQ(expected.size(), 80u);
   EXPECT_EQ(rowText(screens[0], 1), expected);
   for (int c = 1; c <= platform::kColumns; ++c) {
@@ -101,7 +102,8 @@ TEST(HelpViewer, TextWindowIsYellowOnBlueOverRows2To25) {
 }
 
 TEST(HelpViewer, A97LineTextWithRange1To75RunsTopFrom1To75) {
-  const std::vector<Screen> screens = view(numberedText(97), kIndent4, 1, 75, std::vector<KeyCode>(80, key::Down));
+  const std::vector<Screen> screens =
+      view(numberedText(97), kIndent4, 1, 75, std::vector<KeyCode>(80, key::Down));
   ASSERT_EQ(screens.size(), 81u);
   for (std::size_t k = 0; k < screens.size(); ++k) {
     EXPECT_EQ(topLineOf(screens[k]), std::min<int>(static_cast<int>(k) + 1, 75)) << "after " << k << " keys";
@@ -136,21 +138,22 @@ std::vector<KeyCode> then(std::vector<KeyCode> a, std::vector<KeyCode> b) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, HelpViewerMoves,
-    ::testing::Values(MoveCase{"UpAtFirst", {key::Up}, 1}, MoveCase{"PgUpAtFirst", {key::PgUp}, 1},
-                      MoveCase{"HomeAtFirst", {key::Home}, 1}, MoveCase{"DownOnce", {key::Down}, 2},
-                      MoveCase{"PgDnOnce", {key::PgDn}, 25}, MoveCase{"PgDnThrice", {key::PgDn, key::PgDn, key::PgDn}, 73},
-                      MoveCase{"PgDnFrom70GoesTo75", then(downs(69), {key::PgDn}), 75},
-                      MoveCase{"PgUpFrom10GoesTo1", then(downs(9), {key::PgUp}), 1},
-                      MoveCase{"PgUpFrom50", then(downs(49), {key::PgUp}), 26},
-                      MoveCase{"End", {key::End}, 75}, MoveCase{"DownAtLast", {key::End, key::Down}, 75},
-                      MoveCase{"PgDnAtLast", {key::End, key::PgDn}, 75},
-                      MoveCase{"EndAtLast", {key::End, key::End}, 75}, MoveCase{"UpFromLast", {key::End, key::Up}, 74},
-                      MoveCase{"HomeFromLast", {key::End, key::Home}, 1},
-                      MoveCase{"OtherKeysChangeNothing", {key::Down, 'x', key::Enter, key::F1, key::Left, ' '}, 2}),
+    ::testing::Values(
+        MoveCase{"UpAtFirst", {key::Up}, 1}, MoveCase{"PgUpAtFirst", {key::PgUp}, 1},
+        MoveCase{"HomeAtFirst", {key::Home}, 1}, MoveCase{"DownOnce", {key::Down}, 2},
+        MoveCase{"PgDnOnce", {key::PgDn}, 25}, MoveCase{"PgDnThrice", {key::PgDn, key::PgDn, key::PgDn}, 73},
+        MoveCase{"PgDnFrom70GoesTo75", then(downs(69), {key::PgDn}), 75},
+        MoveCase{"PgUpFrom10GoesTo1", then(downs(9), {key::PgUp}), 1},
+        MoveCase{"PgUpFrom50", then(downs(49), {key::PgUp}), 26}, MoveCase{"End", {key::End}, 75},
+        MoveCase{"DownAtLast", {key::End, key::Down}, 75}, MoveCase{"PgDnAtLast", {key::End, key::PgDn}, 75},
+        MoveCase{"EndAtLast", {key::End, key::End}, 75}, MoveCase{"UpFromLast", {key::End, key::Up}, 74},
+        MoveCase{"HomeFromLast", {key::End, key::Home}, 1},
+        MoveCase{"OtherKeysChangeNothing", {key::Down, 'x', key::Enter, key::F1, key::Left, ' '}, 2}),
     [](const ::testing::TestParamInfo<MoveCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST(HelpViewer, ARangeStartingInsideTheTextStartsThere) {
-  const std::vector<Screen> screens = view(numberedText(300), kIndent4, 143, 160, {key::Up, key::End, key::PgDn});
+  const std::vector<Screen> screens =
+      view(numberedText(300), kIndent4, 143, 160, {key::Up, key::End, key::PgDn});
   EXPECT_EQ(topLineOf(screens[0]), 143);
   EXPECT_EQ(topLineOf(screens[1]), 143);
   EXPECT_EQ(topLineOf(screens[2]), 160);
@@ -158,7 +161,8 @@ TEST(HelpViewer, ARangeStartingInsideTheTextStartsThere) {
 }
 
 TEST(HelpViewer, AOnePageRangeRedrawsTheSamePageForEveryKeyButEsc) {
-  const std::vector<KeyCode> keys = {key::Up, key::Down, key::PgUp, key::PgDn, key::Home, key::End, 'q', key::F10};
+  const std::vector<KeyCode> keys = {key::Up,   key::Down, key::PgUp, key::PgDn,
+                                     key::Home, key::End,  'q',       key::F10};
   const std::vector<Screen> screens = view(numberedText(21), kIndent5, 1, 1, keys);
   ASSERT_EQ(screens.size(), keys.size() + 1);
   for (const Screen& s : screens) EXPECT_EQ(s.cells, screens[0].cells);
@@ -217,7 +221,8 @@ TEST(HelpViewer, ATrapThatLeavesTheProgramEndsTheViewer) {
 }
 
 TEST(HelpViewer, HelpTextFromTextSplitsAtLineEnds) {
-  EXPECT_EQ(HelpText::fromText("A\r\n\nend \nEND\n").lines, (std::vector<std::string>{"A", "", "end ", "END"}));
+  EXPECT_EQ(HelpText::fromText("A\r\n\nend \nEND\n").lines,
+            (std::vector<std::string>{"A", "", "end ", "END"}));
   EXPECT_EQ(HelpText::fromText("A\nB").lines, (std::vector<std::string>{"A", "B"}));
   EXPECT_TRUE(HelpText::fromText("").lines.empty());
 }

@@ -43,7 +43,8 @@ EditRun runEditor(LineEditorForm form, std::string text, std::vector<KeyCode> ke
   scripted.console.setColor(11, 1);
   scripted.console.locate(kHomeRow, kHomeColumn);
   LineEditor(scripted.console, form).edit(text);
-  return {text, scripted.backend->screensAtKeys.back(), scripted.backend->tones, scripted.backend->keysLeft()};
+  return {text, scripted.backend->screensAtKeys.back(), scripted.backend->tones,
+          scripted.backend->keysLeft()};
 }
 
 int positionOf(const platform::Screen& screen) { return screen.cursorColumn - kHomeColumn; }
@@ -65,6 +66,7 @@ constexpr auto kEntry = LineEditorForm::DataEntry;
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
+// clang-format off
 const std::vector<KeyCase> kKeyCases = {
     // Insert and overwrite.
     {"InsertAtStart", kRecord, "950823", typed("12"), "12950823", 2, 0},
@@ -136,6 +138,7 @@ const std::vector<KeyCase> kKeyCases = {
     {"EntryWordMovesStayInsideTheText", kEntry, "12 45", {key::CtrlRight, key::CtrlRight}, "12 45", 4, 0},
     {"EntryEmptyTextStaysPut", kEntry, "", {key::End, key::Right, 'x'}, "", 0, 1},
 };
+// clang-format on
 
 class LineEditorKeys : public ::testing::TestWithParam<KeyCase> {};
 
@@ -153,7 +156,9 @@ TEST_P(LineEditorKeys, ActsAsTheKeyTableSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, LineEditorKeys, ::testing::ValuesIn(kKeyCases),
-                         [](const ::testing::TestParamInfo<KeyCase>& caseInfo) { return caseInfo.param.name; });
+                         [](const ::testing::TestParamInfo<KeyCase>& caseInfo) {
+                           return caseInfo.param.name;
+                         });
 
 TEST(LineEditor, TheToneSoundsAtTheKeyThatIsRefused) {
   const EditRun run = runEditor(kRecord, kFullLine.substr(0, 65), {key::End, 'Z', 'Y', key::Enter});

@@ -83,7 +83,8 @@ struct ScriptedConsole {
 };
 
 // The characters of one screen row from `column` on, `count` of them.
-inline std::string rowText(const platform::Screen& screen, int row, int column = 1, int count = platform::kColumns) {
+inline std::string rowText(const platform::Screen& screen, int row, int column = 1,
+                           int count = platform::kColumns) {
   std::string text;
   for (int c = column; c < column + count && c <= platform::kColumns; ++c) {
     text += static_cast<char>(screen.at(row, c).ch);

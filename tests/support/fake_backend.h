@@ -41,10 +41,12 @@ class FakeBackend : public platform::ConsoleBackend {
   // A poll at this point finds nothing (the user has not typed yet); blocking waits skip it.
   void addGap() { keys_.push_back(std::nullopt); }
 
-  void present(const platform::Screen& screen, const platform::GraphicsCanvas*, platform::WaitKind why) override {
+  void present(const platform::Screen& screen, const platform::GraphicsCanvas*,
+               platform::WaitKind why) override {
     record_.presents.emplace_back(why, screen);
   }
-  std::optional<platform::KeyCode> nextKey(std::chrono::milliseconds timeout, platform::WaitKind why) override {
+  std::optional<platform::KeyCode> nextKey(std::chrono::milliseconds timeout,
+                                           platform::WaitKind why) override {
     const bool block = timeout.count() < 0;
     while (!keys_.empty() && !keys_.front()) {
       keys_.pop_front();

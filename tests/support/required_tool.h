@@ -18,13 +18,13 @@ inline bool runningInCi() {
 }  // namespace zo::test
 
 // Use at the top of a test or SetUp(): ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-#define ZO_REQUIRE_TOOL(available, message)                                   \
-  do {                                                                        \
-    if (!(available)) {                                                       \
-      if (::zo::test::runningInCi()) {                                        \
+#define ZO_REQUIRE_TOOL(available, message)                                      \
+  do {                                                                           \
+    if (!(available)) {                                                          \
+      if (::zo::test::runningInCi()) {                                           \
         GTEST_FAIL() << message << " (CI installs it through scripts/setup.sh)"; \
-      } else {                                                                \
-        GTEST_SKIP() << message;                                              \
-      }                                                                       \
-    }                                                                         \
+      } else {                                                                   \
+        GTEST_SKIP() << message;                                                 \
+      }                                                                          \
+    }                                                                            \
   } while (false)

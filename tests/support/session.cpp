@@ -57,8 +57,12 @@ std::string TraceScreen::rowText(int r) const {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
-int TraceScreen::fg(int r, int c) const { return hexDigit(foreground[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]); }
-int TraceScreen::bg(int r, int c) const { return hexDigit(background[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]); }
+int TraceScreen::fg(int r, int c) const {
+  return hexDigit(foreground[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
+}
+int TraceScreen::bg(int r, int c) const {
+  return hexDigit(background[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)]);
+}
 bool TraceScreen::contains(std::string_view text) const { return findRow(text) != 0; }
 int TraceScreen::findRow(std::string_view text) const {
   for (int r = 1; r <= 25; ++r) {
@@ -100,7 +104,8 @@ std::vector<TraceScreen> parseTraceScreens(std::string_view trace) {
     }
     std::istringstream cursor(afterPrefix(all[i + 76], "cursor "));
     std::string visible;
-    cursor >> screen.cursorRow >> screen.cursorColumn >> visible >> screen.cursorFirstLine >> screen.cursorLastLine;
+    cursor >> screen.cursorRow >> screen.cursorColumn >> visible >> screen.cursorFirstLine >>
+        screen.cursorLastLine;
     screen.cursorVisible = visible == "visible";
     screens.push_back(screen);
     i += 77;
@@ -144,7 +149,8 @@ std::vector<TraceEvent> SessionResult::events(std::string_view kind) const {
 
 std::vector<std::string> SessionResult::switches() const {
   std::vector<std::string> targets;
-  for (const TraceEvent& event : events("switch")) targets.push_back(event.detail.substr(0, event.detail.find(' ')));
+  for (const TraceEvent& event : events("switch"))
+    targets.push_back(event.detail.substr(0, event.detail.find(' ')));
   return targets;
 }
 
@@ -165,7 +171,8 @@ SessionResult runSession(const SessionSetup& setup) {
   if (child == 0) {
     setpgid(0, 0);
     if (chdir(setup.workDir.c_str()) != 0) _exit(126);
-    for (const char* name : {"ZO201_KEYS_POS", "ZO201_CLOCK", "ZO201_PRINTER_STATUS", "ZO201_LPT1", "ZO201_LPT2"}) {
+    for (const char* name :
+         {"ZO201_KEYS_POS", "ZO201_CLOCK", "ZO201_PRINTER_STATUS", "ZO201_LPT1", "ZO201_LPT2"}) {
       unsetenv(name);
     }
     setenv("ZO201_DISPLAY", "headless", 1);

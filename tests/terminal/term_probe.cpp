@@ -16,7 +16,6 @@
 #include "term/terminal_backend.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/mouse.h"
-#include "zo/platform/mouse.h"
 #include "zo/platform/program.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <sstream>
 
-#include "tmux_fixture.h"
 #include "required_tool.h"
+#include "tmux_fixture.h"
 
 namespace zo::platform::term::testing {
 namespace {
@@ -36,9 +36,7 @@ bool modeOn(const std::string& sttyOutput, const std::string& flag) {
 
 class TerminalInTmux : public TmuxProgramTest {
  protected:
-  void SetUp() override {
-    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-  }
+  void SetUp() override { ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed"); }
 
   void start(int columns = 80, int rows = 25, const std::string& colours = "16") {
     session_ = std::make_unique<TmuxSession>(

@@ -40,8 +40,8 @@ int runInit(const CommandArgs& args, CommandIo& io) {
     saveUserMemo(memo, directory / "MEM1");
     written += " MEM1";
   }
-  io.out << directory.string() << ": " << (written.empty() ? "DEF1 and MEM1 already there, nothing written" : "wrote" + written)
-         << "\n";
+  io.out << directory.string() << ": "
+         << (written.empty() ? "DEF1 and MEM1 already there, nothing written" : "wrote" + written) << "\n";
   return kExitOk;
 }
 

@@ -87,10 +87,13 @@ void HelpViewer::show(std::int16_t first, std::int16_t last) {
   console_.clear();
   console_.showCursor(false);
 
-  const auto clamp = [&](int top) { return static_cast<std::int16_t>(std::clamp(top, int{first}, int{last})); };
+  const auto clamp = [&](int top) {
+    return static_cast<std::int16_t>(std::clamp(top, int{first}, int{last}));
+  };
   std::int16_t top = first;
   for (;;) {
     draw(top);
+    // clang-format off
     switch (readKeyCode(console_)) {
       case key::Up: top = clamp(top - 1); break;
       case key::Down: top = clamp(top + 1); break;
@@ -101,6 +104,7 @@ void HelpViewer::show(std::int16_t first, std::int16_t last) {
       case key::Esc: console_.resetTextWindow(); return;
       default: break;
     }
+    // clang-format on
   }
 }
 

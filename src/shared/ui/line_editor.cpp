@@ -69,6 +69,7 @@ class EditSession {
   }
 
   void act(KeyCode code) {
+    // clang-format off
     switch (code) {
       case key::Ins: insertMode_ = !insertMode_; return;
       case key::Backspace: backspace(); return;
@@ -91,6 +92,7 @@ class EditSession {
         return;
       default: break;
     }
+    // clang-format on
     if (code == key::CtrlQ && recordForm_) {
       finished_ = true;
     } else if (code > 255 || code < 32) {
@@ -163,7 +165,8 @@ class EditSession {
 
 }  // namespace
 
-LineEditor::LineEditor(platform::TextConsole& console, LineEditorForm form) : console_(console), form_(form) {}
+LineEditor::LineEditor(platform::TextConsole& console, LineEditorForm form)
+    : console_(console), form_(form) {}
 
 void LineEditor::edit(std::string& text) { EditSession(console_, form_, text).run(); }
 

@@ -115,7 +115,8 @@ void TextConsole::pause(double seconds) {
   for (;;) {
     const double remaining = deadline - backend.now();
     if (remaining <= 0) return;
-    const auto timeout = std::chrono::milliseconds(std::max<long long>(1, std::llround(std::ceil(remaining * 1000))));
+    const auto timeout =
+        std::chrono::milliseconds(std::max<long long>(1, std::llround(std::ceil(remaining * 1000))));
     const std::optional<KeyCode> key = backend.nextKey(timeout, WaitKind::Pause);
     if (!key) continue;
     if (const auto trap = impl_->trapFor(*key)) {

@@ -15,7 +15,8 @@ int clampColumn(int column) { return std::clamp(column, 1, kColumns); }
 }  // namespace
 
 void TextConsole::Impl::clearRow(int row) {
-  for (int column = 1; column <= kColumns; ++column) screen.at(row, column) = Cell{' ', foreground, background};
+  for (int column = 1; column <= kColumns; ++column)
+    screen.at(row, column) = Cell{' ', foreground, background};
 }
 
 void TextConsole::Impl::scrollWindow() {
@@ -45,7 +46,8 @@ void TextConsole::Impl::putChar(std::uint8_t ch) {
   }
 }
 
-TextConsole::TextConsole(std::unique_ptr<ConsoleBackend> backend) : impl_(std::make_unique<Impl>(std::move(backend))) {}
+TextConsole::TextConsole(std::unique_ptr<ConsoleBackend> backend)
+    : impl_(std::make_unique<Impl>(std::move(backend))) {}
 TextConsole::~TextConsole() = default;
 
 void TextConsole::clear() {

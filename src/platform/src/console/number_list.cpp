@@ -58,7 +58,8 @@ std::optional<std::vector<float>> parseNumberList(std::string_view line, int cou
   for (;;) {
     const std::size_t comma = line.find(',');
     const std::string_view item = line.substr(0, comma);
-    const std::optional<float> number = trimmed(item).empty() ? std::optional<float>(0.0f) : parseTypedNumber(item);
+    const std::optional<float> number =
+        trimmed(item).empty() ? std::optional<float>(0.0f) : parseTypedNumber(item);
     if (!number) return std::nullopt;
     numbers.push_back(*number);
     if (comma == std::string_view::npos) break;

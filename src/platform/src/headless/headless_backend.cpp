@@ -169,7 +169,8 @@ class HeadlessBackend : public ConsoleBackend {
     while (position_ < script_.size() && script_[position_].kind == ScriptItem::Kind::Printer) {
       const ScriptItem& item = script_[position_++];
       printerFault_[static_cast<std::size_t>(item.printer - 1)] = item.printerFault;
-      writeLine("event printer-status " + std::to_string(item.printer) + (item.printerFault ? " fault" : " ready"));
+      writeLine("event printer-status " + std::to_string(item.printer) +
+                (item.printerFault ? " fault" : " ready"));
     }
   }
 
@@ -185,7 +186,8 @@ class HeadlessBackend : public ConsoleBackend {
     }
   }
   std::string printerStatusText() const {
-    return std::string("1=") + (printerFault_[0] ? "fault" : "ready") + ",2=" + (printerFault_[1] ? "fault" : "ready");
+    return std::string("1=") + (printerFault_[0] ? "fault" : "ready") +
+           ",2=" + (printerFault_[1] ? "fault" : "ready");
   }
 
   void writeScreen(WaitKind why) {
@@ -267,7 +269,8 @@ HeadlessSettings headlessSettingsFromEnvironment() {
   settings.traceFile = environment("ZO201_TRACE");
   settings.snapshotDir = environment("ZO201_SNAPSHOTS");
   settings.printerStatus = environment("ZO201_PRINTER_STATUS");
-  settings.keysTaken = static_cast<std::size_t>(std::strtoull(environment("ZO201_KEYS_POS").c_str(), nullptr, 10));
+  settings.keysTaken =
+      static_cast<std::size_t>(std::strtoull(environment("ZO201_KEYS_POS").c_str(), nullptr, 10));
   settings.clock = std::strtod(environment("ZO201_CLOCK").c_str(), nullptr);
   return settings;
 }

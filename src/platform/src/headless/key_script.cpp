@@ -15,18 +15,20 @@ struct NamedKey {
   KeyCode code;
 };
 
+// clang-format off
 constexpr std::array kNamedKeys = {
-    NamedKey{"ENTER", key::Enter},        NamedKey{"ESC", key::Esc},
+    NamedKey{"ENTER", key::Enter},         NamedKey{"ESC", key::Esc},
     NamedKey{"BACKSPACE", key::Backspace}, NamedKey{"TAB", key::Tab},
-    NamedKey{"SPACE", key::Space},        NamedKey{"LT", '<'},
-    NamedKey{"UP", key::Up},              NamedKey{"DOWN", key::Down},
-    NamedKey{"LEFT", key::Left},          NamedKey{"RIGHT", key::Right},
-    NamedKey{"HOME", key::Home},          NamedKey{"END", key::End},
-    NamedKey{"PGUP", key::PgUp},          NamedKey{"PGDN", key::PgDn},
-    NamedKey{"INS", key::Ins},            NamedKey{"DEL", key::Del},
-    NamedKey{"CTRL+LEFT", key::CtrlLeft}, NamedKey{"CTRL+RIGHT", key::CtrlRight},
+    NamedKey{"SPACE", key::Space},         NamedKey{"LT", '<'},
+    NamedKey{"UP", key::Up},               NamedKey{"DOWN", key::Down},
+    NamedKey{"LEFT", key::Left},           NamedKey{"RIGHT", key::Right},
+    NamedKey{"HOME", key::Home},           NamedKey{"END", key::End},
+    NamedKey{"PGUP", key::PgUp},           NamedKey{"PGDN", key::PgDn},
+    NamedKey{"INS", key::Ins},             NamedKey{"DEL", key::Del},
+    NamedKey{"CTRL+LEFT", key::CtrlLeft},  NamedKey{"CTRL+RIGHT", key::CtrlRight},
     NamedKey{"SHIFT+TAB", key::extended(15)},
 };
+// clang-format on
 
 std::string upper(std::string_view text) {
   std::string out;
@@ -87,8 +89,10 @@ std::optional<KeyCode> keyCodeForName(std::string_view rawName) {
     const std::optional<int> n = wholeNumber(std::string_view(name).substr(1));
     if (n && *n >= 1 && *n <= 10) return key::functionKey(*n);
   }
-  if (name.size() == 5 && name.rfind("ALT+", 0) == 0 && name[4] >= 'A' && name[4] <= 'Z') return key::alt(name[4]);
-  if (name.size() == 6 && name.rfind("CTRL+", 0) == 0 && name[5] >= 'A' && name[5] <= 'Z') return name[5] - 'A' + 1;
+  if (name.size() == 5 && name.rfind("ALT+", 0) == 0 && name[4] >= 'A' && name[4] <= 'Z')
+    return key::alt(name[4]);
+  if (name.size() == 6 && name.rfind("CTRL+", 0) == 0 && name[5] >= 'A' && name[5] <= 'Z')
+    return name[5] - 'A' + 1;
   if (name.rfind("CODE ", 0) == 0) {
     const std::optional<int> code = wholeNumber(std::string_view(name).substr(5));
     if (code && *code >= 0 && *code <= 0xFFFF) return *code;
@@ -116,7 +120,8 @@ std::vector<ScriptItem> parseKeyScript(std::string_view text) {
       }
       const std::size_t close = line.find('>', i);
       if (close == std::string_view::npos) {
-        throw KeyScriptError("line " + std::to_string(lineNumber) + ": '<' without '>' (write <Lt> for a '<')");
+        throw KeyScriptError("line " + std::to_string(lineNumber) +
+                             ": '<' without '>' (write <Lt> for a '<')");
       }
       const std::string_view name = line.substr(i + 1, close - i - 1);
       const std::string upperName = upper(trim(name));
@@ -128,7 +133,8 @@ std::vector<ScriptItem> parseKeyScript(std::string_view text) {
       } else if (std::optional<KeyCode> code = keyCodeForName(name)) {
         item.key = *code;
       } else {
-        throw KeyScriptError("line " + std::to_string(lineNumber) + ": unknown key <" + std::string(name) + ">");
+        throw KeyScriptError("line " + std::to_string(lineNumber) + ": unknown key <" + std::string(name) +
+                             ">");
       }
       items.push_back(item);
       i = close;

@@ -10,6 +10,7 @@ constexpr char kHex[] = "0123456789ABCDEF";
 }  // namespace
 
 std::string_view waitKindName(WaitKind why) {
+  // clang-format off
   switch (why) {
     case WaitKind::Key: return "key";
     case WaitKind::Line: return "line";
@@ -18,6 +19,7 @@ std::string_view waitKindName(WaitKind why) {
     case WaitKind::Pause: return "pause";
     case WaitKind::Poll: return "poll";
   }
+  // clang-format on
   return "unknown";
 }
 
@@ -40,8 +42,8 @@ std::string formatTraceScreen(const Screen& screen, WaitKind why) {
     }
   }
   out += "cursor " + std::to_string(screen.cursorRow) + " " + std::to_string(screen.cursorColumn) + " " +
-         (screen.cursorVisible ? "visible " : "hidden ") + std::to_string(screen.cursorShape.firstLine) + " " +
-         std::to_string(screen.cursorShape.lastLine) + "\n";
+         (screen.cursorVisible ? "visible " : "hidden ") + std::to_string(screen.cursorShape.firstLine) +
+         " " + std::to_string(screen.cursorShape.lastLine) + "\n";
   out += "end screen\n";
   return out;
 }

@@ -28,7 +28,7 @@ struct PrinterChannel::Impl {
   std::string destination;  // what it leads to
   TextConsole& console;
   bool screen = false;
-  int fd = -1;               // file or device
+  int fd = -1;                // file or device
   std::FILE* pipe = nullptr;  // command
   // While a command takes the stream, SIGPIPE is ignored: a command that stops reading gives
   // EPIPE, not death. Its action before is put back at close, so that neither the command nor
@@ -94,7 +94,8 @@ PrinterChannel::PrinterChannel(std::string_view deviceName, TextConsole& console
     if (!destination.empty() && destination.front() == '|') {
       std::fflush(nullptr);
       impl_->pipe = popen(destination.c_str() + 1, "we");  // not inherited by later programs
-      if (!impl_->pipe) throw PlatformError("open", impl_->name + " (" + destination + ")", systemReason(errno));
+      if (!impl_->pipe)
+        throw PlatformError("open", impl_->name + " (" + destination + ")", systemReason(errno));
       impl_->sigpipeBefore = std::signal(SIGPIPE, SIG_IGN);
     } else {
       struct stat info {};
@@ -103,7 +104,8 @@ PrinterChannel::PrinterChannel(std::string_view deviceName, TextConsole& console
       const int fileFlags = O_WRONLY | O_APPEND | O_CLOEXEC | (isDevicePath(destination) ? 0 : O_CREAT);
       const int flags = device ? (O_WRONLY | O_CLOEXEC) : fileFlags;
       impl_->fd = ::open(destination.c_str(), flags, 0644);
-      if (impl_->fd < 0) throw PlatformError("open", impl_->name + " (" + destination + ")", systemReason(errno));
+      if (impl_->fd < 0)
+        throw PlatformError("open", impl_->name + " (" + destination + ")", systemReason(errno));
     }
   }
   console.backend().event(event_kind::kPrinterOpen, impl_->name + " -> " + impl_->destination);
@@ -123,11 +125,13 @@ PrinterChannel::~PrinterChannel() {
 }
 
 void PrinterChannel::write(std::string_view bytes) {
-  if (!impl_ || !impl_->open) throw PlatformError("write", impl_ ? impl_->name : "printer", "the device is not open");
+  if (!impl_ || !impl_->open)
+    throw PlatformError("write", impl_ ? impl_->name : "printer", "the device is not open");
   if (impl_->screen) {
     impl_->writeToScreen(bytes);
   } else if (impl_->pipe) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), impl_->pipe) != bytes.size() || std::fflush(impl_->pipe) != 0) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), impl_->pipe) != bytes.size() ||
+        std::fflush(impl_->pipe) != 0) {
       throw PlatformError("write", impl_->name + " (" + impl_->destination + ")", systemReason(errno));
     }
   } else {

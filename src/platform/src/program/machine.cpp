@@ -47,7 +47,9 @@ int Machine::runShell(std::string_view commandLine) {
   return status;
 }
 
-PrinterChannel Machine::openPrinter(std::string_view deviceName) { return PrinterChannel(deviceName, console); }
+PrinterChannel Machine::openPrinter(std::string_view deviceName) {
+  return PrinterChannel(deviceName, console);
+}
 
 int Machine::printerStatus(int printer) {
   if (const std::optional<int> scripted = console.backend().scriptedPrinterStatus(printer)) return *scripted;

@@ -36,7 +36,8 @@ int handOverFrom(int argc, char** argv) {
 
 std::unique_ptr<ConsoleBackend> makeBackend() {
   const char* display = std::getenv("ZO201_DISPLAY");
-  if (display && std::string_view(display) == "headless") return makeHeadlessBackend(headlessSettingsFromEnvironment());
+  if (display && std::string_view(display) == "headless")
+    return makeHeadlessBackend(headlessSettingsFromEnvironment());
 #ifdef ZO_NO_TERMINAL_BACKEND
   throw PlatformError("open", "terminal", "this build has no terminal backend; set ZO201_DISPLAY=headless");
 #else
@@ -77,7 +78,8 @@ std::string reportText(std::string_view programName, const PlatformError& error)
 
 }  // namespace
 
-int runProgram(std::string_view programName, int argc, char** argv, const std::function<void(Machine&)>& program) {
+int runProgram(std::string_view programName, int argc, char** argv,
+               const std::function<void(Machine&)>& program) {
   std::unique_ptr<ConsoleBackend> backend;
   try {
     backend = makeBackend();
@@ -112,7 +114,8 @@ int runProgram(std::string_view programName, int argc, char** argv, const std::f
       nextExecutable = siblingExecutable(next->programFile);
       if (!programExists(next->programFile)) {
         report = std::string(programName) + ": cannot start " + next->programFile + ": " +
-                 (nextExecutable ? nextExecutable->string() : std::string("not a program name")) + " not found";
+                 (nextExecutable ? nextExecutable->string() : std::string("not a program name")) +
+                 " not found";
         next.reset();
       }
     }

@@ -39,14 +39,16 @@ TtyDevice::TtyDevice() {
     fd_ = STDIN_FILENO;
     path_ = "standard input";
   } else {
-    throw PlatformError("open the terminal", "/dev/tty",
-                        systemReason() + " (the programs need a terminal, or ZO201_DISPLAY=headless with a key script)");
+    throw PlatformError(
+        "open the terminal", "/dev/tty",
+        systemReason() + " (the programs need a terminal, or ZO201_DISPLAY=headless with a key script)");
   }
   if (::tcgetattr(fd_, &saved_) != 0) {
     const std::string reason = systemReason();
     if (owned_) ::close(fd_);
-    throw PlatformError("read the terminal mode of", path_,
-                        reason + " (the programs need a terminal, or ZO201_DISPLAY=headless with a key script)");
+    throw PlatformError(
+        "read the terminal mode of", path_,
+        reason + " (the programs need a terminal, or ZO201_DISPLAY=headless with a key script)");
   }
   raw_ = rawFrom(saved_);
 }

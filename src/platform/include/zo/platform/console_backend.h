@@ -61,13 +61,13 @@ class ConsoleBackend {
 
 // Kinds of event() the platform reports, as the headless trace names them.
 namespace event_kind {
-constexpr std::string_view kSwitch = "switch";                // "KEYIN.EXE 0": target and hand-over value
-constexpr std::string_view kShell = "shell";                  // "status <n>: <command line>"
-constexpr std::string_view kPrinterOpen = "printer-open";     // "LPT1: -> <destination>"
-constexpr std::string_view kPrinterWrite = "printer-write";   // "<byte count>"
-constexpr std::string_view kPrinterClose = "printer-close";   // "LPT1:"
-constexpr std::string_view kError = "error";                  // the platform's error report
-constexpr std::string_view kExit = "exit";                    // "<status>": the program ended
+constexpr std::string_view kSwitch = "switch";               // "KEYIN.EXE 0": target and hand-over value
+constexpr std::string_view kShell = "shell";                 // "status <n>: <command line>"
+constexpr std::string_view kPrinterOpen = "printer-open";    // "LPT1: -> <destination>"
+constexpr std::string_view kPrinterWrite = "printer-write";  // "<byte count>"
+constexpr std::string_view kPrinterClose = "printer-close";  // "LPT1:"
+constexpr std::string_view kError = "error";                 // the platform's error report
+constexpr std::string_view kExit = "exit";                   // "<status>": the program ended
 }  // namespace event_kind
 
 }  // namespace zo::platform

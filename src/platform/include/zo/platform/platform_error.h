@@ -12,7 +12,9 @@ class PlatformError : public std::runtime_error {
  public:
   PlatformError(std::string operation, std::string file, std::string reason)
       : std::runtime_error(operation + " " + file + ": " + reason),
-        operation_(std::move(operation)), file_(std::move(file)), reason_(std::move(reason)) {}
+        operation_(std::move(operation)),
+        file_(std::move(file)),
+        reason_(std::move(reason)) {}
   const std::string& operation() const { return operation_; }
   const std::string& file() const { return file_; }
   const std::string& reason() const { return reason_; }

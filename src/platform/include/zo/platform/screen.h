@@ -30,7 +30,9 @@ struct Screen {
   bool cursorVisible = false;
   CursorShape cursorShape{};
 
-  Cell& at(int row, int column) { return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))]; }
+  Cell& at(int row, int column) {
+    return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
+  }
   const Cell& at(int row, int column) const {
     return cells[static_cast<std::size_t>((row - 1) * kColumns + (column - 1))];
   }

@@ -36,18 +36,18 @@ class TextConsole {
   TextConsole& operator=(const TextConsole&) = delete;
 
   // --- output ---
-  void clear();                                 // clears the current text window, cursor to its top left
+  void clear();  // clears the current text window, cursor to its top left
   void setColor(int foreground, int background);
   void locate(int row, int column);
   void showCursor(bool visible);
   void setCursorShape(int firstScanLine, int lastScanLine);
-  void write(std::string_view text);            // no line end; at row 25, column 80 it does not scroll
-  void writeLine(std::string_view text = {});   // text, then a line end (scrolls inside the window)
+  void write(std::string_view text);           // no line end; at row 25, column 80 it does not scroll
+  void writeLine(std::string_view text = {});  // text, then a line end (scrolls inside the window)
   int cursorRow() const;
   int cursorColumn() const;
   // Text window: printing, clearing and scrolling stay inside rows top..bottom.
   void setTextWindow(int topRow, int bottomRow);
-  void resetTextWindow();                       // the whole screen, rows 1..25
+  void resetTextWindow();  // the whole screen, rows 1..25
   const Screen& screen() const;
 
   // --- input ---

@@ -28,7 +28,7 @@ inline constexpr std::string_view kHelpHeaderEmbedded = " ZO201 HELP FILES      
 inline constexpr std::string_view kHelpHeaderStandAlone = " ZO201 HELP FILES        MAIN MENU <ESC>   ";
 
 struct HelpStyle {
-  int indent = 5;                                    // blanks in front of every text line
+  int indent = 5;                                     // blanks in front of every text line
   std::string_view headerText = kHelpHeaderEmbedded;  // 43 characters
 };
 
