@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -15,110 +16,37 @@ std::string moveTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// One terminal cell of the symbol picture: the full SGR state it is drawn in and its character.
-struct SymbolCell {
-  std::string attributes;  // e.g. "0;97;40", a complete state starting from a reset
-  std::string glyph;       // one UTF-8 character
-  friend bool operator==(const SymbolCell&, const SymbolCell&) = default;
-};
-using SymbolRow = std::vector<SymbolCell>;
-
-// The SGR attributes the symbol encoder uses, tracked so that every cell carries its own state.
-struct SgrState {
-  std::string fg, bg;
-  bool bold = false;
-  bool inverse = false;
-
-  void apply(std::string_view params) {
-    std::vector<std::string_view> p;
-    for (std::size_t at = 0;;) {
-      const std::size_t next = params.find(';', at);
-      p.push_back(params.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
-      if (next == std::string_view::npos) break;
-      at = next + 1;
-    }
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      int n = 0;
-      std::from_chars(p[i].data(), p[i].data() + p[i].size(), n);
-      if (n == 38 || n == 48) {
-        // 38;2;r;g;b or 38;5;n: the colour spans the following parameters.
-        const std::size_t count = i + 1 < p.size() && p[i + 1] == "2" ? 4 : 2;
-        std::string colour(p[i]);
-        for (std::size_t k = 1; k <= count && i + k < p.size(); ++k) colour += ";" + std::string(p[i + k]);
-        (n == 38 ? fg : bg) = colour;
-        i += count;
-      } else if (n == 0) {
-        *this = SgrState{};
-      } else if (n == 1) {
-        bold = true;
-      } else if (n == 22) {
-        bold = false;
-      } else if (n == 7) {
-        inverse = true;
-      } else if (n == 27) {
-        inverse = false;
-      } else if ((n >= 30 && n <= 37) || (n >= 90 && n <= 97)) {
-        fg = std::string(p[i]);
-      } else if (n == 39) {
-        fg.clear();
-      } else if ((n >= 40 && n <= 47) || (n >= 100 && n <= 107)) {
-        bg = std::string(p[i]);
-      } else if (n == 49) {
-        bg.clear();
-      }
-    }
+// The SGR parameters that draw a cell in its colours, from a reset, e.g. "0;38;2;255;255;85;48;2;0;0;0"
+// or "0;93;40".
+std::string sgrOf(const SymbolCell& cell, SymbolColors colors) {
+  if (colors == SymbolColors::kTruecolor) {
+    const auto rgb = [](std::uint32_t color) {
+      return std::to_string((color >> 16) & 0xFF) + ";" + std::to_string((color >> 8) & 0xFF) + ";" +
+             std::to_string(color & 0xFF);
+    };
+    return "0;38;2;" + rgb(cell.foreground) + ";48;2;" + rgb(cell.background);
   }
-
-  std::string text() const {
-    std::string out = "0";
-    if (bold) out += ";1";
-    if (inverse) out += ";7";
-    if (!fg.empty()) out += ";" + fg;
-    if (!bg.empty()) out += ";" + bg;
-    return out;
-  }
-};
-
-std::size_t utf8Length(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
+  const auto indexed = [](std::uint32_t color, unsigned normal, unsigned bright) {
+    return std::to_string(color < 8 ? normal + color : bright + (color & 7));
+  };
+  return "0;" + indexed(cell.foreground, 30, 90) + ";" + indexed(cell.background, 40, 100);
 }
 
-// Splits one row of the symbol encoder's output (SGR sequences and characters) into cells.
-SymbolRow splitSymbolRow(std::string_view line) {
-  SymbolRow cells;
-  SgrState state;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == '\x1b' && i + 1 < line.size() && line[i + 1] == '[') {
-      std::size_t end = i + 2;
-      while (end < line.size() && !(line[end] >= 0x40 && line[end] <= 0x7E)) ++end;
-      if (end < line.size() && line[end] == 'm') state.apply(line.substr(i + 2, end - i - 2));
-      i = end + 1;
-      continue;
-    }
-    const std::size_t length = std::min(utf8Length(static_cast<unsigned char>(line[i])), line.size() - i);
-    cells.push_back(SymbolCell{state.text(), std::string(line.substr(i, length))});
-    i += length;
-  }
-  return cells;
+bool sameColors(const SymbolCell& a, const SymbolCell& b) {
+  return a.foreground == b.foreground && a.background == b.background;
 }
 
 // Block symbols over the 80x25 cells. Shown again over its own picture, it sends only the
 // cells that changed, so a marker line moving one column costs two columns of cells.
 class SymbolOutput final : public CanvasOutput {
  public:
-  explicit SymbolOutput(ColorMode colors) : colors_(colors) {}
+  explicit SymbolOutput(ColorMode colors)
+      : colors_(colors == ColorMode::TrueColor ? SymbolColors::kTruecolor : SymbolColors::k16) {}
 
   std::string show(const GraphicsCanvas& canvas, FrameRenderer& text) override {
-    SymbolOptions options;
-    options.colors = colors_ == ColorMode::TrueColor ? SymbolColors::kTruecolor : SymbolColors::k16;
-    std::vector<SymbolRow> rows;
-    for (const std::string& line : encodeSymbols(canvas, options)) rows.push_back(splitSymbolRow(line));
+    std::vector<SymbolRow> rows = encodeSymbols(canvas, {.colors = colors_});
     std::string out;
-    std::string current;  // the SGR state last written; empty when unknown
+    const SymbolCell* current = nullptr;  // whose colours were last written; none when unknown
     for (std::size_t r = 0; r < rows.size(); ++r) {
       const SymbolRow& row = rows[r];
       const SymbolRow* before = shown_ && r < shown_->size() ? &(*shown_)[r] : nullptr;
@@ -130,14 +58,14 @@ class SymbolOutput final : public CanvasOutput {
         }
         if (!placed) out += moveTo(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
         placed = true;
-        if (row[c].attributes != current) {
-          out += "\x1b[" + row[c].attributes + "m";
-          current = row[c].attributes;
+        if (current == nullptr || !sameColors(*current, row[c])) {
+          out += "\x1b[" + sgrOf(row[c], colors_) + "m";
+          current = &row[c];
         }
         out += row[c].glyph;
       }
     }
-    if (!current.empty()) out += "\x1b[0m";
+    if (current != nullptr) out += "\x1b[0m";
     shown_ = std::move(rows);
     text.invalidate();
     return out;
@@ -152,7 +80,7 @@ class SymbolOutput final : public CanvasOutput {
   void forget() override { shown_.reset(); }
 
  private:
-  ColorMode colors_;
+  SymbolColors colors_;
   std::optional<std::vector<SymbolRow>> shown_;  // what the terminal shows; none when unknown
 };
 

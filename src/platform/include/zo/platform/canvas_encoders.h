@@ -40,9 +40,20 @@ struct SymbolOptions {
   bool textAsCharacters = true;
 };
 
-// The canvas as Unicode block symbols with SGR colours: one string per terminal row, each ending
-// with the attributes reset. Text cells are shown by the character's Unicode equivalent.
-std::vector<std::string> encodeSymbols(const GraphicsCanvas& canvas, const SymbolOptions& options = {});
+// One terminal cell of the symbol picture: a character drawn in a foreground colour on a background
+// colour. With SymbolColors::kTruecolor the colours are 24-bit RGB (0xRRGGBB); with k16 they are the
+// terminal's colour numbers (0-7 black, red, green, yellow, blue, magenta, cyan, white; 8-15 bright).
+struct SymbolCell {
+  std::string glyph;  // one character, UTF-8
+  std::uint32_t foreground = 0;
+  std::uint32_t background = 0;
+  friend bool operator==(const SymbolCell&, const SymbolCell&) = default;
+};
+using SymbolRow = std::vector<SymbolCell>;
+
+// The canvas as Unicode block symbols: options.rows rows of options.columns cells (each at least 1).
+// Text cells are shown by the character's Unicode equivalent.
+std::vector<SymbolRow> encodeSymbols(const GraphicsCanvas& canvas, const SymbolOptions& options = {});
 
 // What the environment says about the terminal.
 struct TerminalHints {
