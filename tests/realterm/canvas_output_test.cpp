@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -129,6 +130,51 @@ INSTANTIATE_TEST_SUITE_P(
                    [](GraphicsCanvas& c) { c.text(25, 40, "+1.25%", 10); }},
         SymbolCase{"OnePoint", ColorMode::TrueColor, [](GraphicsCanvas& c) { c.point(320, 200, 12); }}),
     [](const ::testing::TestParamInfo<SymbolCase>& item) { return std::string(item.param.name); });
+
+// What the terminal shows for an encoder cell's colour, as the cell model notes it.
+std::string shownColor(std::uint32_t color, ColorMode mode, bool foreground) {
+  if (mode == ColorMode::TrueColor) {
+    return std::to_string(color >> 16) + "," + std::to_string((color >> 8) & 0xFF) + "," +
+           std::to_string(color & 0xFF);
+  }
+  const std::uint32_t base = (foreground ? 30u : 40u) + (color >= 8 ? 60u : 0u);
+  return std::to_string(base + (color & 7));
+}
+
+class SymbolCells : public ::testing::TestWithParam<ColorMode> {};
+
+TEST_P(SymbolCells, EveryCellShowsTheEncodersCharacterInItsColours) {
+  GraphicsCanvas canvas;
+  realterm::drawProbeChart(canvas, realterm::kFirstMarker);
+  canvas.text(25, 40, "+1.25%", 10);
+  canvas.text(2, 70, "\x01\xdb", 12);
+  FrameRenderer text(GetParam());
+  CellModel shown;
+  shown.feed(makeCanvasOutput(GraphicsProtocol::kSymbols, GetParam())->show(canvas, text));
+  const SymbolColors colors =
+      GetParam() == ColorMode::TrueColor ? SymbolColors::kTruecolor : SymbolColors::k16;
+  const auto rows = encodeSymbols(canvas, {.colors = colors});
+  ASSERT_EQ(rows.size(), 25u);
+  std::size_t compared = 0;
+  for (int r = 0; r < 25; ++r) {
+    ASSERT_EQ(rows[static_cast<std::size_t>(r)].size(), 80u);
+    for (int c = 0; c < 80; ++c) {
+      const SymbolCell& cell = rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      const auto at = shown.cells().find({r + 1, c + 1});
+      ASSERT_NE(at, shown.cells().end()) << "row " << r + 1 << " column " << c + 1;
+      const CellModel::Cell expected{shownColor(cell.foreground, GetParam(), true),
+                                     shownColor(cell.background, GetParam(), false), cell.glyph};
+      EXPECT_EQ(at->second, expected) << "row " << r + 1 << " column " << c + 1;
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, shown.cells().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, SymbolCells, ::testing::Values(ColorMode::TrueColor, ColorMode::Ansi16),
+                         [](const ::testing::TestParamInfo<ColorMode>& item) {
+                           return std::string(item.param == ColorMode::TrueColor ? "TrueColor" : "Ansi16");
+                         });
 
 TEST(SymbolFramesAfterForget, TheWholePictureIsSentAgain) {
   GraphicsCanvas canvas;
