@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scripted_backend.h"
+#include "scripted_console.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/key_codes.h"
 #include "zo/platform/program.h"
@@ -112,7 +112,7 @@ SessionResult runSession(void (*program)(platform::Machine&), int handOver, std:
     result.switched = true;
     result.switchTarget = request.programFile;
   }
-  result.screens = scripted.backend->screensAtKeys;
+  result.screens = scripted.record.screensAtKeys;
   result.keysLeft = scripted.backend->keysLeft();
   result.finalScreen = scripted.console.screen();
   return result;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scripted_backend.h"
+#include "scripted_console.h"
 #include "zo/platform/key_codes.h"
 
 namespace zo {
@@ -40,7 +40,7 @@ std::vector<Screen> view(const HelpText& text, HelpStyle style, std::int16_t fir
   ScriptedConsole scripted(std::move(keys));
   showHelp(scripted.console, text, style, first, last);
   EXPECT_EQ(scripted.backend->keysLeft(), 0u);
-  return scripted.backend->screensAtKeys;
+  return scripted.record.screensAtKeys;
 }
 
 // The top line of a page of numberedText, read back from row 2.
@@ -197,7 +197,7 @@ TEST(HelpViewer, TheWholeScreenIsRedrawnAfterEveryKey) {
     scripted.console.clear();
   });
   showHelp(scripted.console, numberedText(40), kIndent4, 1, 10);
-  const auto& screens = scripted.backend->screensAtKeys;
+  const auto& screens = scripted.record.screensAtKeys;
   ASSERT_EQ(screens.size(), 3u);
   EXPECT_NE(screens[1].cells, screens[0].cells);  // scribbled over when 'q' was pressed
   EXPECT_EQ(screens[2].cells, screens[0].cells);  // drawn again in full after 'q'
@@ -209,7 +209,7 @@ TEST(HelpViewer, TheCallersTrapsStayLiveAndTheirKeysNeverReachTheViewer) {
   scripted.console.armTrap({key::F10}, [&] { ++menuRequests; });
   showHelp(scripted.console, numberedText(60), kIndent4, 1, 30);
   EXPECT_EQ(menuRequests, 2);
-  EXPECT_EQ(topLineOf(scripted.backend->screensAtKeys.back()), 3);
+  EXPECT_EQ(topLineOf(scripted.record.screensAtKeys.back()), 3);
 }
 
 TEST(HelpViewer, ATrapThatLeavesTheProgramEndsTheViewer) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scripted_backend.h"
+#include "scripted_console.h"
 #include "zo/platform/key_codes.h"
 
 namespace zo {
@@ -43,8 +43,7 @@ EditRun runEditor(LineEditorForm form, std::string text, std::vector<KeyCode> ke
   scripted.console.setColor(11, 1);
   scripted.console.locate(kHomeRow, kHomeColumn);
   LineEditor(scripted.console, form).edit(text);
-  return {text, scripted.backend->screensAtKeys.back(), scripted.backend->tones,
-          scripted.backend->keysLeft()};
+  return {text, scripted.record.screensAtKeys.back(), scripted.tones(), scripted.backend->keysLeft()};
 }
 
 int positionOf(const platform::Screen& screen) { return screen.cursorColumn - kHomeColumn; }
@@ -179,7 +178,7 @@ TEST(LineEditor, TheStartingModeHasTheThinCursorInBothForms) {
     scripted.console.locate(kHomeRow, kHomeColumn);
     std::string text = "12345";
     LineEditor(scripted.console, form).edit(text);
-    const auto& screens = scripted.backend->screensAtKeys;
+    const auto& screens = scripted.record.screensAtKeys;
     ASSERT_EQ(screens.size(), 5u);
     EXPECT_TRUE(thinCursor(screens[0]));
     EXPECT_TRUE(blockCursor(screens[1]));
@@ -229,7 +228,7 @@ TEST(LineEditor, TrappedKeysActBetweenKeysAndNeverReachTheEditor) {
   LineEditor(scripted.console).edit(text);
   EXPECT_EQ(helpShown, 1);
   EXPECT_EQ(text, "abxyz");
-  EXPECT_TRUE(scripted.backend->tones.empty());
+  EXPECT_TRUE(scripted.tones().empty());
 }
 
 }  // namespace

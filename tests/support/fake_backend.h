@@ -1,12 +1,17 @@
 #pragma once
 // An in-memory console backend for tests of anything that uses a TextConsole: keys are
 // given as a list, every present, tone, beep and event is recorded, and time is virtual.
-// A blocking wait with no keys left throws OutOfKeys, so a test never hangs.
+// A blocking wait with no keys left throws OutOfKeys, and so does a program that keeps looking
+// for keys long after the last one, so a test never hangs.
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <deque>
+#include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,6 +30,10 @@ class FakeBackend : public platform::ConsoleBackend {
     int beeps = 0;
     std::vector<std::pair<std::string, std::string>> events;
     std::vector<platform::WaitKind> keyRequests;  // the wait kind of every key taken
+    // The screen as the user saw it when each key was taken: the console presents the screen
+    // before every wait, so it is the last one presented.
+    std::vector<platform::Screen> screensAtKeys;
+    std::vector<std::size_t> keysTakenAtTones;  // how many keys had been taken at each tone
     double clock = 0;
     int suspends = 0, resumes = 0;
   };
@@ -35,11 +44,23 @@ class FakeBackend : public platform::ConsoleBackend {
   void addKeys(std::initializer_list<platform::KeyCode> keys) {
     for (platform::KeyCode key : keys) keys_.push_back(key);
   }
+  void addKeys(const std::vector<platform::KeyCode>& keys) {
+    for (platform::KeyCode key : keys) keys_.push_back(key);
+  }
   void addText(std::string_view text) {
     for (char c : text) keys_.push_back(static_cast<unsigned char>(c));
   }
   // A poll at this point finds nothing (the user has not typed yet); blocking waits skip it.
   void addGap() { keys_.push_back(std::nullopt); }
+
+  // Keys not taken yet (gaps not counted).
+  std::size_t keysLeft() const {
+    return static_cast<std::size_t>(
+        std::count_if(keys_.begin(), keys_.end(), [](const auto& key) { return key.has_value(); }));
+  }
+
+  // Looks that find nothing after the last key before the program counts as stuck.
+  static constexpr long kMostEmptyLooks = 100000;
 
   void present(const platform::Screen& screen, const platform::GraphicsCanvas*,
                platform::WaitKind why) override {
@@ -53,17 +74,21 @@ class FakeBackend : public platform::ConsoleBackend {
       if (!block) return std::nullopt;
     }
     if (keys_.empty()) {
-      if (block) throw OutOfKeys{};
+      if (block || ++emptyLooks_ > kMostEmptyLooks) throw OutOfKeys{};
       record_.clock += static_cast<double>(timeout.count()) / 1000.0;
       return std::nullopt;
     }
+    emptyLooks_ = 0;
     const platform::KeyCode key = *keys_.front();
     keys_.pop_front();
     record_.keyRequests.push_back(why);
+    record_.screensAtKeys.push_back(record_.presents.empty() ? platform::Screen{}
+                                                             : record_.presents.back().second);
     return key;
   }
   void tone(int frequencyHz, double clockTicks) override {
     record_.tones.emplace_back(frequencyHz, clockTicks);
+    record_.keysTakenAtTones.push_back(record_.keyRequests.size());
     record_.clock += clockTicks / 18.2;
   }
   void beep() override { ++record_.beeps; }
@@ -80,6 +105,7 @@ class FakeBackend : public platform::ConsoleBackend {
  private:
   Record& record_;
   std::deque<std::optional<platform::KeyCode>> keys_;
+  long emptyLooks_ = 0;
 };
 
 }  // namespace zo::test
