@@ -177,10 +177,18 @@ XTermSession::XTermSession(const std::vector<std::string>& xtermOptions, const s
   std::vector<std::string> argv = {"xterm"};
   argv.insert(argv.end(), xtermOptions.begin(), xtermOptions.end());
   argv.insert(argv.end(), {"-geometry", "80x25+0+0", "-e", "/bin/sh", "-c", shellCommand});
-  xterm_ = spawn(argv, logPath, display_);
+  // Under load an xterm started right after its server reported ready now and then ends with
+  // "Can't open display"; a fresh xterm on the same server then comes up.
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    xterm_ = spawn(argv, logPath, display_);
+    if (xterm_ <= 0) return;
+    waitUntil([&] { return xtermWindow().has_value() || !running(xterm_); }, 10s);
+    if (running(xterm_) && xtermWindow().has_value()) break;
+    stop(xterm_);
+    std::this_thread::sleep_for(200ms);
+  }
   if (xterm_ <= 0) return;
   // The pointer over the window gives it the keyboard (there is no window manager).
-  waitUntil([&] { return xtermWindow().has_value() || !running(xterm_); }, 10s);
   run("xdotool mousemove 20 20");
 }
 
