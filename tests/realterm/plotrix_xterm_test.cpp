@@ -133,24 +133,6 @@ Found findIn(const RgbImage& shot, const Area& area, const std::function<bool(st
   return found;
 }
 
-// ZO_REALTERM_SHOTS names a folder that gets the last screenshot of each wait, as a PPM file.
-void keepShot(const RgbImage& shot) {
-  const char* folder = std::getenv("ZO_REALTERM_SHOTS");
-  if (folder == nullptr || shot.width == 0) return;
-  static int number = 0;
-  const std::string path = std::string(folder) + "/plotrix-" + std::to_string(++number) + ".ppm";
-  std::string bytes = "P6\n" + std::to_string(shot.width) + " " + std::to_string(shot.height) + "\n255\n";
-  for (std::uint32_t p : shot.pixels) {
-    bytes += static_cast<char>(p >> 16);
-    bytes += static_cast<char>(p >> 8);
-    bytes += static_cast<char>(p);
-  }
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
 class PlotrixXTerm : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -207,7 +189,7 @@ class PlotrixXTerm : public ::testing::Test {
           return done(last);
         },
         limit);
-    keepShot(last);
+    keepShot(last, "plotrix");
     return last;
   }
 

@@ -290,4 +290,21 @@ std::optional<RgbImage> decodeXwd(const std::string& bytes) {
   return image;
 }
 
+void keepShot(const RgbImage& shot, const std::string& prefix) {
+  const char* folder = std::getenv("ZO_REALTERM_SHOTS");
+  if (folder == nullptr || shot.width == 0) return;
+  static int number = 0;
+  const std::string path = std::string(folder) + "/" + prefix + "-" + std::to_string(++number) + ".ppm";
+  std::string bytes = "P6\n" + std::to_string(shot.width) + " " + std::to_string(shot.height) + "\n255\n";
+  for (std::uint32_t p : shot.pixels) {
+    bytes += static_cast<char>(p >> 16);
+    bytes += static_cast<char>(p >> 8);
+    bytes += static_cast<char>(p);
+  }
+  if (FILE* f = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  }
+}
+
 }  // namespace zo::realterm::testing

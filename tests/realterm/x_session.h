@@ -64,4 +64,8 @@ std::optional<RgbImage> decodeXwd(const std::string& bytes);
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit);
 std::string readText(const std::string& path);
 
+// With ZO_REALTERM_SHOTS naming a folder, writes `shot` there as <prefix>-<n>.ppm, for a
+// person to look at after a failure; otherwise does nothing.
+void keepShot(const RgbImage& shot, const std::string& prefix);
+
 }  // namespace zo::realterm::testing

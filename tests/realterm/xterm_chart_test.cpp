@@ -112,24 +112,6 @@ bool isGreenOnBlack(std::uint32_t rgb) {
   return rgb == 0 || (std::abs(r - b) <= 1 && g > r);
 }
 
-// ZO_REALTERM_SHOTS names a folder that gets every last screenshot of a wait, as a PPM file.
-void keepShot(const RgbImage& shot) {
-  const char* folder = std::getenv("ZO_REALTERM_SHOTS");
-  if (folder == nullptr || shot.width == 0) return;
-  static int number = 0;
-  const std::string path = std::string(folder) + "/shot-" + std::to_string(++number) + ".ppm";
-  std::string bytes = "P6\n" + std::to_string(shot.width) + " " + std::to_string(shot.height) + "\n255\n";
-  for (std::uint32_t p : shot.pixels) {
-    bytes += static_cast<char>(p >> 16);
-    bytes += static_cast<char>(p >> 8);
-    bytes += static_cast<char>(p);
-  }
-  if (FILE* f = std::fopen(path.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-  }
-}
-
 class XTermChart : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,7 +153,7 @@ class XTermChart : public ::testing::Test {
     RgbImage last;
     struct Keep {
       RgbImage& image;
-      ~Keep() { keepShot(image); }
+      ~Keep() { keepShot(image, "shot"); }
     } keep{last};
     waitUntil(
         [&] {
