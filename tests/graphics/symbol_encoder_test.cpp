@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, SymbolEncoderTextColor,
 TEST(SymbolEncoder, TextCellsShowTheUnicodeEquivalentOfTheirCharacter) {
   GraphicsCanvas canvas;
   canvas.text(5, 1, std::string_view("\x01\xdb\xb3\0", 4), 15);
-  const SymbolRow& row = encodeSymbols(canvas, {.colors = SymbolColors::k16})[4];
+  const SymbolRow row = encodeSymbols(canvas, {.colors = SymbolColors::k16})[4];  // a copy: the grid is a temporary
   EXPECT_EQ(row[0].glyph, "\u263A");
   EXPECT_EQ(row[1].glyph, "\u2588");
   EXPECT_EQ(row[2].glyph, "\u2502");
