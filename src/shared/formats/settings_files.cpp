@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -137,9 +139,17 @@ void replaceFile(const std::filesystem::path& path, const std::string& bytes) {
 ChartDefaults loadChartDefaults(const std::filesystem::path& path) {
   ItemReader reader(readWholeFile(path), path, 7);
   ChartDefaults d;
+  int index = 0;
   for (float* item : {&d.priceAverage, &d.oexDowFactor, &d.shortDtoAverage, &d.longAverage, &d.shortAverage,
                       &d.envelopeFraction, &d.obOsFraction}) {
-    *item = static_cast<float>(reader.number());
+    const double value = reader.number();
+    ++index;
+    // Converting a double beyond the float range is undefined, and an infinite default would
+    // reach the chart's arithmetic: such a file is refused like any other unreadable one.
+    if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+      fail(kReadOperation, path, "value " + std::to_string(index) + " is too large for single precision");
+    }
+    *item = static_cast<float>(value);
   }
   return d;
 }
