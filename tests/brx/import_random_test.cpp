@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "byte_mutator.h"
 #include "test_support.h"
 
 namespace zo::brx {
@@ -24,46 +24,35 @@ const std::string kValidCsv =
     "2025-01-07,1700,1300,2950,1600,1250,655.25\n";
 
 const std::vector<std::string> kNastyPieces = {
-    std::string(1, '\0'), "\"", ",", "\r\n", "\n", "\r", " ", "-", "+", ".", "e", "1e999",
-    "-1e999", "1e39", "nan", "inf", "-0", "2049-12-31", "1949-12-31", "2025-02-30", "991231",
-    "000000", "2025-1-2", "99999999999999999999999999", "\xff", "\x1a", std::string(5000, '7'),
-    std::string(20000, ','), "\"" + std::string(2000, 'q'),
-};
-
-// Deterministic damage from the raw engine output, the same on every standard library.
-class Mutator {
- public:
-  explicit Mutator(std::uint32_t seed) : engine_(seed) {}
-  std::size_t below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(engine_()) % n; }
-
-  std::string mutate(std::string bytes) {
-    const std::size_t edits = 1 + below(3);
-    for (std::size_t i = 0; i < edits; ++i) {
-      const std::size_t at = below(bytes.size() + 1);
-      const std::string& piece = kNastyPieces[below(kNastyPieces.size())];
-      switch (below(5)) {
-        case 0:
-          if (!bytes.empty()) bytes[below(bytes.size())] ^= static_cast<char>(1 + below(255));
-          break;
-        case 1:
-          bytes.insert(at, 1, static_cast<char>(below(256)));
-          break;
-        case 2:
-          if (!bytes.empty()) bytes.erase(below(bytes.size()), 1 + below(6));
-          break;
-        case 3:
-          bytes.insert(at, piece);
-          break;
-        default:
-          if (!bytes.empty()) bytes.replace(below(bytes.size()), 1 + below(4), piece);
-          break;
-      }
-    }
-    return bytes;
-  }
-
- private:
-  std::mt19937 engine_;
+    std::string(1, '\0'),
+    "\"",
+    ",",
+    "\r\n",
+    "\n",
+    "\r",
+    " ",
+    "-",
+    "+",
+    ".",
+    "e",
+    "1e999",
+    "-1e999",
+    "1e39",
+    "nan",
+    "inf",
+    "-0",
+    "2049-12-31",
+    "1949-12-31",
+    "2025-02-30",
+    "991231",
+    "000000",
+    "2025-1-2",
+    "99999999999999999999999999",
+    "\xff",
+    "\x1a",
+    std::string(5000, '7'),
+    std::string(20000, ','),
+    "\"" + std::string(2000, 'q'),
 };
 
 bool isOneLine(const std::string& text) {
@@ -76,7 +65,7 @@ TEST(ImportRandom, DamagedCsvIsAppendedOrRefusedWithOneLineAndTheFileUntouched) 
   const std::filesystem::path file = dir / "BRX.NDX";
   // One record from the last trading day of 2024, so that the CSV's dates come after it.
   const std::string before = test::fileBytes({{241231, 1000, 2000, 3000, 1000, 2000, 600}});
-  Mutator mutator(20250102);
+  zo::test::ByteMutator mutator(20250102, kNastyPieces);
   int appended = 0;
   constexpr int kCases = 1500;
   for (int i = 0; i < kCases; ++i) {

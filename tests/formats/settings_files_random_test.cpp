@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "byte_mutator.h"
 #include "temp_dir.h"
 #include "zo/platform/platform_error.h"
 #include "zo/shared/settings_files.h"
@@ -25,52 +25,37 @@ const std::string kMem1 = "1250,0,\"\",\"\",\"E\",\"1\"\r\n";
 
 // Bytes that tend to upset a reader of quoted strings and free-format numbers.
 const std::vector<std::string> kNastyPieces = {
-    std::string(1, '\0'), "\"", ",", "\r\n", "\n", "\r", " ", "-", "+", ".", "e", "E", "D",
-    "1e999", "-1e999", "1e39", "-1e39", "1e-999", "4e38", "99999999999999999999999999999999",
-    "&H", "&HFFFF", "&O777", "%", "!", "#", "\xff", "\x1a", std::string(5000, '9'),
-    std::string(20000, 'x'), "\"" + std::string(3000, 'q'),
-};
-
-// Deterministic damage: the raw engine output (not a distribution) keeps the cases the same
-// on every standard library.
-class Mutator {
- public:
-  explicit Mutator(std::uint32_t seed) : engine_(seed) {}
-  std::size_t below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(engine_()) % n; }
-
-  std::string mutate(std::string bytes) {
-    const std::size_t edits = 1 + below(4);
-    for (std::size_t i = 0; i < edits; ++i) {
-      const std::size_t at = below(bytes.size() + 1);
-      switch (below(5)) {
-        case 0:  // flip bits of one byte
-          if (!bytes.empty()) bytes[below(bytes.size())] ^= static_cast<char>(1 + below(255));
-          break;
-        case 1:  // insert a random byte
-          bytes.insert(at, 1, static_cast<char>(below(256)));
-          break;
-        case 2:  // delete a run
-          if (!bytes.empty()) bytes.erase(below(bytes.size()), 1 + below(4));
-          break;
-        case 3:  // insert a nasty piece
-          bytes.insert(at, kNastyPieces[below(kNastyPieces.size())]);
-          break;
-        default:  // replace a run with a nasty piece
-          if (!bytes.empty()) bytes.replace(below(bytes.size()), 1 + below(3), kNastyPieces[below(kNastyPieces.size())]);
-          break;
-      }
-    }
-    return bytes;
-  }
-
-  std::string randomBytes() {
-    std::string bytes(below(64), '\0');
-    for (char& c : bytes) c = static_cast<char>(below(256));
-    return bytes;
-  }
-
- private:
-  std::mt19937 engine_;
+    std::string(1, '\0'),
+    "\"",
+    ",",
+    "\r\n",
+    "\n",
+    "\r",
+    " ",
+    "-",
+    "+",
+    ".",
+    "e",
+    "E",
+    "D",
+    "1e999",
+    "-1e999",
+    "1e39",
+    "-1e39",
+    "1e-999",
+    "4e38",
+    "99999999999999999999999999999999",
+    "&H",
+    "&HFFFF",
+    "&O777",
+    "%",
+    "!",
+    "#",
+    "\xff",
+    "\x1a",
+    std::string(5000, '9'),
+    std::string(20000, 'x'),
+    "\"" + std::string(3000, 'q'),
 };
 
 // Runs `load` on the file; true if it gave values. Fails the test on anything but values or a
@@ -95,17 +80,19 @@ constexpr int kCases = 2000;
 TEST(SettingsFilesRandom, DamagedDef1GivesFiniteValuesOrANamedError) {
   TempDir dir;
   const std::filesystem::path path = dir / "DEF1";
-  Mutator mutator(20261221);
+  test::ByteMutator mutator(20261221, kNastyPieces, {.maxEdits = 4, .maxErase = 4, .maxReplaced = 3});
   int accepted = 0;
   for (int i = 0; i < kCases; ++i) {
     const std::string bytes = i % 10 == 0 ? mutator.randomBytes() : mutator.mutate(kDef1);
     writeBytes(path, bytes);
     ChartDefaults defaults;
-    if (!acceptedOrRefusedCleanly(path, [&] { defaults = loadChartDefaults(path); }, bytes)) continue;
+    if (!acceptedOrRefusedCleanly(
+            path, [&] { defaults = loadChartDefaults(path); }, bytes))
+      continue;
     ++accepted;
-    for (float value : {defaults.priceAverage, defaults.oexDowFactor, defaults.shortDtoAverage,
-                        defaults.longAverage, defaults.shortAverage, defaults.envelopeFraction,
-                        defaults.obOsFraction}) {
+    for (float value :
+         {defaults.priceAverage, defaults.oexDowFactor, defaults.shortDtoAverage, defaults.longAverage,
+          defaults.shortAverage, defaults.envelopeFraction, defaults.obOsFraction}) {
       EXPECT_TRUE(std::isfinite(value)) << value << " from " << testing::PrintToString(bytes);
     }
   }
@@ -118,13 +105,15 @@ TEST(SettingsFilesRandom, DamagedDef1GivesFiniteValuesOrANamedError) {
 TEST(SettingsFilesRandom, DamagedMem1GivesValuesOrANamedError) {
   TempDir dir;
   const std::filesystem::path path = dir / "MEM1";
-  Mutator mutator(1250);
+  test::ByteMutator mutator(1250, kNastyPieces, {.maxEdits = 4, .maxErase = 4, .maxReplaced = 3});
   int accepted = 0;
   for (int i = 0; i < kCases; ++i) {
     const std::string bytes = i % 10 == 0 ? mutator.randomBytes() : mutator.mutate(kMem1);
     writeBytes(path, bytes);
     UserMemo memo;
-    if (!acceptedOrRefusedCleanly(path, [&] { memo = loadUserMemo(path); }, bytes)) continue;
+    if (!acceptedOrRefusedCleanly(
+            path, [&] { memo = loadUserMemo(path); }, bytes))
+      continue;
     ++accepted;
     // A text item never runs past the end of what was read.
     EXPECT_LE(memo.reservedText1.size() + memo.reservedText2.size() + memo.printerType.size() +
@@ -159,7 +148,8 @@ TEST(SettingsFilesRandom, HostileShapesAreAcceptedOrRefusedCleanly) {
     SCOPED_TRACE(item.what);
     writeBytes(path, item.def1);
     ChartDefaults defaults;
-    if (acceptedOrRefusedCleanly(path, [&] { defaults = loadChartDefaults(path); }, item.def1)) {
+    if (acceptedOrRefusedCleanly(
+            path, [&] { defaults = loadChartDefaults(path); }, item.def1)) {
       EXPECT_TRUE(std::isfinite(defaults.priceAverage) && std::isfinite(defaults.oexDowFactor));
     }
   }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "byte_mutator.h"
 #include "zo/platform/key_script.h"
 
 namespace zo::platform {
@@ -20,46 +20,33 @@ const std::string kValidScript =
     "<Up><Down><PgUp><PgDn><Home><End><Ins><Del><Printer 2 ready>\n";
 
 const std::vector<std::string> kNastyPieces = {
-    std::string(1, '\0'), "<", ">", "<<", ">>", "\n", "\r", "#", " ", ",", "<Code ", "<Code -1>",
-    "<Code 99999999999999999999>", "<Code 1e999>", "<Click 0,0>", "<Click 26,81>",
-    "<Click 99999999999,1>", "<Click 1,>", "<Printer 3 fault>", "<Printer 1>", "<Alt+>",
-    "<Ctrl+1>", "<F0>", "<F99999999999>", "\xff", std::string(500, 'x'),
+    std::string(1, '\0'),
+    "<",
+    ">",
+    "<<",
+    ">>",
+    "\n",
+    "\r",
+    "#",
+    " ",
+    ",",
+    "<Code ",
+    "<Code -1>",
+    "<Code 99999999999999999999>",
+    "<Code 1e999>",
+    "<Click 0,0>",
+    "<Click 26,81>",
+    "<Click 99999999999,1>",
+    "<Click 1,>",
+    "<Printer 3 fault>",
+    "<Printer 1>",
+    "<Alt+>",
+    "<Ctrl+1>",
+    "<F0>",
+    "<F99999999999>",
+    "\xff",
+    std::string(500, 'x'),
     "<" + std::string(3000, 'F'),
-};
-
-class Mutator {
- public:
-  explicit Mutator(std::uint32_t seed) : engine_(seed) {}
-  std::size_t below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(engine_()) % n; }
-
-  std::string mutate(std::string bytes) {
-    const std::size_t edits = 1 + below(3);
-    for (std::size_t i = 0; i < edits; ++i) {
-      const std::size_t at = below(bytes.size() + 1);
-      const std::string& piece = kNastyPieces[below(kNastyPieces.size())];
-      switch (below(5)) {
-        case 0:
-          if (!bytes.empty()) bytes[below(bytes.size())] ^= static_cast<char>(1 + below(255));
-          break;
-        case 1:
-          bytes.insert(at, 1, static_cast<char>(below(256)));
-          break;
-        case 2:
-          if (!bytes.empty()) bytes.erase(below(bytes.size()), 1 + below(6));
-          break;
-        case 3:
-          bytes.insert(at, piece);
-          break;
-        default:
-          if (!bytes.empty()) bytes.replace(below(bytes.size()), 1 + below(4), piece);
-          break;
-      }
-    }
-    return bytes;
-  }
-
- private:
-  std::mt19937 engine_;
 };
 
 int lineCount(const std::string& text) {
@@ -69,7 +56,7 @@ int lineCount(const std::string& text) {
 }
 
 TEST(KeyScriptRandom, DamagedScriptsGiveItemsOrAnErrorNamingALine) {
-  Mutator mutator(15104);
+  test::ByteMutator mutator(15104, kNastyPieces);
   int parsed = 0;
   constexpr int kCases = 2500;
   for (int i = 0; i < kCases; ++i) {
@@ -86,7 +73,8 @@ TEST(KeyScriptRandom, DamagedScriptsGiveItemsOrAnErrorNamingALine) {
         }
       }
     } catch (const KeyScriptError& error) {
-      EXPECT_NE(std::string(error.what()).find("line"), std::string::npos) << error.what() << " for " << shown;
+      EXPECT_NE(std::string(error.what()).find("line"), std::string::npos)
+          << error.what() << " for " << shown;
     } catch (const std::exception& error) {
       ADD_FAILURE() << "unexpected exception " << error.what() << " for " << shown;
     }
