@@ -177,20 +177,9 @@ class PlotrixXTerm : public ::testing::Test {
     inner_ = {text_.x + 1, text_.y + 1, text_.width - 2, text_.height - 2};
   }
 
-  // Screenshots until `done` holds for one, at most `limit`; the last one taken.
   RgbImage shootUntil(const std::function<bool(const RgbImage&)>& done,
                       std::chrono::milliseconds limit = 15s) {
-    RgbImage last;
-    waitUntil(
-        [&] {
-          auto shot = session_->screenshot();
-          if (!shot) return false;
-          last = std::move(*shot);
-          return done(last);
-        },
-        limit);
-    keepShot(last, "plotrix");
-    return last;
+    return session_->shootUntil(done, limit, "plotrix");
   }
 
   double blueShare(const RgbImage& shot) {

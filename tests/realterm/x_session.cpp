@@ -290,6 +290,21 @@ std::optional<RgbImage> decodeXwd(const std::string& bytes) {
   return image;
 }
 
+RgbImage XTermSession::shootUntil(const std::function<bool(const RgbImage&)>& done,
+                                  std::chrono::milliseconds limit, const std::string& prefix) {
+  RgbImage last;
+  waitUntil(
+      [&] {
+        auto shot = screenshot();
+        if (!shot) return false;
+        last = std::move(*shot);
+        return done(last);
+      },
+      limit);
+  keepShot(last, prefix);
+  return last;
+}
+
 void keepShot(const RgbImage& shot, const std::string& prefix) {
   const char* folder = std::getenv("ZO_REALTERM_SHOTS");
   if (folder == nullptr || shot.width == 0) return;

@@ -44,6 +44,10 @@ class XTermSession {
   std::string log() const;  // what Xvfb and xterm wrote on their error output
 
   std::optional<RgbImage> screenshot();
+  // Screenshots until `done` holds for one, at most `limit`; the last one taken, also kept
+  // for a person to look at (keepShot, named after `prefix`).
+  RgbImage shootUntil(const std::function<bool(const RgbImage&)>& done, std::chrono::milliseconds limit,
+                      const std::string& prefix);
   std::optional<WindowGeometry> xtermWindow();
   bool key(const std::string& keyName);  // an X key name, e.g. "Right" or "Escape"
   bool xtermRunning();

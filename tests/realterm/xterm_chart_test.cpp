@@ -147,23 +147,9 @@ class XTermChart : public ::testing::Test {
     return waitUntil([&] { return state() == wanted + "\n"; }, 10s);
   }
 
-  // Screenshots until `done` holds for one, at most `limit`; the last one taken.
   RgbImage shootUntil(const std::function<bool(const RgbImage&)>& done,
                       std::chrono::milliseconds limit = 10s) {
-    RgbImage last;
-    struct Keep {
-      RgbImage& image;
-      ~Keep() { keepShot(image, "shot"); }
-    } keep{last};
-    waitUntil(
-        [&] {
-          auto shot = session_->screenshot();
-          if (!shot) return false;
-          last = std::move(*shot);
-          return done(last);
-        },
-        limit);
-    return last;
+    return session_->shootUntil(done, limit, "shot");
   }
 
   int exitStatus() {
