@@ -132,7 +132,7 @@ std::vector<Fields> readBreadthCsvByHand(const std::string& text) {
 
 TEST(ExportImport, RealBreadthDataImportsExportsAndImportsAgainUnchanged) {
   ScratchDir dir;
-  const std::filesystem::path real = std::filesystem::path(ZO_SHARED_DATA_DIR) / "breadth.csv";
+  const std::filesystem::path real = std::filesystem::path(ZO_TEST_DATA_DIR) / "breadth.csv";
   test::CommandResult result = importFile(real, dir / "FIRST.NDX");
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string first = test::readBytes(dir / "FIRST.NDX");

@@ -9,7 +9,7 @@
 namespace zo::test {
 
 std::vector<DailyRecord> breadthRecords() {
-  const std::filesystem::path csv = std::filesystem::path(ZO_SHARED_DATA_DIR) / "breadth.csv";
+  const std::filesystem::path csv = std::filesystem::path(ZO_TEST_DATA_DIR) / "breadth.csv";
   std::ifstream in(csv);
   if (!in) throw std::runtime_error("cannot read " + csv.string());
   std::string line;

@@ -14,7 +14,7 @@ namespace {
 
 const std::vector<DailyRecord>& breadthDays() {
   static const std::vector<DailyRecord> days = [] {
-    const std::string path = std::string(ZO_SHARED_DATA_DIR) + "/breadth.csv";
+    const std::string path = std::string(ZO_TEST_DATA_DIR) + "/breadth.csv";
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path);
     std::vector<DailyRecord> records;

@@ -187,9 +187,9 @@ TEST(DailyFileDamagedTail, APartialRecordIsNotCountedAndTheNextWriteCompletesIt)
   EXPECT_EQ(file.readRecord(3), dayNumber(3));
 }
 
-// The first 630 days of the shared real breadth sample, dates as YYMMDD.
+// The first 630 days of the real breadth sample in tests/data, dates as YYMMDD.
 std::vector<DailyRecord> realDays() {
-  std::ifstream csv(std::string(ZO_SHARED_DATA_DIR) + "/breadth.csv");
+  std::ifstream csv(std::string(ZO_TEST_DATA_DIR) + "/breadth.csv");
   std::vector<DailyRecord> days;
   std::string line;
   std::getline(csv, line);  // header
