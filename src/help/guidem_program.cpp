@@ -1,5 +1,6 @@
 #include "help_programs.h"
 #include "zo/platform/program.h"
+#include "zo/shared/program_files.h"
 
 namespace zo::help {
 
@@ -14,7 +15,7 @@ void runGuidem(platform::Machine& machine) {
   const std::optional<TopicRange> topic = guidemTopic(static_cast<float>(machine.handOverValue));
   if (!topic) return;  // no such topic: nothing shown, no switch
   showHelp(machine.console, guidemHelpText(), kGuidemStyle, topic->first, topic->last);
-  machine.switchTo("VADOZ.EXE");
+  machine.switchTo(program_file::Vadoz);
 }
 
 }  // namespace zo::help

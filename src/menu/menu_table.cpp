@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "zo/shared/program_files.h"
+
 namespace zo::vadoz {
 namespace {
 
@@ -10,29 +12,29 @@ using enum ItemAction;
 // Within one menu the first letters choose: where two items share one, the letter moves to
 // the next of them in turn.
 constexpr std::array kChartItems{
-    MenuItem{"Current chart", StartProgram, "PLOTRIX.EXE", 1},
-    MenuItem{"History chart by date", StartProgram, "PLOTRIX.EXE", 2},
-    MenuItem{"History chart by record number", StartProgram, "PLOTRIX.EXE", 3},
+    MenuItem{"Current chart", StartProgram, program_file::Plotrix, 1},
+    MenuItem{"History chart by date", StartProgram, program_file::Plotrix, 2},
+    MenuItem{"History chart by record number", StartProgram, program_file::Plotrix, 3},
 };
 constexpr std::array kDataItems{
-    MenuItem{"Add new data", StartProgram, "KEYIN.EXE"},
-    MenuItem{"View data", StartProgram, "LISTER.EXE"},
-    MenuItem{"Edit data", StartProgram, "AMENDR.EXE"},
-    MenuItem{"Delete data", StartProgram, "PRUNER.EXE"},
+    MenuItem{"Add new data", StartProgram, program_file::Keyin},
+    MenuItem{"View data", StartProgram, program_file::Lister},
+    MenuItem{"Edit data", StartProgram, program_file::Amendr},
+    MenuItem{"Delete data", StartProgram, program_file::Pruner},
 };
 constexpr std::array kSetupItems{
-    MenuItem{"Defaults and printer", StartProgram, "SETVALS.EXE"},
+    MenuItem{"Defaults and printer", StartProgram, program_file::Setvals},
 };
 constexpr std::array kHelpItems{
-    MenuItem{"General information", StartProgram, "GUIDEM.EXE", 1},
-    MenuItem{"One day charts", StartProgram, "GUIDEM.EXE", 2},
-    MenuItem{"Three day charts", StartProgram, "GUIDEM.EXE", 3},
-    MenuItem{"Defaults", StartProgram, "GUIDEM.EXE", 4},
-    MenuItem{"Exit menu help", StartProgram, "GUIDEX.EXE"},
+    MenuItem{"General information", StartProgram, program_file::Guidem, 1},
+    MenuItem{"One day charts", StartProgram, program_file::Guidem, 2},
+    MenuItem{"Three day charts", StartProgram, program_file::Guidem, 3},
+    MenuItem{"Defaults", StartProgram, program_file::Guidem, 4},
+    MenuItem{"Exit menu help", StartProgram, program_file::Guidex},
 };
 constexpr std::array kExitItems{
     MenuItem{"To command prompt", LeaveToPrompt},
-    MenuItem{"First batch file (TASKRUNACH.BAT)", StartProgram, "TASKRUNA.EXE"},
+    MenuItem{"First batch file (TASKRUNACH.BAT)", StartProgram, program_file::Taskruna},
     MenuItem{"Second batch file (B_BATCH.BAT)", RunSecondBatch},
 };
 

@@ -5,14 +5,12 @@
 
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
+#include "zo/shared/screen_pieces.h"
 #include "zo/vadoz/menu_keys.h"
 #include "zo/vadoz/menu_screen.h"
 
 namespace zo::vadoz {
 namespace {
-
-constexpr int kRefusalHz = 999;
-constexpr double kRefusalTicks = 1;
 
 // "KEYIN.EXE" -> "KEYIN".
 std::string programName(std::string_view programFile) {
@@ -69,7 +67,7 @@ void runVadoz(platform::Machine& machine) {
       case KeyOutcome::Moved:
         break;
       case KeyOutcome::Refused:
-        console.tone(kRefusalHz, kRefusalTicks);
+        refusalTone(console);
         break;
       case KeyOutcome::Leave:
         return;

@@ -35,7 +35,7 @@ int runDemo(const CommandArgs& args, CommandIo& io) {
   }
 
   const std::vector<DailyRecord> records = demoRecords();
-  replaceFileAtomically(directory / "BRX.NDX", encodeRecords(records));
+  replaceFileContents(directory / "BRX.NDX", encodeRecords(records));
   // The suggested defaults and printer (type E on port 1), as brx init writes them.
   saveChartDefaults(ChartDefaults{}, directory / "DEF1");
   UserMemo memo;

@@ -28,7 +28,7 @@ int runExport(const CommandArgs& args, CommandIo& io) {
   }
   const std::string csv = exportCsv(decodeRecords(bytes));
   if (const auto out = parsed.options.find("--out"); out != parsed.options.end() && out->second != "-") {
-    replaceFileAtomically(out->second, csv);
+    replaceFileContents(out->second, csv);
   } else {
     io.out << csv;
     io.out.flush();

@@ -56,7 +56,7 @@ int runImport(const CommandArgs& args, CommandIo& io) {
     throw CommandFailure(csvName + ": " + error.what() + "; nothing written to " + file);
   }
   for (const DailyRecord& row : rows) appendRecord(bytes, row);
-  replaceFileAtomically(file, bytes);
+  replaceFileContents(file, bytes);
   io.out << file << ": " << rows.size() << (rows.size() == 1 ? " record" : " records") << " added, "
          << existing.size() + rows.size() << " in all\n";
   return kExitOk;

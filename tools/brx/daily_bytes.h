@@ -1,6 +1,6 @@
 #pragma once
-// The daily file's content as a whole: records to bytes and back, through the shared
-// record encoding.
+// How brx shows the numbers of daily records in messages and CSV. The records themselves go to
+// bytes and back through the shared record encoding (zo/shared/daily_file.h).
 
 #include <string>
 #include <string_view>
@@ -9,11 +9,6 @@
 #include "zo/shared/daily_file.h"
 
 namespace zo::brx {
-
-// The whole 28-byte records at the start of `bytes`; a shorter tail is left out.
-std::vector<DailyRecord> decodeRecords(std::string_view bytes);
-std::string encodeRecords(const std::vector<DailyRecord>& records);
-void appendRecord(std::string& bytes, const DailyRecord& record);
 
 // A number as the messages and the CSV show it: the shortest text that reads back exactly.
 std::string numberText(float value);

@@ -1,16 +1,20 @@
 #pragma once
-// Whole-file reads and the safe whole-file replacement: the new content goes to a temporary
-// file in the same directory, is flushed to the disk and renamed over the target, so a crash
-// or a full disk leaves either the old file or the new one, never a mixture.
+// brx reads its input files whole, through the suite's bounded reader, and writes whole files
+// through the suite's safe replacement.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
+
+#include "zo/shared/file_replace.h"
 
 namespace zo::brx {
 
-// Throws zo::platform::PlatformError naming the file and the system's reason.
-std::string readFileBytes(const std::filesystem::path& path);
-void replaceFileAtomically(const std::filesystem::path& path, std::string_view content);
+// The largest file brx reads: a daily file of this size holds 38 million days.
+constexpr std::uint64_t kMaxInputBytes = std::uint64_t{1} << 30;
+
+inline std::string readFileBytes(const std::filesystem::path& path) {
+  return readWholeFile(path, kMaxInputBytes, "open");
+}
 
 }  // namespace zo::brx

@@ -18,7 +18,6 @@ namespace {
 using platform::Machine;
 using platform::PrinterChannel;
 
-constexpr double kReadyWaitSeconds = 1.0;
 constexpr std::size_t kShownPortLength = 6;
 constexpr std::string_view kPrinterErrorEvent = "printer-error";
 
@@ -73,17 +72,6 @@ std::optional<std::string_view> printerDeviceFor(std::string_view printerPort) {
   if (printerPort == "1") return "LPT1:";
   if (printerPort == "2") return "LPT2:";
   return std::nullopt;
-}
-
-bool waitForReadyPrinter(Machine& machine, std::string_view printerPort) {
-  platform::TextConsole& console = machine.console;
-  for (;;) {
-    const std::optional<platform::KeyCode> key = console.pollKey();
-    if (!printerFault(machine, printerPort)) return true;
-    if (key == platform::key::Esc) return false;
-    console.beep();
-    console.pause(kReadyWaitSeconds);
-  }
 }
 
 PrintOutcome dumpPage(Machine& machine, const platform::GraphicsCanvas& canvas, std::string_view printerPort,

@@ -8,6 +8,7 @@
 #include "zo/plotrix/screen_text.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/numbers.h"
+#include "zo/shared/program_files.h"
 
 namespace zo::plotrix {
 
@@ -66,7 +67,7 @@ void chooseEndRecord(platform::Machine& machine, const DailyFile& file, ChartSta
       case EndRecordCheck::Valid:
         return;
       case EndRecordCheck::ToMenu:
-        machine.switchTo("VADOZ.EXE");
+        machine.switchTo(program_file::Vadoz);
       case EndRecordCheck::OutOfRange:
         showRangeMessage(console, start.recordLimit);
         // The current chart asks nothing, so asking again would repeat the same refusal.

@@ -6,6 +6,7 @@
 #include "zo/plotrix/date_search.h"
 #include "zo/plotrix/screen_text.h"
 #include "zo/shared/numbers.h"
+#include "zo/shared/screen_pieces.h"
 
 namespace zo::plotrix {
 
@@ -99,11 +100,7 @@ void showRangeMessage(TextConsole& console, std::int16_t recordLimit) {
 }
 
 void exitToMenuAfterKey(platform::Machine& machine) {
-  setForeground(machine.console, color::LightRed);
-  machine.console.writeLine("              Exiting, press a key");
-  setForeground(machine.console, color::LightCyan);
-  machine.console.readOneKey();
-  machine.switchTo("VADOZ.EXE");
+  pressKeyThenMenu(machine, "              Exiting, press a key");
 }
 
 }  // namespace zo::plotrix

@@ -7,6 +7,7 @@
 #include "zo/plotrix/menu_key.h"
 #include "zo/plotrix/screen_text.h"
 #include "zo/shared/numbers.h"
+#include "zo/shared/program_files.h"
 
 namespace zo::plotrix {
 
@@ -129,7 +130,7 @@ const chart::IndicatorInfo& runIndicatorMenu(platform::Machine& machine, chart::
     chart::settleEnvelopePercent(menu, key[0], context.settings);
     if (indicator != nullptr && indicator->asksPercent) console.writeLine(item(menu.envelopePercent));
 
-    if (key == "N" || key == std::string(1, kEsc)) machine.switchTo("VADOZ.EXE");
+    if (key == "N" || key == std::string(1, kEsc)) machine.switchTo(program_file::Vadoz);
     if (key == "S") {
       showFarewellScreen(console);
       throw platform::ProgramEnd{0};

@@ -2,20 +2,15 @@
 
 #include "zo/shared/settings_files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <limits>
+#include <system_error>
 #include <string>
 #include <string_view>
 
 #include "zo/platform/platform_error.h"
+#include "zo/shared/file_replace.h"
 #include "zo/shared/numbers.h"
 
 namespace zo {
@@ -28,12 +23,16 @@ constexpr const char* kWriteOperation = "write settings";
   throw platform::PlatformError(operation, path.string(), reason);
 }
 
-std::string readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(kReadOperation, path, errno == ENOENT ? "file not found" : std::strerror(errno));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) fail(kReadOperation, path, std::strerror(errno));
-  return bytes;
+// Settings files are a line or seven; anything near this size is not one.
+constexpr std::uint64_t kMaxSettingsBytes = 64 * 1024;
+
+std::string readSettingsFile(const std::filesystem::path& path) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)) ||
+      (std::filesystem::is_symlink(path, error) && !std::filesystem::exists(path, error))) {
+    fail(kReadOperation, path, "file not found");
+  }
+  return readWholeFile(path, kMaxSettingsBytes, kReadOperation);
 }
 
 // Reads items the way the settings files are read: blanks and line ends before an item are
@@ -103,41 +102,19 @@ std::string quoted(const std::string& item, const std::filesystem::path& path) {
   return '"' + item + '"';
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return false;
-    done += static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-// Replaces the file whole: a temporary file in the same directory, flushed to the disk and
-// renamed over the old one, so a failure at any point leaves the old file as it was.
-void replaceFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::path temporary = path;
-  temporary += ".tmp-" + std::to_string(::getpid());
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) fail(kWriteOperation, path, std::strerror(errno));
-  struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) (void)::fchmod(fd, old.st_mode & 07777);
-  const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-  const int writeError = errno;
-  const bool closed = ::close(fd) == 0;
-  const int closeError = errno;
-  if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    const int error = !written ? writeError : !closed ? closeError : errno;
-    ::unlink(temporary.c_str());
-    fail(kWriteOperation, path, std::strerror(error));
+// Replaces the file whole, so a failure at any point leaves the old file as it was.
+void replaceSettingsFile(const std::filesystem::path& path, const std::string& bytes) {
+  try {
+    replaceFileContents(path, bytes);
+  } catch (const platform::PlatformError& error) {
+    fail(kWriteOperation, path, error.reason());
   }
 }
 
 }  // namespace
 
 ChartDefaults loadChartDefaults(const std::filesystem::path& path) {
-  ItemReader reader(readWholeFile(path), path, 7);
+  ItemReader reader(readSettingsFile(path), path, 7);
   ChartDefaults d;
   int index = 0;
   for (float* item : {&d.priceAverage, &d.oexDowFactor, &d.shortDtoAverage, &d.longAverage, &d.shortAverage,
@@ -160,11 +137,11 @@ void saveChartDefaults(const ChartDefaults& d, const std::filesystem::path& path
                      d.envelopeFraction, d.obOsFraction}) {
     text += freeFormatSettings(item) + "\r\n";
   }
-  replaceFile(path, text);
+  replaceSettingsFile(path, text);
 }
 
 UserMemo loadUserMemo(const std::filesystem::path& path) {
-  ItemReader reader(readWholeFile(path), path, 6);
+  ItemReader reader(readSettingsFile(path), path, 6);
   UserMemo memo;
   memo.lastRecord = toInt16(reader.number());
   memo.reservedNumber = toInt16(reader.number());
@@ -180,7 +157,7 @@ void saveUserMemo(const UserMemo& memo, const std::filesystem::path& path) {
                            freeFormatSettings(memo.reservedNumber) + "," + quoted(memo.reservedText1, path) +
                            "," + quoted(memo.reservedText2, path) + "," + quoted(memo.printerType, path) +
                            "," + quoted(memo.printerPort, path) + "\r\n";
-  replaceFile(path, text);
+  replaceSettingsFile(path, text);
 }
 
 }  // namespace zo

@@ -6,15 +6,13 @@
 #include "zo/platform/screen.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/key_reader.h"
+#include "zo/shared/screen_pieces.h"
 
 namespace zo {
 namespace {
 
 namespace key = platform::key;
 using platform::KeyCode;
-
-constexpr int kToneHz = 999;
-constexpr double kToneTicks = 1.0;
 
 struct CursorLines {
   int first;
@@ -46,7 +44,7 @@ class EditSession {
  private:
   std::size_t lastColumn() const { return fieldLength_ == 0 ? 0 : fieldLength_ - 1; }
   bool blankAt(std::size_t position) const { return position < text_.size() && text_[position] == ' '; }
-  void refuse() { console_.tone(kToneHz, kToneTicks); }
+  void refuse() { refusalTone(console_); }
 
   void draw() {
     console_.showCursor(false);

@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zo {
@@ -25,6 +28,12 @@ using RecordBytes = std::array<std::uint8_t, kRecordSize>;
 
 RecordBytes encodeRecord(const DailyRecord& record);
 DailyRecord decodeRecord(const RecordBytes& bytes);
+
+// Many records at once, for the programs that read or rewrite the file whole: the whole
+// records at the start of `bytes` (a shorter tail is left out), and records to bytes.
+std::vector<DailyRecord> decodeRecords(std::string_view bytes);
+std::string encodeRecords(std::span<const DailyRecord> records);
+void appendRecord(std::string& bytes, const DailyRecord& record);
 
 // Every operation opens the file, does its one step and closes it again. Failures throw
 // zo::platform::PlatformError naming the operation, the file and the reason.

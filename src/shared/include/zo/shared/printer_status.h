@@ -19,4 +19,9 @@ int printerIndexOf(std::string_view port);
 // a printer that says it is busy or out of paper is not at fault.
 bool printerFault(platform::Machine& machine, std::string_view port);
 
+// The wait for a ready printer before anything is sent: while the printer of `port` reports a
+// fault, one beep and a pause of a second (a key ends it early), nothing shown. True once the
+// printer is ready; false when Esc was pressed while it was not.
+bool waitForReadyPrinter(platform::Machine& machine, std::string_view port);
+
 }  // namespace zo

@@ -5,22 +5,11 @@
 #include <string_view>
 
 #include "zo/platform/text_console.h"
+#include "zo/shared/colors.h"
 
 namespace zo::plotrix {
 
-constexpr int kScreenBackground = 1;
-
-// Colour numbers as the screens use them (PC colours).
-namespace color {
-constexpr int Red = 4;
-constexpr int LightGrey = 7;
-constexpr int LightBlue = 9;
-constexpr int LightGreen = 10;
-constexpr int LightCyan = 11;
-constexpr int LightRed = 12;
-constexpr int Yellow = 14;
-constexpr int BrightWhite = 15;
-}  // namespace color
+constexpr int kScreenBackground = color::Blue;
 
 void setForeground(platform::TextConsole& console, int foreground);
 

@@ -39,8 +39,4 @@ PrintOutcome dumpLaser(platform::Machine& machine, const platform::GraphicsCanva
 PrintOutcome dumpPage(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
                       std::string_view printerPort, const DumpFormat& format);
 
-// Until the printer of the port reports no fault: a beep and a pause of a second (ended early
-// by a key) each round. False when Esc was pressed while it was not ready.
-bool waitForReadyPrinter(platform::Machine& machine, std::string_view printerPort);
-
 }  // namespace zo::chart

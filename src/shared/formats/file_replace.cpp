@@ -1,0 +1,179 @@
+#include "zo/shared/file_replace.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "zo/platform/platform_error.h"
+
+namespace zo {
+namespace {
+
+constexpr std::string_view kTemplateTail = "XXXXXX";
+
+[[noreturn]] void fail(const char* operation, const std::filesystem::path& path, const std::string& reason) {
+  throw platform::PlatformError(operation, path.string(), reason);
+}
+
+[[noreturn]] void failWithErrno(const char* operation, const std::filesystem::path& path, int error) {
+  fail(operation, path, std::strerror(error));
+}
+
+std::string kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a directory, not a file";
+  if (S_ISFIFO(mode)) return "is a pipe (FIFO), not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+  if (S_ISSOCK(mode)) return "is a socket, not a file";
+  return "is not a regular file";
+}
+
+// The file a replacement writes: through symbolic links to the file they name.
+std::filesystem::path resolvedTarget(const std::filesystem::path& target) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(target, error)) return target;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
+  if (error) failWithErrno("follow the link", target, error.value());
+  return resolved;
+}
+
+std::filesystem::path directoryOf(const std::filesystem::path& path) {
+  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// A file created here gets the permissions an ordinary new file would get.
+mode_t newFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+class TemporaryFile final : public FileSink {
+ public:
+  TemporaryFile(const std::filesystem::path& target, mode_t mode) : target_(target) {
+    std::string name = (directoryOf(target) / ("." + target.filename().string() +
+                                               std::string(kReplacementMarker) + std::string(kTemplateTail)))
+                           .string();
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) failWithErrno("create a temporary file beside", target, errno);
+    path_ = name;
+    if (::fchmod(fd_, mode) != 0) failWithErrno("set the permissions of", path_, errno);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+
+  void write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) failWithErrno("write", target_, errno);
+      if (put == 0) fail("write", target_, "the disk takes no more bytes");
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+  }
+
+  // Flushes, closes and renames the temporary file over the target.
+  void commit() {
+    if (::fsync(fd_) != 0) failWithErrno("write", target_, errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) failWithErrno("write", target_, errno);
+    if (::rename(path_.c_str(), target_.c_str()) != 0) failWithErrno("replace", target_, errno);
+    path_.clear();
+    // The rename itself reaches the disk with the directory.
+    const int directory = ::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+      ::fsync(directory);
+      ::close(directory);
+    }
+  }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+void replaceFile(const std::filesystem::path& target, const std::function<void(FileSink&)>& writeContent) {
+  const std::filesystem::path path = resolvedTarget(target);
+  struct stat existing {};
+  mode_t mode = newFileMode();
+  if (::stat(path.c_str(), &existing) == 0) {
+    if (!S_ISREG(existing.st_mode)) fail("replace", target, kindOf(existing.st_mode));
+    mode = existing.st_mode & 07777;
+  } else if (errno != ENOENT) {
+    failWithErrno("replace", target, errno);
+  }
+  TemporaryFile temporary(path, mode);
+  writeContent(temporary);
+  temporary.commit();
+}
+
+void replaceFileContents(const std::filesystem::path& target, std::string_view content) {
+  replaceFile(target, [content](FileSink& sink) { sink.write(content); });
+}
+
+std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation) {
+  // O_NONBLOCK: opening a FIFO nobody writes to must not wait.
+  int fd;
+  do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ELOOP) fail(operation, path, "the name is a loop of symbolic links");
+    failWithErrno(operation, path, errno);
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) failWithErrno(operation, path, errno);
+  if (!S_ISREG(info.st_mode)) fail(operation, path, kindOf(info.st_mode));
+  const auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size > maxBytes) {
+    fail(operation, path,
+         "the file is too large (" + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) +
+             ")");
+  }
+  std::string content(static_cast<std::size_t>(size), '\0');
+  std::size_t done = 0;
+  for (;;) {
+    if (done == content.size()) {
+      // A file that grew while it was read: take one more byte to see whether it did.
+      if (content.size() >= maxBytes) break;
+      content.resize(done + 1);
+    }
+    const ssize_t got = ::read(fd, content.data() + done, content.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failWithErrno(operation, path, errno);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  content.resize(done);
+  return content;
+}
+
+void removeStaleReplacements(const std::filesystem::path& target) {
+  const std::filesystem::path path = resolvedTarget(target);
+  const std::string prefix = "." + path.filename().string() + std::string(kReplacementMarker);
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directoryOf(path), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != prefix.size() + kTemplateTail.size() || name.compare(0, prefix.size(), prefix) != 0)
+      continue;
+    std::error_code ignored;
+    if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored))
+      std::filesystem::remove(entry.path(), ignored);
+  }
+}
+
+}  // namespace zo

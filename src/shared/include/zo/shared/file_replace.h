@@ -1,0 +1,44 @@
+#pragma once
+// Whole files: the bounded reader, and the safe whole-file replacement every writer of a whole
+// file uses (settings files, the daily file's rewrites, brx). The new content goes to a
+// temporary file beside the target, is flushed to the disk and renamed over the target, and
+// the directory is flushed: an interruption at any moment leaves the old file or the new one.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zo {
+
+// The temporary files of a replacement: ".NAME.zo-XXXXXX" beside the file NAME.
+inline constexpr std::string_view kReplacementMarker = ".zo-";
+
+// Where the new content of a replacement goes.
+class FileSink {
+ public:
+  virtual ~FileSink() = default;
+  // Writes all of `bytes`; throws PlatformError naming the target on failure (a full disk).
+  virtual void write(std::string_view bytes) = 0;
+};
+
+// Replaces `target` with what `writeContent` writes into the sink. A symbolic link is
+// followed: its target is replaced and the link stays. A missing target is created with an
+// ordinary new file's permissions; an existing one keeps its permissions. A target that
+// exists and is not a regular file (a directory, a device, a FIFO) is refused. If
+// `writeContent` throws, the temporary file is removed and the target is untouched.
+// Failures throw zo::platform::PlatformError naming the target and the reason.
+void replaceFile(const std::filesystem::path& target, const std::function<void(FileSink&)>& writeContent);
+void replaceFileContents(const std::filesystem::path& target, std::string_view content);
+
+// The whole content of a regular file of at most `maxBytes` bytes. A missing file, a
+// directory, a FIFO or device (never waited on), and a larger file are refused with a
+// PlatformError of `operation` naming the file.
+std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes,
+                          const char* operation = "read");
+
+// Removes the temporary files an interrupted replacement of `target` left beside it.
+void removeStaleReplacements(const std::filesystem::path& target);
+
+}  // namespace zo

@@ -1,0 +1,37 @@
+#pragma once
+// Pieces every program's screens are made of: the title with its version label, the status
+// bar on the bottom row, the refusal tone, and the "press a key, back to the menu" ending.
+
+#include <string_view>
+
+namespace zo::platform {
+class TextConsole;
+struct Machine;
+}  // namespace zo::platform
+
+namespace zo {
+
+// The version label every title carries, in light blue.
+inline constexpr std::string_view kVersionLabel = "(201.01)";
+// The refusal tone of a key a menu-like screen does not take: 999 Hz for one clock tick.
+inline constexpr int kRefusalToneHz = 999;
+inline constexpr double kRefusalToneTicks = 1;
+
+// Writes `title` at the cursor in colour `foreground` on `background`, then " (201.01)" in
+// light blue, then sets the colour back to `foreground` on `background`. No line end.
+void writeTitle(platform::TextConsole& console, std::string_view title, int foreground, int background);
+
+// The status bar: the four texts one after another on row 25 from column 1 in `foreground`
+// on `background`, padded with blanks to column 80 without scrolling; then the colour is
+// set to `afterForeground` on `afterBackground` (the screen's own colours).
+void statusLine(platform::TextConsole& console, std::string_view a, std::string_view b, std::string_view c,
+                std::string_view d, int foreground, int background, int afterForeground, int afterBackground);
+
+// The 999 Hz tone for one clock tick.
+void refusalTone(platform::TextConsole& console);
+
+// Writes `message` as a line in light red, sets light cyan on blue, waits for one key and
+// switches to the main menu. Never returns.
+[[noreturn]] void pressKeyThenMenu(platform::Machine& machine, std::string_view message);
+
+}  // namespace zo

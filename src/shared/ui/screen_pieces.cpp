@@ -1,0 +1,43 @@
+#include "zo/shared/screen_pieces.h"
+
+#include <string>
+
+#include "zo/platform/program.h"
+#include "zo/platform/screen.h"
+#include "zo/platform/text_console.h"
+#include "zo/shared/colors.h"
+#include "zo/shared/program_files.h"
+
+namespace zo {
+
+void writeTitle(platform::TextConsole& console, std::string_view title, int foreground, int background) {
+  console.setColor(foreground, background);
+  console.write(title);
+  console.setColor(color::LightBlue, background);
+  console.write(" " + std::string(kVersionLabel));
+  console.setColor(foreground, background);
+}
+
+void statusLine(platform::TextConsole& console, std::string_view a, std::string_view b, std::string_view c,
+                std::string_view d, int foreground, int background, int afterForeground,
+                int afterBackground) {
+  std::string bar = std::string(a) + std::string(b) + std::string(c) + std::string(d);
+  const auto width = static_cast<std::size_t>(platform::kColumns);
+  bar.resize(width, ' ');  // a longer bar is cut at column 80, where the row ends anyway
+  console.setColor(foreground, background);
+  console.locate(platform::kRows, 1);
+  console.write(bar);
+  console.setColor(afterForeground, afterBackground);
+}
+
+void refusalTone(platform::TextConsole& console) { console.tone(kRefusalToneHz, kRefusalToneTicks); }
+
+void pressKeyThenMenu(platform::Machine& machine, std::string_view message) {
+  machine.console.setColor(color::LightRed, color::Blue);
+  machine.console.writeLine(message);
+  machine.console.setColor(color::LightCyan, color::Blue);
+  machine.console.readOneKey();
+  machine.switchTo(program_file::Vadoz);
+}
+
+}  // namespace zo
