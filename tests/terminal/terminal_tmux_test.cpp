@@ -123,7 +123,8 @@ TEST_P(EndingSignal, RestoresTheTerminalAndEndsTheProgramByTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(TerminatingAndFatal, EndingSignal,
                          ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
-                                           SIGFPE),
+                                           SIGFPE, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGXFSZ,
+                                           SIGPROF),
                          [](const ::testing::TestParamInfo<int>& caseInfo) {
                            return std::string("SIG") + sigabbrev_np(caseInfo.param);
                          });

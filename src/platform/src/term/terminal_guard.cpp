@@ -10,10 +10,13 @@
 namespace zo::platform::term::guard {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kHandledSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT,
-                                   SIGBUS,  SIGFPE, SIGILL, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kSignalCount = sizeof kHandledSignals / sizeof kHandledSignals[0];
+// Every signal whose default action ends the process (SIGKILL aside, which cannot be caught):
+// each one gives the terminal back first. The real-time signals end it too; arm() adds them.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,    SIGUSR1, SIGUSR2, SIGPIPE,
+                                  SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
+                                  SIGSTKFLT};
+constexpr int kSignalSlots = 65;  // signal numbers 1 to 64
 
 // Everything a signal handler touches: plain data, written before the handlers go in.
 volatile sig_atomic_t gArmed = 0;
@@ -25,7 +28,8 @@ int gFd = -1;
 termios gSaved{};
 termios gRawMode{};
 int gPipe[2] = {-1, -1};
-struct sigaction gPrevious[kSignalCount];
+struct sigaction gPrevious[kSignalSlots];
+bool gHeld[kSignalSlots] = {};
 bool gAtExitRegistered = false;
 
 void writeAll(const char* bytes, std::size_t size) {
@@ -127,13 +131,17 @@ void arm(int fd, const termios& saved, const termios& raw) {
   gRawMode = raw;
   gResized = 0;
   gContinued = 0;
-  if (!gArmed) {
-    for (int i = 0; i < kSignalCount; ++i) ::sigaction(kHandledSignals[i], nullptr, &gPrevious[i]);
-  }
-  for (int sig : kEndingSignals) install(sig, onEndingSignal);
-  install(SIGTSTP, onStop);
-  install(SIGCONT, onContinue);
-  install(SIGWINCH, onResize);
+  const auto take = [](int sig, void (*handler)(int)) {
+    if (sig <= 0 || sig >= kSignalSlots) return;
+    if (!gHeld[sig]) ::sigaction(sig, nullptr, &gPrevious[sig]);
+    gHeld[sig] = true;
+    install(sig, handler);
+  };
+  for (int sig : kEndingSignals) take(sig, onEndingSignal);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig, onEndingSignal);
+  take(SIGTSTP, onStop);
+  take(SIGCONT, onContinue);
+  take(SIGWINCH, onResize);
   gArmed = 1;
   if (!gAtExitRegistered) {
     std::atexit(atExit);
@@ -148,7 +156,10 @@ void disarm() {
   if (!gArmed) return;
   gArmed = 0;
   gRawActive = 0;
-  for (int i = 0; i < kSignalCount; ++i) ::sigaction(kHandledSignals[i], &gPrevious[i], nullptr);
+  for (int sig = 1; sig < kSignalSlots; ++sig) {
+    if (gHeld[sig]) ::sigaction(sig, &gPrevious[sig], nullptr);
+    gHeld[sig] = false;
+  }
 }
 
 int wakeFd() { return gPipe[0]; }

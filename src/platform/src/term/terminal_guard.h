@@ -1,8 +1,9 @@
 #pragma once
-// Gives the terminal back on every way out of the process: normal exit (atexit), the
-// terminating signals (SIGTERM, SIGHUP, SIGINT, SIGQUIT) and the fatal ones (SIGSEGV,
-// SIGABRT, SIGBUS, SIGFPE, SIGILL), which restore with async-signal-safe writes and
-// tcsetattr and then take their default action. SIGTSTP restores and stops; SIGCONT takes
+// Gives the terminal back on every way out of the process: normal exit (atexit) and every
+// signal whose default action ends the process (SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1,
+// SIGUSR2, SIGALRM, SIGPIPE, the real-time signals, ... and the fatal ones SIGSEGV, SIGABRT,
+// SIGBUS, SIGFPE, SIGILL), which restore with async-signal-safe writes and tcsetattr and then
+// take their default action. SIGTSTP restores and stops; SIGCONT takes
 // the terminal again and asks for a full redraw. SIGWINCH asks for a redraw. Both requests
 // arrive through a self-pipe that the key wait watches.
 
