@@ -1,0 +1,145 @@
+// The safe whole-file replacement and the bounded whole-file reader.
+
+#include "zo/shared/file_replace.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+#include "zo/platform/platform_error.h"
+
+namespace zo {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PlatformError;
+
+using test::readBytes;
+using test::writeBytes;
+
+// Every name in the directory, to see that no temporary file stayed behind.
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+template <typename Step>
+std::string refusalOf(Step step) {
+  try {
+    step();
+  } catch (const PlatformError& error) {
+    return error.what();
+  }
+  return "not refused";
+}
+
+TEST(ReplaceFile, NewContentReplacesTheOldAndKeepsItsPermissions) {
+  test::TempDir dir;
+  writeBytes(dir / "BRX.NDX", "old");
+  ::chmod((dir / "BRX.NDX").c_str(), 0640);
+  replaceFileContents(dir / "BRX.NDX", "new content");
+  EXPECT_EQ(readBytes(dir / "BRX.NDX"), "new content");
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "BRX.NDX").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"BRX.NDX"});
+}
+
+TEST(ReplaceFile, AMissingFileIsCreated) {
+  test::TempDir dir;
+  replaceFile(dir / "DEF1", [](FileSink& sink) {
+    sink.write("30\r\n");
+    sink.write("8.5\r\n");
+  });
+  EXPECT_EQ(readBytes(dir / "DEF1"), "30\r\n8.5\r\n");
+}
+
+TEST(ReplaceFile, ALinkStaysAndTheFileItNamesIsReplaced) {
+  test::TempDir dir;
+  fs::create_directory(dir / "data");
+  writeBytes(dir / "data" / "real.ndx", "old");
+  fs::create_symlink("data/real.ndx", dir / "BRX.NDX");
+  replaceFileContents(dir / "BRX.NDX", "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "BRX.NDX"));
+  EXPECT_EQ(readBytes(dir / "data" / "real.ndx"), "new");
+  EXPECT_EQ(namesIn(dir / "data"), std::vector<std::string>{"real.ndx"});
+}
+
+TEST(ReplaceFile, ATargetThatIsNoRegularFileIsRefusedAndLeftAlone) {
+  test::TempDir dir;
+  fs::create_directory(dir / "BRX.NDX");
+  ASSERT_EQ(::mkfifo((dir / "MEM1").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir / "DEF1");
+  const struct {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"BRX.NDX", "is a directory, not a file"},
+               {"MEM1", "is a pipe (FIFO), not a file"},
+               {"DEF1", "is a device, not a file"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(refusalOf([&] { replaceFileContents(dir / c.name, "x"); }),
+              "replace " + (dir / c.name).string() + ": " + c.reason);
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "BRX.NDX"));
+  EXPECT_TRUE(fs::is_fifo(dir / "MEM1"));
+  EXPECT_TRUE(fs::is_symlink(dir / "DEF1"));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BRX.NDX", "DEF1", "MEM1"}));
+}
+
+TEST(ReplaceFile, AWriterThatFailsLeavesTheOldFileAndNoTemporary) {
+  test::TempDir dir;
+  writeBytes(dir / "BRX.NDX", "old");
+  EXPECT_THROW(replaceFile(dir / "BRX.NDX",
+                           [](FileSink& sink) {
+                             sink.write("half of it");
+                             throw std::runtime_error("interrupted");
+                           }),
+               std::runtime_error);
+  EXPECT_EQ(readBytes(dir / "BRX.NDX"), "old");
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"BRX.NDX"});
+}
+
+TEST(ReadWholeFile, ReadsARegularFileAndRefusesWhatIsNone) {
+  test::TempDir dir;
+  writeBytes(dir / "BRX.TXT", "0123456789");
+  EXPECT_EQ(readWholeFile(dir / "BRX.TXT", 10), "0123456789");
+  EXPECT_EQ(refusalOf([&] { readWholeFile(dir / "BRX.TXT", 9); }),
+            "read " + (dir / "BRX.TXT").string() + ": the file is too large (10 bytes, at most 9)");
+  EXPECT_EQ(refusalOf([&] { readWholeFile(dir / "missing", 10, "open"); }),
+            "open " + (dir / "missing").string() + ": No such file or directory");
+  fs::create_directory(dir / "folder");
+  EXPECT_EQ(refusalOf([&] { readWholeFile(dir / "folder", 10); }),
+            "read " + (dir / "folder").string() + ": is a directory, not a file");
+  // Nobody writes to this pipe: the read is refused at once instead of waiting for ever.
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(refusalOf([&] { readWholeFile(dir / "pipe", 10); }),
+            "read " + (dir / "pipe").string() + ": is a pipe (FIFO), not a file");
+  fs::create_symlink("loop", dir / "loop");
+  EXPECT_EQ(refusalOf([&] { readWholeFile(dir / "loop", 10); }),
+            "read " + (dir / "loop").string() + ": the name is a loop of symbolic links");
+}
+
+TEST(RemoveStaleReplacements, RemovesOnlyTheTemporariesOfThatFile) {
+  test::TempDir dir;
+  for (const char* name :
+       {"BRX.NDX", ".BRX.NDX.zo-a1B2c3", ".BRX.NDX.zo-short", ".MEM1.zo-a1B2c3", "BRX.NDX.zo-a1B2c3"}) {
+    writeBytes(dir / name, "x");
+  }
+  fs::create_directory(dir / ".BRX.NDX.zo-dir123");
+  removeStaleReplacements(dir / "BRX.NDX");
+  EXPECT_EQ(namesIn(dir.path()),
+            (std::vector<std::string>{".BRX.NDX.zo-dir123", ".BRX.NDX.zo-short", ".MEM1.zo-a1B2c3", "BRX.NDX",
+                                      "BRX.NDX.zo-a1B2c3"}));
+}
+
+}  // namespace
+}  // namespace zo
