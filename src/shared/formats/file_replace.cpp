@@ -53,13 +53,29 @@ mode_t newFileMode() {
 
 class TemporaryFile final : public FileSink {
  public:
-  TemporaryFile(const std::filesystem::path& target, mode_t mode) : target_(target) {
-    std::string name = (directoryOf(target) / ("." + target.filename().string() +
-                                               std::string(kReplacementMarker) + std::string(kTemplateTail)))
-                           .string();
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) failWithErrno("create a temporary file beside", target, errno);
-    path_ = name;
+  // A fresh name made from the target's (".NAME.zo-XXXXXX"), or `fixedName` when given.
+  TemporaryFile(const std::filesystem::path& target, mode_t mode, std::string_view fixedName)
+      : target_(target) {
+    if (fixedName.empty()) {
+      std::string name =
+          (directoryOf(target) /
+           ("." + target.filename().string() + std::string(kReplacementMarker) + std::string(kTemplateTail)))
+              .string();
+      fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+      if (fd_ < 0) failWithErrno("create a temporary file beside", target, errno);
+      path_ = name;
+    } else {
+      const std::filesystem::path name = directoryOf(target) / fixedName;
+      struct stat left {};
+      if (::lstat(name.c_str(), &left) == 0) {
+        // A leftover is replaced; a link is removed, never written through.
+        if (!S_ISREG(left.st_mode) && !S_ISLNK(left.st_mode)) fail("replace", name, kindOf(left.st_mode));
+        if (::unlink(name.c_str()) != 0) failWithErrno("replace", name, errno);
+      }
+      fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+      if (fd_ < 0) failWithErrno("create", name, errno);
+      path_ = name;
+    }
     if (::fchmod(fd_, mode) != 0) failWithErrno("set the permissions of", path_, errno);
   }
   TemporaryFile(const TemporaryFile&) = delete;
@@ -103,7 +119,10 @@ class TemporaryFile final : public FileSink {
 
 }  // namespace
 
-void replaceFile(const std::filesystem::path& target, const std::function<void(FileSink&)>& writeContent) {
+namespace {
+
+void replace(const std::filesystem::path& target, std::string_view temporaryName,
+             const std::function<void(FileSink&)>& writeContent) {
   const std::filesystem::path path = resolvedTarget(target);
   struct stat existing {};
   mode_t mode = newFileMode();
@@ -113,9 +132,20 @@ void replaceFile(const std::filesystem::path& target, const std::function<void(F
   } else if (errno != ENOENT) {
     failWithErrno("replace", target, errno);
   }
-  TemporaryFile temporary(path, mode);
+  TemporaryFile temporary(path, mode, temporaryName);
   writeContent(temporary);
   temporary.commit();
+}
+
+}  // namespace
+
+void replaceFile(const std::filesystem::path& target, const std::function<void(FileSink&)>& writeContent) {
+  replace(target, {}, writeContent);
+}
+
+void replaceFileThrough(const std::filesystem::path& target, std::string_view temporaryName,
+                        const std::function<void(FileSink&)>& writeContent) {
+  replace(target, temporaryName, writeContent);
 }
 
 void replaceFileContents(const std::filesystem::path& target, std::string_view content) {

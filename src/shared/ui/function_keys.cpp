@@ -13,35 +13,50 @@ void FunctionKeys::arm(platform::KeyCode key, Action action) {
   arm(platform::TrapKey{key}, std::move(action));
 }
 
-void FunctionKeys::arm(platform::TrapKey lockState, Action action) {
-  Entry& entry = entries_[lockState.key];
+void FunctionKeys::arm(platform::TrapKey keyWithLocks, Action action) {
+  const EntryKey entryKey{keyWithLocks.key, keyWithLocks.capsLock, keyWithLocks.numLock};
+  Entry& entry = entries_[entryKey];
   entry.action = std::move(action);
   if (entry.trap < 0) {
     // One trap a key for the whole run; it calls whatever action the key has now.
-    const platform::KeyCode key = lockState.key;
-    entry.trap = machine_.console.armTrap(lockState, [this, key] {
-      const auto found = entries_.find(key);
+    entry.trap = machine_.console.armTrap(keyWithLocks, [this, entryKey] {
+      const auto found = entries_.find(entryKey);
       if (found == entries_.end() || !found->second.action) return;
       const Action current = found->second.action;  // a copy: the action may re-arm its key
       current();
     });
   }
-  setLive(lockState.key, true);
+  entry.live = true;
+  machine_.console.setTrapEnabled(entry.trap, true);
+}
+
+void FunctionKeys::armInEveryLockState(platform::KeyCode key, const Action& action) {
+  for (const bool caps : {false, true}) {
+    for (const bool num : {false, true}) arm(platform::TrapKey{key, caps, num}, action);
+  }
 }
 
 void FunctionKeys::setLive(platform::KeyCode key, bool live) {
-  const auto found = entries_.find(key);
-  if (found == entries_.end()) return;
-  found->second.live = live;
-  machine_.console.setTrapEnabled(found->second.trap, live);
+  for (auto& [entryKey, entry] : entries_) {
+    if (std::get<0>(entryKey) != key) continue;
+    entry.live = live;
+    machine_.console.setTrapEnabled(entry.trap, live);
+  }
 }
 
 bool FunctionKeys::isLive(platform::KeyCode key) const {
-  const auto found = entries_.find(key);
-  return found != entries_.end() && found->second.live;
+  for (const auto& [entryKey, entry] : entries_) {
+    if (std::get<0>(entryKey) == key && entry.live) return true;
+  }
+  return false;
 }
 
-bool FunctionKeys::isArmed(platform::KeyCode key) const { return entries_.contains(key); }
+bool FunctionKeys::isArmed(platform::KeyCode key) const {
+  for (const auto& [entryKey, entry] : entries_) {
+    if (std::get<0>(entryKey) == key) return true;
+  }
+  return false;
+}
 
 FunctionKeys::Action FunctionKeys::helpThenRestart(const HelpText& text, HelpStyle style, std::int16_t first,
                                                    std::int16_t last, std::string_view programFile) {

@@ -31,6 +31,10 @@ class FileSink {
 // Failures throw zo::platform::PlatformError naming the target and the reason.
 void replaceFile(const std::filesystem::path& target, const std::function<void(FileSink&)>& writeContent);
 void replaceFileContents(const std::filesystem::path& target, std::string_view content);
+// The same through a temporary file of a fixed name in the target's directory (the deletion
+// program's "BRX.$$$"); one of that name left by an interrupted run is replaced.
+void replaceFileThrough(const std::filesystem::path& target, std::string_view temporaryName,
+                        const std::function<void(FileSink&)>& writeContent);
 
 // The whole content of a regular file of at most `maxBytes` bytes. A missing file, a
 // directory, a FIFO or device (never waited on), and a larger file are refused with a

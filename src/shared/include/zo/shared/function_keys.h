@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
+#include <tuple>
 
 #include "zo/platform/key_codes.h"
 #include "zo/platform/text_console.h"
@@ -28,11 +29,12 @@ class FunctionKeys {
   FunctionKeys& operator=(const FunctionKeys&) = delete;
 
   // Gives `key` its action and makes it live. Arming a key again replaces its action.
-  // `lockState` is the Caps Lock / Num Lock state of a user-defined key; with none given, the
-  // key matches whatever the lock keys are.
   void arm(platform::KeyCode key, Action action);
-  void arm(platform::TrapKey lockState, Action action);
-  // Switches an armed key on or off; its action stays.
+  // A user-defined key: the key with one state of Caps Lock and Num Lock. A key armed in all
+  // four states acts however the lock keys are set.
+  void arm(platform::TrapKey keyWithLocks, Action action);
+  void armInEveryLockState(platform::KeyCode key, const Action& action);
+  // Switches an armed key on or off (in every lock state it was armed in); its action stays.
   void setLive(platform::KeyCode key, bool live);
   bool isLive(platform::KeyCode key) const;
   bool isArmed(platform::KeyCode key) const;
@@ -56,9 +58,10 @@ class FunctionKeys {
     bool live = false;
     Action action;
   };
+  using EntryKey = std::tuple<platform::KeyCode, bool, bool>;  // key, Caps Lock, Num Lock
 
   platform::Machine& machine_;
-  std::map<platform::KeyCode, Entry> entries_;
+  std::map<EntryKey, Entry> entries_;
   bool helpShown_ = false;
 };
 
