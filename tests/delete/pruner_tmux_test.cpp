@@ -1,0 +1,81 @@
+// PRUNER in a real terminal: record 2 deleted as a user would, then brx finds the file whole.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "daily_records.h"
+#include "required_tool.h"
+#include "tmux_fixture.h"
+
+namespace zo::pruner::testing {
+namespace {
+
+using platform::term::testing::readFile;
+using platform::term::testing::shellQuote;
+using platform::term::testing::tmuxAvailable;
+using platform::term::testing::TmuxProgramTest;
+using platform::term::testing::TmuxSession;
+using std::chrono::seconds;
+
+class PrunerInTmux : public TmuxProgramTest {
+ protected:
+  void SetUp() override {
+    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
+    session_ = std::make_unique<TmuxSession>(
+        [](const std::string& dir) {
+          std::ofstream(dir + "/BRX.NDX", std::ios::binary) << sampleBytes(5);
+          return "cd " + shellQuote(dir) + " && stty -g > before && " + shellQuote(ZO_PRUNER) +
+                 "; echo $? > exit.tmp; stty -g > after; mv exit.tmp exit; exec sleep 600";
+        },
+        80, 25);
+    ASSERT_TRUE(session_->started());
+  }
+
+  void expectShown(const std::string& text) {
+    EXPECT_TRUE(session_->waitForText(text, seconds(10))) << "waiting for " << text << "\n"
+                                                          << session_->capture();
+  }
+
+  // What a brx command prints about the session's daily file.
+  std::string brx(const std::string& command) {
+    const std::string line =
+        shellQuote(ZO_BRX) + " " + command + " " + shellQuote(session_->directory() + "/BRX.NDX");
+    std::string output;
+    if (FILE* pipe = ::popen((line + " 2>&1").c_str(), "r")) {
+      char buffer[4096];
+      for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+      ::pclose(pipe);
+    }
+    return output;
+  }
+};
+
+TEST_F(PrunerInTmux, DeletesRecordTwoAndTheFileChecksWhole) {
+  expectShown("PRESS THE SPACE BAR FOR THE PROGRAM.");
+  session_->sendKeys("Space");
+  expectShown("Enter the record number you want to delete.");
+  session_->sendKeys("2 Enter");
+  expectShown("If you are ready press the Space Bar to continue or ESC to abort.");
+  session_->sendKeys("Space");
+  expectShown("To return to the menu press the Enter key.");
+  EXPECT_EQ(readFile(session_->directory() + "/BRX.NDX"), sampleBytes(5, 2));
+  session_->sendKeys("Enter");
+  expectShown("MAIN MENU");  // the switch to the main menu
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+  EXPECT_EQ(session_->terminalLeftChanged(), "");
+
+  EXPECT_NE(brx("check").find("4 records"), std::string::npos) << brx("check");
+  const std::string csv = brx("export");
+  EXPECT_EQ(csv.find("1000+2"), std::string::npos);
+  EXPECT_NE(csv.find(",1003,"), std::string::npos) << csv;  // record 3's advancing issues, now record 2
+  EXPECT_EQ(csv.find(",1002,"), std::string::npos) << csv;
+}
+
+}  // namespace
+}  // namespace zo::pruner::testing
