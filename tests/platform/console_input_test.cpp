@@ -192,6 +192,71 @@ TEST(ConsoleTraps, ATrapForEveryLockStateActsOnceForOnePress) {
   EXPECT_EQ(actions, 1);
 }
 
+// Where the backend reports lock states, a user-defined key acts only in the lock state it was
+// armed with; F1-F10 act in every lock state.
+struct LockCase {
+  std::string name;
+  KeyCode trapped;
+  LockStates armedWith;
+  LockStates pressedWith;
+  bool acts;
+};
+
+class ConsoleTrapLocks : public ::testing::TestWithParam<LockCase> {};
+
+TEST_P(ConsoleTrapLocks, ActsOnlyInItsLockState) {
+  const LockCase& c = GetParam();
+  ConsoleFixture f;
+  int actions = 0;
+  f.console->armTrap({c.trapped, c.armedWith.capsLock, c.armedWith.numLock}, [&] { ++actions; });
+  f.keys->addKeysWithLocks({c.trapped, 'a'}, c.pressedWith);
+  const KeyCode first = f.console->readKey();
+  EXPECT_EQ(actions, c.acts ? 1 : 0);
+  EXPECT_EQ(first, c.acts ? 'a' : c.trapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleTrapLocks,
+    ::testing::Values(LockCase{"EscLocksOff", key::Esc, {false, false}, {false, false}, true},
+                      LockCase{"EscArmedOffPressedNumLock", key::Esc, {false, false}, {false, true}, false},
+                      LockCase{"EscArmedOffPressedCapsLock", key::Esc, {false, false}, {true, false}, false},
+                      LockCase{"EscArmedNumLockPressedNumLock", key::Esc, {false, true}, {false, true}, true},
+                      LockCase{"EscArmedBothPressedCapsOnly", key::Esc, {true, true}, {true, false}, false},
+                      LockCase{"AltPArmedCapsPressedCaps", key::AltP, {true, false}, {true, false}, true},
+                      LockCase{"F1AnyLockState", key::F1, {false, false}, {true, true}, true},
+                      LockCase{"F10AnyLockState", key::F10, {false, false}, {false, true}, true}),
+    test::nameBy(&LockCase::name));
+
+TEST(ConsoleTraps, OneOfFourLockStateTrapsActsWhereLockStatesAreKnown) {
+  ConsoleFixture f;
+  std::vector<std::string> acted;
+  for (bool caps : {false, true}) {
+    for (bool num : {false, true}) {
+      f.console->armTrap({key::Esc, caps, num}, [&acted, caps, num] {
+        acted.push_back(std::string(caps ? "caps" : "-") + (num ? "num" : "-"));
+      });
+    }
+  }
+  f.keys->addKeysWithLocks({key::Esc, key::Esc}, {true, false});
+  f.keys->addKeysWithLocks({key::Esc, 'a'}, {false, true});
+  EXPECT_EQ(f.console->readKey(), 'a');
+  EXPECT_EQ(acted, (std::vector<std::string>{"caps-", "caps-", "-num"}));
+}
+
+TEST(ConsoleTraps, APauseEndedByAKeyInAnotherLockStateKeepsTheKeyForTheProgram) {
+  ConsoleFixture f;
+  int actions = 0;
+  f.console->armTrap({'x', false, true}, [&] { ++actions; });
+  f.keys->addKeysWithLocks({'x'}, {false, false});
+  f.keys->addKeysWithLocks({'x'}, {false, true});
+  f.console->pause(5);
+  EXPECT_EQ(actions, 0);
+  EXPECT_EQ(f.console->pollKey(), std::optional<KeyCode>('x'));
+  f.console->pause(5);
+  EXPECT_EQ(actions, 1);
+  EXPECT_EQ(f.console->pollKey(), std::nullopt);
+}
+
 TEST(ConsoleTraps, ADisabledTrapLetsTheKeyThroughAndCanBeEnabledAgain) {
   ConsoleFixture f;
   int actions = 0;

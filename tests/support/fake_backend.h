@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <deque>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,13 @@ class FakeBackend : public platform::ConsoleBackend {
   void addText(std::string_view text) {
     for (char c : text) keys_.push_back(static_cast<unsigned char>(c));
   }
+  // Keys pressed in these lock states (the other keys' lock states are unknown, as a terminal's).
+  void addKeysWithLocks(std::initializer_list<platform::KeyCode> keys, platform::LockStates locks) {
+    for (platform::KeyCode key : keys) {
+      keys_.push_back(key);
+      keyLocks_[keys_.size() - 1 + taken_] = locks;
+    }
+  }
   // A poll at this point finds nothing (the user has not typed yet); blocking waits skip it.
   void addGap() { keys_.push_back(std::nullopt); }
 
@@ -71,6 +79,7 @@ class FakeBackend : public platform::ConsoleBackend {
     const bool block = timeout.count() < 0;
     while (!keys_.empty() && !keys_.front()) {
       keys_.pop_front();
+      ++taken_;
       if (!block) return std::nullopt;
     }
     if (keys_.empty()) {
@@ -81,6 +90,8 @@ class FakeBackend : public platform::ConsoleBackend {
     emptyLooks_ = 0;
     const platform::KeyCode key = *keys_.front();
     keys_.pop_front();
+    const auto locks = keyLocks_.find(taken_++);
+    lastLocks_ = locks == keyLocks_.end() ? std::nullopt : std::optional<platform::LockStates>(locks->second);
     record_.keyRequests.push_back(why);
     record_.screensAtKeys.push_back(record_.presents.empty() ? platform::Screen{}
                                                              : record_.presents.back().second);
@@ -101,11 +112,15 @@ class FakeBackend : public platform::ConsoleBackend {
   void resume() override { ++record_.resumes; }
   void prepareForSwitch() override {}
   void shutdown() override {}
+  std::optional<platform::LockStates> lockStates() const override { return lastLocks_; }
 
  private:
   Record& record_;
   std::deque<std::optional<platform::KeyCode>> keys_;
   long emptyLooks_ = 0;
+  std::size_t taken_ = 0;                                 // keys and gaps taken so far
+  std::map<std::size_t, platform::LockStates> keyLocks_;  // by position among all keys and gaps
+  std::optional<platform::LockStates> lastLocks_;
 };
 
 }  // namespace zo::test

@@ -37,20 +37,30 @@ void TextConsole::Impl::present(WaitKind why) { backend->present(screen, canvas,
 
 std::optional<KeyCode> TextConsole::Impl::fetch(bool block, WaitKind why) {
   if (!pendingKeys.empty()) {
-    const KeyCode key = pendingKeys.front();
+    const PendingKey pending = pendingKeys.front();
     pendingKeys.pop_front();
-    return key;
+    keyLocks = pending.locks;
+    return pending.key;
   }
   present(why);
   for (;;) {
     std::optional<KeyCode> key = backend->nextKey(block ? kBlock : kLook, why);
+    if (key) keyLocks = backend->lockStates();
     if (key || !block) return key;
   }
 }
 
+void TextConsole::Impl::keepPending(KeyCode key) { pendingKeys.push_back(PendingKey{key, keyLocks}); }
+
 std::optional<TrapId> TextConsole::Impl::trapFor(KeyCode key) const {
+  const bool functionKey = key >= key::F1 && key <= key::F10;
   for (std::size_t i = 0; i < traps.size(); ++i) {
-    if (traps[i].enabled && traps[i].key.key == key) return static_cast<TrapId>(i);
+    const TrapKey& trapped = traps[i].key;
+    if (!traps[i].enabled || trapped.key != key) continue;
+    if (!functionKey && keyLocks &&
+        (keyLocks->capsLock != trapped.capsLock || keyLocks->numLock != trapped.numLock))
+      continue;
+    return static_cast<TrapId>(i);
   }
   return std::nullopt;
 }
@@ -103,7 +113,7 @@ void TextConsole::waitForKey() {
       impl_->runTrap(*trap);
       continue;
     }
-    impl_->pendingKeys.push_back(key);
+    impl_->keepPending(key);
   }
 }
 
@@ -119,10 +129,11 @@ void TextConsole::pause(double seconds) {
         std::chrono::milliseconds(std::max<long long>(1, std::llround(std::ceil(remaining * 1000))));
     const std::optional<KeyCode> key = backend.nextKey(timeout, WaitKind::Pause);
     if (!key) continue;
+    impl_->keyLocks = backend.lockStates();
     if (const auto trap = impl_->trapFor(*key)) {
       impl_->runTrap(*trap);
     } else {
-      impl_->pendingKeys.push_back(*key);
+      impl_->keepPending(*key);
     }
     return;
   }

@@ -35,7 +35,12 @@ struct TextConsole::Impl {
   // first. So a character at the bottom right corner does not scroll by itself.
   bool wrapPending = false;
 
-  std::deque<KeyCode> pendingKeys;  // taken from the backend, not yet given to the program
+  struct PendingKey {
+    KeyCode key;
+    std::optional<LockStates> locks;
+  };
+  std::deque<PendingKey> pendingKeys;  // taken from the backend, not yet given to the program
+  std::optional<LockStates> keyLocks;  // the lock states of the key fetched last
   std::vector<Trap> traps;
   GraphicsCanvas* canvas = nullptr;
 
@@ -49,7 +54,9 @@ struct TextConsole::Impl {
   void present(WaitKind why);
   // A key from the pending queue or the backend; blocking when `block`, else only a look.
   std::optional<KeyCode> fetch(bool block, WaitKind why);
-  // The enabled trap for this key, if any (lock states always match).
+  // Keeps the key fetched last for later, with its lock states.
+  void keepPending(KeyCode key);
+  // The enabled trap for this key in the lock states of the key fetched last, if any.
   std::optional<TrapId> trapFor(KeyCode key) const;
   // Runs a trap's action. A press of a key whose action is already running is dropped
   // rather than run again inside itself.

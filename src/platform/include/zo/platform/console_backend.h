@@ -15,6 +15,13 @@ namespace zo::platform {
 
 class GraphicsCanvas;
 
+// The Caps Lock and Num Lock states of a key press.
+struct LockStates {
+  bool capsLock = false;
+  bool numLock = false;
+  friend bool operator==(const LockStates&, const LockStates&) = default;
+};
+
 // Why the program is asking for a key; the headless trace names it.
 enum class WaitKind { Key, Line, OneKey, WaitForKey, Pause, Poll };
 
@@ -57,6 +64,9 @@ class ConsoleBackend {
   // backend without a mouse ignores it; a terminal turns the reporting off again around a shell
   // command, before a switch and at the end.
   virtual void setMouseReporting(bool /*on*/) {}
+  // The lock states when the key nextKey last returned was pressed; nothing where the backend
+  // cannot tell (a terminal, a key script), and then a trap matches in every lock state.
+  virtual std::optional<LockStates> lockStates() const { return std::nullopt; }
 };
 
 // Kinds of event() the platform reports, as the headless trace names them.

@@ -19,7 +19,9 @@ namespace zo::platform {
 class GraphicsCanvas;
 
 // A trapped key: the key, and for user-defined keys the Caps Lock / Num Lock state it was
-// defined with. Terminals do not report lock states, so every lock state matches.
+// defined with. A trap for F1-F10 acts in every lock state; any other trap acts only in its
+// own lock state where the backend reports lock states (the window does), and in every lock
+// state where it cannot (a terminal).
 struct TrapKey {
   KeyCode key = 0;
   bool capsLock = false;
