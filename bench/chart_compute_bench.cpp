@@ -1,8 +1,9 @@
 // One chart's computation (read the 630 records, build the bars, compute an indicator)
-// against reading the same 630 records alone, measured in the same run; the ratios are printed
+// against one plain pread of the same 630 records, measured in the same run; the ratios are printed
 // after the usual table.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -73,15 +74,31 @@ chart::ChartParameters parametersFor(const chart::IndicatorInfo& indicator) {
   return chart::chartParameters(menu);
 }
 
-// The baseline: the 630 records of the window, read as the chart reads them (one pass).
+// The baseline: the bytes of the window's 630 records in one plain pread, the fastest way
+// to have them.
 void readRecordsAlone(benchmark::State& state) {
+  const std::int64_t first = chart::firstRecordOf(kEnd);
+  std::vector<char> bytes(static_cast<std::size_t>((kEnd - first + 1) * kRecordSize));
+  for (auto _ : state) {
+    const int fd = ::open(benchFile().path().c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t got =
+        ::pread(fd, bytes.data(), bytes.size(), static_cast<off_t>((first - 1) * kRecordSize));
+    ::close(fd);
+    if (got != static_cast<ssize_t>(bytes.size())) state.SkipWithError("short read");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(readRecordsAlone)->Name("read 630 records");
+
+// The same records through DailyFile, decoded, as the chart reads them.
+void readRecordsThroughDailyFile(benchmark::State& state) {
   const DailyFile file(benchFile().path());
   for (auto _ : state) {
     std::vector<DailyRecord> records = file.readRecords(chart::firstRecordOf(kEnd), kEnd);
     benchmark::DoNotOptimize(records);
   }
 }
-BENCHMARK(readRecordsAlone)->Name("read 630 records");
+BENCHMARK(readRecordsThroughDailyFile)->Name("DailyFile read of 630 records");
 
 // One whole chart: count, read and fold the records, then compute the indicator.
 void chartFromFile(benchmark::State& state, char key) {
@@ -123,8 +140,11 @@ void registerPerIndicator() {
 class ComputeRatios : public bench::RatioReporter {
  public:
   void printRatios(double base) const override {
-    std::printf("\nratio to reading the 630 records alone (same run, %.0f ns per read of the window):\n",
+    std::printf("\nratio to one plain pread of the 630 records (same run, %.0f ns per read of the window):\n",
                 base);
+    if (const std::optional<double> daily = time("DailyFile read of 630 records")) {
+      std::printf("  DailyFile read and decode of the window: %.3f\n", *daily / base);
+    }
     std::printf("  key   whole chart   computation only\n");
     for (const chart::IndicatorInfo& indicator : chart::indicatorTable()) {
       const std::string key(1, indicator.key);

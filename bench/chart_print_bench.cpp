@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "chart_page.h"
 #include "ratio_reporter.h"
 #include "zo/chart/print/dump_streams.h"
 #include "zo/chart/print/print_chart.h"
@@ -25,32 +26,8 @@
 namespace {
 
 using namespace zo;
+using bench::chartPage;
 using platform::GraphicsCanvas;
-
-// A page like a chart: frame, dotted grid, titles, 197 price bars and their average.
-const GraphicsCanvas& chartPage() {
-  static const GraphicsCanvas canvas = [] {
-    GraphicsCanvas c;
-    c.rectangle(39, 29, 639, 340, 7);
-    for (int y = 60; y < 340; y += 40) {
-      for (int x = 40; x < 639; x += 4) c.point(x, y, 8);
-    }
-    c.text(1, 35, "  4123.5   12.3   -40.5", 15);
-    c.text(5, 1, "3 DAY", 14);
-    c.text(6, 1, "CHARTS", 14);
-    std::uint32_t state = 7;
-    int previous = 200;
-    for (int x = 40; x < 632; x += 3) {
-      state = state * 1664525u + 1013904223u;
-      const int close = 100 + static_cast<int>(state >> 24);
-      c.line(x, close - 6, x, close + 6, 11);
-      c.line(x - 3, previous, x, close, 12);
-      previous = close;
-    }
-    return c;
-  }();
-  return canvas;
-}
 
 // A console that nobody types at and that shows nothing: what is left is the dump's own work.
 class QuietBackend : public platform::ConsoleBackend {
@@ -71,13 +48,12 @@ class QuietBackend : public platform::ConsoleBackend {
   std::optional<int> scriptedPrinterStatus(int) override { return platform::kPrinterReadyStatus; }
 };
 
+// The baseline: every pixel of the page read once, row by row as the canvas stores them.
 void readAllPixels(benchmark::State& state) {
   const GraphicsCanvas& canvas = chartPage();
   for (auto _ : state) {
-    int sum = 0;
-    for (int x = 0; x < platform::kCanvasWidth; ++x) {
-      for (int y = 0; y < platform::kCanvasHeight; ++y) sum += canvas.pixel(x, y);
-    }
+    unsigned sum = 0;
+    for (const std::uint8_t pixel : canvas.pixels()) sum += pixel;
     benchmark::DoNotOptimize(sum);
   }
 }

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
 #include <vector>
+
+#include "temp_directory.h"
+#include "zo/shared/daily_file_scan.h"
 
 namespace zo::plotrix {
 namespace {
@@ -59,6 +64,40 @@ TEST(PlotrixDateSearch, NeverReadsPastTheLastRecord) {
   EXPECT_EQ(found.record, 7);
   EXPECT_EQ(found.recordDate, 990112.0f);
   EXPECT_EQ(reader.asked.back(), 7);
+}
+
+// A file whose dates skip a day at every block end and beyond, so that a search can fall into a
+// gap on either side of a block boundary.
+struct GappedFile {
+  static constexpr std::int64_t kRecords = 2 * DailyFileScan::kBlockRecords + 3;
+  static float dateOf(std::int64_t k) { return static_cast<float>(2 * k); }
+
+  test::TempDir dir;
+  DailyFile file{dir / "BRX.NDX"};
+  GappedFile() {
+    std::ofstream out(file.path(), std::ios::binary);
+    for (std::int64_t k = 1; k <= kRecords; ++k) {
+      const RecordBytes bytes = encodeRecord(DailyRecord{dateOf(k), 1, 2, 3, 4, 5, 6});
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+  }
+};
+
+TEST(PlotrixDateSearch, TheFileSearchAgreesWithRecordByRecordAcrossBlockEnds) {
+  const GappedFile gapped;
+  constexpr std::int64_t kBlock = DailyFileScan::kBlockRecords;
+  for (const std::int64_t k :
+       {std::int64_t{1}, kBlock - 1, kBlock, kBlock + 1, 2 * kBlock, GappedFile::kRecords}) {
+    for (const float date : {GappedFile::dateOf(k), GappedFile::dateOf(k) + 1}) {
+      const DateSearchResult expected = searchByDate(
+          date, GappedFile::kRecords, [&gapped](std::int64_t n) { return gapped.file.readRecord(n).date; });
+      const DateSearchResult found = searchFileByDate(date, gapped.file);
+      EXPECT_EQ(found.exactMatch, expected.exactMatch) << date;
+      EXPECT_EQ(found.record, expected.record) << date;
+      EXPECT_EQ(found.recordDate, expected.recordDate) << date;
+      EXPECT_EQ(found.record, k) << date;
+    }
+  }
 }
 
 }  // namespace

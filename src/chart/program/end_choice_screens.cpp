@@ -83,9 +83,7 @@ float askEndDate(platform::Machine& machine, const ChartStart& start, const Dail
     } else if (date < start.oldestDate) {
       refuseDate(console, "              DATE IS TOO SMALL");
     } else {
-      const DateSearchResult found =
-          searchByDate(date, file.recordCount(), [&file](std::int64_t k) { return file.readRecord(k).date; });
-      return reportSearch(console, date, found);
+      return reportSearch(console, date, searchFileByDate(date, file));
     }
   }
 }

@@ -1,0 +1,328 @@
+// bench/run's driver: every figure of the suite as the project's time, a baseline measured in
+// the same run, and their ratio over repeated pairs; then the peak memory of every program.
+//   zo_figures --bin DIR [--pairs N] [--records N] [--smoke] [--only TEXT]
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "bench_data.h"
+#include "command_run.h"
+#include "pair_figures.h"
+
+namespace zo::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Options {
+  fs::path bin;
+  int pairs = 11;
+  std::int64_t records = 1'000'000;
+  std::int64_t csvRows = 36'525;
+  bool smoke = false;
+  std::string only;
+};
+
+// Everything the figures share: the options, the run's directory, the peak memory seen.
+struct Run {
+  Options options;
+  fs::path dir;
+  std::map<std::string, long> peakKb;
+  std::map<std::string, std::string> peakHow;
+  int failures = 0;
+
+  fs::path bin(const std::string& program) const { return options.bin / program; }
+  void notePeak(const std::string& program, const std::string& how, long kb) {
+    if (kb > peakKb[program]) {
+      peakKb[program] = kb;
+      peakHow[program] = how;
+    }
+  }
+};
+
+// The two numbers a probe leaves in its times file.
+std::pair<double, double> readTimes(const fs::path& path) {
+  std::ifstream in(path);
+  double first = -1, second = -1;
+  in >> first >> second;
+  if (!in || first < 0 || second < 0) throw std::runtime_error("no times in " + path.string());
+  return {first, second};
+}
+
+Sample secondsOnly(double seconds) {
+  Sample sample;
+  sample.seconds = seconds;
+  return sample;
+}
+
+// The environment of a program on a plain terminal, as after a program switch.
+std::map<std::string, std::optional<std::string>> terminalEnv() {
+  return {{"ZO201_DISPLAY", std::nullopt},   {"ZO201_KEYS", std::nullopt},  {"ZO201_TRACE", std::nullopt},
+          {"ZO201_GRAPHICS", "symbols"},     {"ZO201_COLORS", "24bit"},     {"TERM", "xterm-256color"},
+          {"COLORTERM", "truecolor"},        {"ZO201_TERM_CONTINUE", "1"},  {"TMUX", std::nullopt},
+          {"KITTY_WINDOW_ID", std::nullopt}, {"TERM_PROGRAM", std::nullopt}};
+}
+
+void runFigure(Run& run, const Figure& figure) {
+  if (!run.options.only.empty() && figure.name.find(run.options.only) == std::string::npos) return;
+  FigureResult result;
+  try {
+    result = measure(figure, run.options.pairs);
+  } catch (const std::exception& error) {
+    result.failed = true;
+    result.failure = error.what();
+  }
+  if (result.failed) ++run.failures;
+  if (!figure.program.empty()) run.notePeak(figure.program, figure.name, result.peakKb);
+  printFigure(figure, result);
+}
+
+void dateSearchFigures(Run& run) {
+  const fs::path file = run.dir / "big" / "BRX.NDX";
+  const fs::path times = run.dir / "search.times";
+  const std::string last = std::to_string(run.options.records);
+  Command search{{run.bin("zo_date_search_probe").string(), file.string(), last}};
+  Command cat{{"cat", file.string()}};
+  runFigure(run, {"end-date search, " + last + " records",
+                  describe(search) + " (the last date: every record)",
+                  describe(cat),
+                  2.0,
+                  [=] { return runCommand(search); },
+                  [=] { return runCommand(cat); },
+                  {},
+                  ""});
+  Command timed = search;
+  timed.argv.push_back(times.string());
+  runFigure(run, {"  the search alone, in one process",
+                  "the search inside " + describe(search),
+                  "128 KiB preads over the file in the same process",
+                  0,
+                  {},
+                  {},
+                  [=] {
+                    const Sample sample = runCommand(timed);
+                    const auto [searchSeconds, plainSeconds] = readTimes(times);
+                    Sample ours = secondsOnly(searchSeconds), theirs = secondsOnly(plainSeconds);
+                    ours.status = sample.status;
+                    return std::pair{ours, theirs};
+                  },
+                  ""});
+}
+
+// The bytes of a program's first screen on the terminal, taken once the output is quiet.
+std::string firstScreenOf(const Command& command) {
+  TerminalPlan plan;
+  plan.quiet = std::chrono::milliseconds(500);
+  const TerminalRun first = runOnTerminal(command, plan);
+  const TerminalRun second = runOnTerminal(command, plan);
+  if (first.output.empty()) throw std::runtime_error("no screen from " + describe(command));
+  return first.output.size() <= second.output.size() ? first.output : second.output;
+}
+
+void firstScreenFigures(Run& run) {
+  for (const char* program : {"vadoz", "plotrix", "guidem", "guidex", "keyin", "lister", "amendr", "pruner",
+                              "setvals", "taskruna"}) {
+    if (!fs::exists(run.bin(program))) continue;
+    const std::string name = std::string("first screen: ") + program;
+    if (!run.options.only.empty() && name.find(run.options.only) == std::string::npos) continue;
+    Command command{{run.bin(program).string()}, run.dir / "demo"};
+    command.env = terminalEnv();
+    const fs::path screenFile = run.dir / (std::string(program) + ".screen");
+    std::string screen;
+    try {
+      screen = firstScreenOf(command);
+    } catch (const std::exception& error) {
+      std::printf("%-44s FAILED: %s\n", name.c_str(), error.what());
+      ++run.failures;
+      continue;
+    }
+    std::ofstream(screenFile, std::ios::binary) << screen;
+    Command cat{{"cat", screenFile.string()}};
+    cat.env = terminalEnv();
+    TerminalPlan plan;
+    plan.untilBytes = screen.size();
+    const auto onTerminal = [plan](const Command& c) {
+      TerminalRun result = runOnTerminal(c, plan);
+      result.sample.status = result.reached ? 0 : 1;
+      return result.sample;
+    };
+    runFigure(run, {name,
+                    program + std::string(" on a terminal, up to the last byte of its first screen (") +
+                        std::to_string(screen.size()) + " bytes)",
+                    "cat of those bytes on the same terminal",
+                    2.0,
+                    [=] { return onTerminal(command); },
+                    [=] { return onTerminal(cat); },
+                    {},
+                    program});
+  }
+}
+
+void printFigures(Run& run) {
+  struct Kind {
+    const char* letter;
+    const char* name;
+  };
+  for (const Kind kind : {Kind{"E", "dot-matrix"}, Kind{"L", "laser"}}) {
+    const fs::path out = run.dir / (std::string(kind.letter) + ".prn");
+    const fs::path copy = run.dir / (std::string(kind.letter) + ".copy");
+    const fs::path times = run.dir / (std::string(kind.letter) + ".times");
+    Command probe{{run.bin("zo_print_dump_probe").string(), kind.letter, out.string(), times.string()}};
+    probe.env = terminalEnv();
+    Command cat{{"cat", copy.string()}};
+    cat.stdoutPath = (run.dir / (std::string(kind.letter) + ".cat")).string();
+    // One probe run on a terminal: the dump's own seconds, the plain write's, the whole run.
+    const auto dump = [=] {
+      TerminalPlan plan;
+      plan.quiet = std::chrono::milliseconds(5000);  // the probe ends by itself
+      TerminalRun result = runOnTerminal(probe, plan);
+      const auto [dumpSeconds, writeSeconds] = readTimes(times);
+      Sample ours = secondsOnly(dumpSeconds);
+      ours.status = result.sample.status;
+      ours.peakKb = result.sample.peakKb;
+      return std::pair{ours, secondsOnly(writeSeconds)};
+    };
+    const auto catCopy = [=] {
+      if (!fs::exists(copy)) fs::copy_file(out, copy);
+      return runCommand(cat);
+    };
+    runFigure(run, {std::string("print dump to a file, ") + kind.name,
+                    std::string("Alt+P's dump (") + kind.letter + ") on a terminal, to a file",
+                    describe(cat) + " (the same bytes)",
+                    2.0,
+                    [=] { return dump().first; },
+                    catCopy,
+                    {},
+                    ""});
+    runFigure(run, {"  the same, against one write()",
+                    "the dump inside the program",
+                    "one write() of the same bytes to a file in the same process",
+                    0,
+                    {},
+                    {},
+                    dump,
+                    ""});
+  }
+}
+
+void importFigure(Run& run) {
+  const fs::path csv = run.dir / "import.csv";
+  const fs::path file = run.dir / "imported" / "BRX.NDX";
+  Command import{{run.bin("brx").string(), "import", csv.string(), file.string()}};
+  Command cat{{"cat", csv.string()}};
+  runFigure(run, {"brx import, " + std::to_string(run.options.csvRows) + " rows",
+                  describe(import) + " (a new daily file)",
+                  describe(cat),
+                  3.0,
+                  [=] {
+                    fs::remove(file);
+                    return runCommand(import);
+                  },
+                  [=] { return runCommand(cat); },
+                  {},
+                  "brx"});
+}
+
+// Peak memory of the chart program showing a chart, in each way of drawing the canvas.
+void chartMemory(Run& run) {
+  for (const char* graphics : {"symbols", "sixel", "kitty"}) {
+    Command plotrix{{run.bin("plotrix").string(), "1"}, run.dir / "demo"};
+    plotrix.env = terminalEnv();
+    plotrix.env["ZO201_GRAPHICS"] = graphics;
+    TerminalPlan plan;
+    plan.keysAfter = {"B", "\x1b[D", "\x1b[D"};  // a chart, two marker moves
+    const TerminalRun result = runOnTerminal(plotrix, plan);
+    run.notePeak("plotrix", std::string("a chart in ") + graphics, result.sample.peakKb);
+  }
+}
+
+void printPeaks(const Run& run) {
+  std::printf("\npeak memory (resident set, wait4's ru_maxrss; goal <= 8 MB each):\n");
+  for (const auto& [program, kb] : run.peakKb) {
+    std::printf("  %-12s %6.2f MB  %s  (at: %s)\n", program.c_str(), static_cast<double>(kb) / 1024.0,
+                kb <= 8 * 1024 ? "met" : "MISSED", run.peakHow.at(program).c_str());
+  }
+}
+
+Options parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::runtime_error(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--bin") {
+      options.bin = value();
+    } else if (arg == "--pairs") {
+      options.pairs = std::max(1, std::stoi(value()));
+    } else if (arg == "--records") {
+      options.records = std::max<std::int64_t>(1, std::stoll(value()));
+    } else if (arg == "--only") {
+      options.only = value();
+    } else if (arg == "--smoke") {
+      options.smoke = true;
+    } else {
+      throw std::runtime_error("unknown argument " + arg);
+    }
+  }
+  if (options.bin.empty()) throw std::runtime_error("--bin DIR is needed");
+  if (options.smoke) {
+    options.pairs = 1;
+    options.records = std::min<std::int64_t>(options.records, 20'000);
+    options.csvRows = 1'000;
+  }
+  options.bin = fs::absolute(options.bin);
+  return options;
+}
+
+int figures(int argc, char** argv) {
+  Run run;
+  run.options = parse(argc, argv);
+  std::string pattern = (fs::temp_directory_path() / "zo-figures-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
+  run.dir = pattern;
+  fs::create_directories(run.dir / "big");
+  fs::create_directories(run.dir / "imported");
+  writeDailyFile(run.dir / "big" / "BRX.NDX", run.options.records);
+  writeImportCsv(run.dir / "import.csv", run.options.csvRows);
+  Command demo{{run.bin("brx").string(), "demo", (run.dir / "demo").string()}};
+  if (runCommand(demo).status != 0) throw std::runtime_error("brx demo failed");
+
+  std::printf("%d pairs a figure; times are wall-clock; the ratio is taken within each pair\n\n",
+              run.options.pairs);
+  printHeader();
+  dateSearchFigures(run);
+  firstScreenFigures(run);
+  printFigures(run);
+  importFigure(run);
+  if (run.options.only.empty()) chartMemory(run);
+  printPeaks(run);
+
+  std::error_code ignored;
+  fs::remove_all(run.dir, ignored);
+  return run.failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace zo::bench
+
+int main(int argc, char** argv) {
+  try {
+    return zo::bench::figures(argc, argv);
+  } catch (const std::exception& error) {
+    std::cerr << "zo_figures: " << error.what() << "\n";
+    return 2;
+  }
+}

@@ -1,0 +1,82 @@
+// One pass over BRX.NDX in blocks of records.
+
+#include "zo/shared/daily_file_scan.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "zo/platform/platform_error.h"
+
+namespace zo {
+namespace {
+
+constexpr const char* kOperation = "read record from";
+
+[[noreturn]] void fail(const DailyFile& file, const std::string& reason) {
+  throw platform::PlatformError(kOperation, file.path().string(), reason);
+}
+
+}  // namespace
+
+DailyFileScan::DailyFileScan(const DailyFile& file) : file_(file) {
+  do fd_ = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) fail(file, std::strerror(errno));
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    fail(file, std::strerror(error));
+  }
+  count_ = static_cast<std::int64_t>(info.st_size) / kRecordSize;
+  constexpr std::size_t kPage = 4096;
+  block_.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kPage, kBlockRecords * kRecordSize)));
+  if (!block_) {
+    ::close(fd_);
+    fail(file, "no memory for a block of records");
+  }
+}
+
+void DailyFileScan::FreeBlock::operator()(std::uint8_t* block) const { std::free(block); }
+
+DailyFileScan::~DailyFileScan() { ::close(fd_); }
+
+DailyRecord DailyFileScan::record(std::int64_t n) {
+  RecordBytes bytes{};
+  std::copy_n(slot(n), kRecordSize, bytes.begin());
+  return decodeRecord(bytes);
+}
+
+void DailyFileScan::readBlockOf(std::int64_t n) {
+  if (n < 1 || n > count_) {
+    fail(file_, count_ < 1 ? "record " + std::to_string(n) + " asked for, but the file holds no records"
+                           : "record " + std::to_string(n) + " is outside 1 to " + std::to_string(count_));
+  }
+  const std::int64_t first = (n - 1) / kBlockRecords * kBlockRecords + 1;
+  const std::int64_t records = std::min(kBlockRecords, count_ - first + 1);
+  const auto size = static_cast<std::size_t>(records * kRecordSize);
+  blockCount_ = 0;  // no block held until this one is read in full
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(fd_, block_.get() + done, size - done,
+                                static_cast<off_t>((first - 1) * kRecordSize) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) fail(file_, std::strerror(errno));
+    if (got == 0) {
+      fail(file_,
+           "record " + std::to_string(first + static_cast<std::int64_t>(done) / kRecordSize) + " ends early");
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  blockFirst_ = first;
+  blockCount_ = records;
+}
+
+}  // namespace zo
