@@ -5,6 +5,7 @@
 #   ./suite.sh test         install what is missing, build, run every test
 #   ./suite.sh test-sanitized   the same in a separate build with the address and undefined-behaviour sanitizers
 #   ./suite.sh build        install what is missing and build only
+#   ./suite.sh bench [ARGS] install what is missing, build, print the performance figures (bench/run ARGS)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${ZO201_BUILD_DIR:-$here/build}"
@@ -51,8 +52,12 @@ case "${1:-}" in
   build)
     build_suite "$build"
     ;;
+  bench)
+    build_suite "$build"
+    ZO201_BUILD_DIR="$build" "$here/bench/run" "${@:2}"
+    ;;
   *)
-    echo "usage: $0 demo [DIR] | run DIR | test | test-sanitized | build" >&2
+    echo "usage: $0 demo [DIR] | run DIR | test | test-sanitized | build | bench [ARGS]" >&2
     exit 2
     ;;
 esac
