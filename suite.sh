@@ -4,7 +4,8 @@
 #   ./suite.sh run DIR      install what is missing, build, start the suite in DIR (your own data)
 #   ./suite.sh test         install what is missing, build, run every test
 #   ./suite.sh test-sanitized   the same in a separate build with the address and undefined-behaviour sanitizers
-#   ./suite.sh build        install what is missing and build only
+#   ./suite.sh build        install what is missing and build everything, tests included
+#   ./suite.sh build-programs   install and build only what the programs need (no test tools, no tests)
 #   ./suite.sh bench [ARGS] install what is missing, build, print the performance figures (bench/run ARGS)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -12,12 +13,16 @@ build="${ZO201_BUILD_DIR:-$here/build}"
 # Its own directory, so that the sanitized build never replaces the one the suite runs from.
 sanitized_build="$build-sanitized"
 
+# build_suite DIR programs|test [CMAKE ARGS...]: the packages of that set, then the build.
 build_suite() {
-  local dir="$1"; shift
-  "$here/scripts/setup.sh"
+  local dir="$1" set="$2"; shift 2
+  "$here/scripts/setup.sh" "$set"
+  local tests=ON
+  [ "$set" = programs ] && tests=OFF
   local werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
-  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZO_WERROR="$werror" "$@" >/dev/null
+  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZO_WERROR="$werror" \
+    -DZO_TESTS="$tests" -DZO_BENCH="$tests" "$@" >/dev/null
   cmake --build "$dir"
 }
 
@@ -28,36 +33,39 @@ start_in() {
 
 case "${1:-}" in
   demo)
-    build_suite "$build"
+    build_suite "$build" programs
     dir="${2:-$here/demo}"
     [ -e "$dir/BRX.NDX" ] || "$build/bin/brx" demo "$dir"
     start_in "$dir"
     ;;
   run)
     [ -n "${2:-}" ] || { echo "usage: $0 run DIR" >&2; exit 2; }
-    build_suite "$build"
+    build_suite "$build" programs
     [ -e "$2/BRX.NDX" ] || { echo "$2 holds no BRX.NDX: see the README, Your own data" >&2; exit 1; }
     "$build/bin/brx" init "$2" >/dev/null
     start_in "$2"
     ;;
   test)
-    build_suite "$build"
+    build_suite "$build" test
     ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     ;;
   test-sanitized)
     # The sanitizers look for faults, not speed: a quicker debug build, without the benchmarks.
-    build_suite "$sanitized_build" -DZO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZO_BENCH=OFF
+    build_suite "$sanitized_build" test -DZO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZO_BENCH=OFF
     ctest --test-dir "$sanitized_build" --output-on-failure -j "$(nproc)"
     ;;
   build)
-    build_suite "$build"
+    build_suite "$build" test
+    ;;
+  build-programs)
+    build_suite "$build" programs
     ;;
   bench)
-    build_suite "$build"
+    build_suite "$build" test
     ZO201_BUILD_DIR="$build" "$here/bench/run" "${@:2}"
     ;;
   *)
-    echo "usage: $0 demo [DIR] | run DIR | test | test-sanitized | build | bench [ARGS]" >&2
+    echo "usage: $0 demo [DIR] | run DIR | test | test-sanitized | build | build-programs | bench [ARGS]" >&2
     exit 2
     ;;
 esac

@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the suite needs to build, run and test, if any are missing.
+# Installs the Debian packages the suite needs, if any are missing:
+#   scripts/setup.sh programs   what building and running the programs needs
+#   scripts/setup.sh test       that and what the tests and benchmarks need (the default)
 set -euo pipefail
 
-packages=(
+programs_packages=(
   g++ cmake ninja-build pkg-config   # compiler and build
-  libgtest-dev libgmock-dev          # unit tests
-  libbenchmark-dev                   # benchmarks in bench/
   zlib1g-dev libpng-dev              # PNG snapshots of the chart canvas
   libchafa-dev libglib2.0-dev        # charts as Unicode block symbols in a terminal
   console-setup-linux                # the 8x14 VGA font, compiled into the programs
+)
+test_packages=(
+  libgtest-dev libgmock-dev          # unit tests
+  libbenchmark-dev                   # benchmarks in bench/
   tmux                               # real-terminal tests
   xvfb xterm x11-apps xdotool        # the chart as sixel pixels in a real xterm: X server, screenshots, keys
   fonts-dejavu-core                  # an xterm font with cells large enough for the 640x350 canvas
 )
+
+case "${1:-test}" in
+  programs) packages=("${programs_packages[@]}") ;;
+  test) packages=("${programs_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: $0 [programs|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
