@@ -1,0 +1,132 @@
+// The defaults screen: the seven values of DEF1 in three columns, a highlight moved over
+// them, values typed at column 55, and Q to save all seven.
+#include <array>
+#include <string>
+
+#include "zo/platform/text_console.h"
+#include "zo/setvals/setvals.h"
+#include "zo/shared/colors.h"
+#include "zo/shared/key_reader.h"
+#include "zo/shared/numbers.h"
+#include "zo/shared/screen_pieces.h"
+#include "zo/shared/settings_files.h"
+
+namespace zo::setvals {
+namespace {
+
+using Values = std::array<float, 7>;
+
+constexpr int kNoRow = 10;
+constexpr int kLabelColumn = 2;
+constexpr int kValueNowColumn = 42;
+constexpr int kChangedToColumn = 53;
+constexpr int kTypingColumn = 55;
+
+Values toValues(const ChartDefaults& d) {
+  return {d.priceAverage, d.oexDowFactor,     d.shortDtoAverage, d.longAverage,
+          d.shortAverage, d.envelopeFraction, d.obOsFraction};
+}
+
+ChartDefaults toDefaults(const Values& v) { return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]}; }
+
+void writeAt(platform::TextConsole& console, int row, int column, std::string_view text) {
+  console.locate(row, column);
+  console.write(text);
+}
+
+std::size_t itemOf(int row) { return static_cast<std::size_t>(row - kNoRow - 1); }
+
+void drawLabel(platform::TextConsole& console, int row, int foreground, int background) {
+  console.setColor(foreground, background);
+  writeAt(console, row, kLabelColumn, kLabels[itemOf(row)]);
+}
+
+Values buildScreen(platform::TextConsole& console) {
+  console.setColor(color::LightCyan, color::Blue);
+  console.clear();
+  writeAt(console, 1, 2, "  CHANGE DEFAULT VALUES PROGRAM");
+  console.setColor(color::LightBlue, color::Blue);
+  console.write("  (201.02)");
+  console.setColor(color::LightCyan, color::Blue);
+  writeAt(console, 3, 2, "      <F1> ..... HELP SCREEN             <F2> ..... RUN PROGRAM AGAIN");
+  writeAt(console, 4, 2, "      <F3> ..... SELECT PRINTER TYPE     <F10> ..... MAIN MENU");
+  console.setColor(color::Yellow, color::Blue);
+  writeAt(console, 7, 2, "SELECT WITH UP AND DOWN ARROW KEYS THEN PRESS THE SPACE BAR TO CHANGE.");
+  writeAt(console, 8, 2, "TYPE THE NEW NUMBER AND PRESS ENTER.");
+  const Values valuesNow = toValues(loadChartDefaults());
+  writeAt(console, 10, 14, "SUGGESTED VALUES:    VALUES NOW:     CHANGED TO:");
+  console.setColor(color::LightCyan, color::Blue);
+  for (std::size_t k = 0; k < kLabels.size(); ++k) {
+    const int row = kNoRow + 1 + static_cast<int>(k);
+    writeAt(console, row, kLabelColumn, kLabels[k]);
+    writeAt(console, row, kValueNowColumn, freeFormatItem(valuesNow[k]));
+  }
+  console.setColor(color::Yellow, color::Blue);
+  writeAt(console, 19, 2, "PRESS Q TO SAVE THE NUMBERS.");
+  console.setColor(color::LightCyan, color::Blue);
+  return valuesNow;
+}
+
+void editValue(platform::TextConsole& console, int row, const Values& valuesNow, Values& changedTo) {
+  const std::size_t k = itemOf(row);
+  console.setColor(color::Red, color::Cyan);
+  console.locate(row, kTypingColumn);
+  changedTo[k] = typedValue(console.readLine(), valuesNow[k]);
+  if (changedTo[0] > kMostPriceAverage) changedTo[0] = kMostPriceAverage;
+  console.setColor(color::Red, color::BrightWhite);
+  writeAt(console, row, kChangedToColumn, " " + freeFormatItem(changedTo[k]));
+}
+
+void writeFunctionKeyLines(platform::TextConsole& console) {
+  console.writeLine();
+  console.setColor(color::Yellow, color::Blue);
+  console.writeLine("MAKE A SELECTION AND PRESS THE F KEY.");
+  console.setColor(color::LightRed, color::Blue);
+  console.writeLine("<F1> HELP SCREEN     <F2> TO RUN PROGRAM AGAIN     <F10> EXIT TO MENU");
+}
+
+[[noreturn]] void saveAndWait(platform::TextConsole& console, const Values& changedTo) {
+  console.setColor(color::LightCyan, color::Blue);
+  writeAt(console, 21, 1, "THE NUMBERS ARE NOW:");
+  console.locate(22, 1);
+  for (const float value : changedTo) console.write(freeFormatItem(value) + "  ");
+  saveChartDefaults(toDefaults(changedTo));
+  writeFunctionKeyLines(console);
+  // Only the function keys leave this wait.
+  for (;;) {
+    readKeyCode(console);
+    console.clear();
+    console.setColor(color::LightMagenta, color::Blue);
+    writeAt(console, 24, 1, "Press a designated F key");
+    refusalTone(console);
+    writeFunctionKeyLines(console);
+  }
+}
+
+}  // namespace
+
+void changeDefaults(platform::TextConsole& console) {
+  const Values valuesNow = buildScreen(console);
+  Values changedTo = valuesNow;
+  int selectedRow = kNoRow;
+  for (;;) {
+    const KeyAction action = classifyKey(readKeyCode(console));
+    if (action.refused()) {
+      refusalTone(console);
+      continue;
+    }
+    selectedRow = selectedRow == kNoRow && action.move == 0 ? kNoRow : rowAfterMove(selectedRow, action.move);
+    // Before a row is selected, Space and Q have no row to act on: Space does nothing.
+    if (selectedRow != kNoRow) {
+      drawLabel(console, selectedRow, color::Red, color::Cyan);
+      if (action.space) editValue(console, selectedRow, valuesNow, changedTo);
+    }
+    if (action.save) saveAndWait(console, changedTo);
+    if (selectedRow == kNoRow) continue;
+    // The highlight stays until the next key, which the loop then takes.
+    console.waitForKey();
+    drawLabel(console, selectedRow, color::LightCyan, color::Blue);
+  }
+}
+
+}  // namespace zo::setvals

@@ -1,0 +1,76 @@
+// The printer selection: type E or L, port 1 or 2, confirmed with Y, written to MEM1 with its
+// other items as they were read.
+#include <string>
+
+#include "zo/platform/text_console.h"
+#include "zo/setvals/setvals.h"
+#include "zo/shared/colors.h"
+#include "zo/shared/settings_files.h"
+
+namespace zo::setvals {
+namespace {
+
+void writeAt(platform::TextConsole& console, int row, int column, std::string_view text) {
+  console.locate(row, column);
+  console.write(text);
+}
+
+// One key without echo, letters in upper case; asks again with a beep until it is one of
+// `accepted`. The prompt is written again at the same place each time.
+char askOneOf(platform::TextConsole& console, int row, std::string_view prompt, std::string_view accepted) {
+  for (;;) {
+    writeAt(console, row, 6, prompt);
+    const platform::KeyCode key = console.readOneKey();
+    if (key > 0 && key < 256) {
+      char answer = static_cast<char>(key);
+      if (answer >= 'a' && answer <= 'z') answer = static_cast<char>(answer - 'a' + 'A');
+      if (accepted.find(answer) != std::string_view::npos) return answer;
+    }
+    console.beep();
+  }
+}
+
+void showCurrentSettings(platform::TextConsole& console, const UserMemo& memo) {
+  console.setColor(color::LightCyan, color::Blue);
+  console.clear();
+  writeAt(console, 1, 2, "SELECTING A PRINTER TYPE");
+  console.setColor(color::LightGrey, color::Blue);
+  writeAt(console, 2, 2, "<F1+Enter> = Help screen     <F10+Enter> = Main menu");
+  console.setColor(color::LightCyan, color::Blue);
+  writeAt(console, 3, 2, "The current settings are: Printer = ");
+  console.setColor(color::Yellow, color::Blue);
+  console.write(memo.printerType);
+  console.setColor(color::LightCyan, color::Blue);
+  console.write("         Port = ");
+  console.setColor(color::Yellow, color::Blue);
+  console.write(memo.printerPort);
+  console.setColor(color::LightCyan, color::Blue);
+  writeAt(console, 6, 6, "Select a printer (or a compatible type).");
+  writeAt(console, 8, 6, "#1. Dot-Matrix  Epson Emulation             (E)");
+  writeAt(console, 9, 6, "#2. LaserJet    Hewlett Packard Emulation   (L)");
+}
+
+}  // namespace
+
+void selectPrinter(platform::TextConsole& console) {
+  for (;;) {
+    UserMemo memo = loadUserMemo();
+    showCurrentSettings(console, memo);
+    const char type = askOneOf(console, 11, "To select type  E  or  L.", "EL");
+    console.setColor(color::Yellow, color::Blue);
+    writeAt(console, 13, 6, std::string("You selected ") + type);
+    const char port =
+        askOneOf(console, 15, "Which Printer Port are you using?  LPT: 1  or  LPT: 2  (Type 1 or 2)", "12");
+    writeAt(console, 17, 6, std::string("Your Printer Port is ") + port);
+    console.setColor(color::LightCyan, color::Blue);
+    const char answer =
+        askOneOf(console, 19, "Check your selections, press Y to confirm or press N to try again.", "YN");
+    if (answer == 'N') continue;  // the file's settings are read and shown again
+    memo.printerType = std::string(1, type);
+    memo.printerPort = std::string(1, port);
+    saveUserMemo(memo);
+    return;
+  }
+}
+
+}  // namespace zo::setvals

@@ -1,0 +1,43 @@
+// The defaults screen's rules for keys, the highlighted row and typed values.
+#include <cmath>
+#include <limits>
+
+#include "zo/setvals/setvals.h"
+#include "zo/shared/numbers.h"
+
+namespace zo::setvals {
+namespace {
+
+constexpr int kFirstRow = 11;
+constexpr int kLastRow = 17;
+constexpr int kUpCode = 72;
+constexpr int kDownCode = 80;
+constexpr int kSpaceCode = 32;
+
+}  // namespace
+
+KeyAction classifyKey(platform::KeyCode key) {
+  const int lastCode = platform::isExtended(key) ? platform::scanCodeOf(key) : key;
+  KeyAction action;
+  if (lastCode == kUpCode) action.move = -1;
+  if (lastCode == kDownCode) action.move = 1;
+  action.space = lastCode == kSpaceCode;
+  action.save = key == 'Q' || key == 'q';
+  return action;
+}
+
+int rowAfterMove(int row, int move) {
+  row += move;
+  if (row < kFirstRow) return kLastRow;
+  if (row > kLastRow) return kFirstRow;
+  return row;
+}
+
+float typedValue(std::string_view typed, float valueNow) {
+  const double number = textToNumber(typed);
+  // A value single precision cannot hold would make DEF1 unreadable: it keeps the value now.
+  if (number == 0 || !(std::fabs(number) <= std::numeric_limits<float>::max())) return valueNow;
+  return static_cast<float>(number);
+}
+
+}  // namespace zo::setvals
