@@ -21,12 +21,19 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::vector<std::string_view> splitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
+// The fields of a row, trimmed: the first kFieldCount of them, and how many there are.
+struct RowFields {
+  std::array<std::string_view, kFieldCount> fields{};
+  std::size_t count = 0;
+};
+
+RowFields splitFields(std::string_view line) {
+  RowFields row;
   for (;;) {
     const auto comma = line.find(',');
-    fields.push_back(trimmed(line.substr(0, comma)));
-    if (comma == std::string_view::npos) return fields;
+    if (row.count < kFieldCount) row.fields[row.count] = trimmed(line.substr(0, comma));
+    ++row.count;
+    if (comma == std::string_view::npos) return row;
     line.remove_prefix(comma + 1);
   }
 }
@@ -118,9 +125,9 @@ std::string exportCsv(const std::vector<DailyRecord>& records) {
   return csv;
 }
 
-std::vector<DailyRecord> importCsv(std::string_view text, std::optional<float> lastDateBefore) {
+void importCsv(std::string_view text, std::optional<float> lastDateBefore,
+               const std::function<void(const DailyRecord&)>& take) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a spreadsheet's byte-order mark
-  std::vector<DailyRecord> records;
   std::optional<float> previous = lastDateBefore;
   bool previousIsFileEnd = true;
   bool headerSeen = false;
@@ -140,10 +147,11 @@ std::vector<DailyRecord> importCsv(std::string_view text, std::optional<float> l
       continue;
     }
     if (trimmed(line).empty()) continue;
-    const std::vector<std::string_view> fields = splitFields(line);
-    if (fields.size() != kFieldCount) {
-      throw CsvRowError(lineNumber, std::to_string(fields.size()) + " fields, expected 7");
+    const RowFields row = splitFields(line);
+    if (row.count != kFieldCount) {
+      throw CsvRowError(lineNumber, std::to_string(row.count) + " fields, expected 7");
     }
+    const std::array<std::string_view, kFieldCount>& fields = row.fields;
     const CalendarDate day = parseDate(fields[0], lineNumber);
     DailyRecord record;
     record.date = toYymmdd(day);
@@ -153,9 +161,14 @@ std::vector<DailyRecord> importCsv(std::string_view text, std::optional<float> l
     if (previous) checkAscending(record.date, *previous, previousIsFileEnd, lineNumber);
     previous = record.date;
     previousIsFileEnd = false;
-    records.push_back(record);
+    take(record);
   }
   if (!headerSeen) throw CsvRowError(1, "empty input: expected the header " + std::string(kCsvHeader));
+}
+
+std::vector<DailyRecord> importCsv(std::string_view text, std::optional<float> lastDateBefore) {
+  std::vector<DailyRecord> records;
+  importCsv(text, lastDateBefore, [&records](const DailyRecord& record) { records.push_back(record); });
   return records;
 }
 

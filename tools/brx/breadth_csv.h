@@ -3,6 +3,7 @@
 // "index" for the last column), one row a record, every value in the shortest text that reads
 // back to the same single-precision number, the date as YYYY-MM-DD.
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,5 +36,9 @@ class CsvRowError : public std::runtime_error {
 // (the last record of the file the rows go into). Dates are YYYY-MM-DD (1950-2049) or YYMMDD.
 // Throws CsvRowError at the first bad line.
 std::vector<DailyRecord> importCsv(std::string_view text, std::optional<float> lastDateBefore);
+// The same, each record handed to `take` as soon as its row is read, so that a large input
+// can be written out as it goes (nothing is kept here).
+void importCsv(std::string_view text, std::optional<float> lastDateBefore,
+               const std::function<void(const DailyRecord&)>& take);
 
 }  // namespace zo::brx

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <istream>
 #include <iterator>
@@ -39,26 +40,46 @@ int runImport(const CommandArgs& args, CommandIo& io) {
   const std::string& file = parsed.positional[1];
   const std::string csv = readCsv(csvName, io);
 
-  std::string bytes;
-  if (std::filesystem::exists(file)) bytes = readFileBytes(file);
-  if (bytes.size() % static_cast<std::size_t>(kRecordSize) != 0) {
-    throw CommandFailure(file + ": length " + std::to_string(bytes.size()) +
+  std::string existing;
+  if (std::filesystem::exists(file)) existing = readFileBytes(file);
+  if (existing.size() % static_cast<std::size_t>(kRecordSize) != 0) {
+    throw CommandFailure(file + ": length " + std::to_string(existing.size()) +
                          " bytes is not a multiple of 28; nothing appended (brx check " + file + ")");
   }
-  const std::vector<DailyRecord> existing = decodeRecords(bytes);
-  const std::optional<float> lastDate =
-      existing.empty() ? std::nullopt : std::optional<float>(existing.back().date);
+  const std::size_t existingCount = existing.size() / static_cast<std::size_t>(kRecordSize);
+  std::optional<float> lastDate;
+  if (existingCount > 0) {
+    RecordBytes last{};
+    std::copy_n(existing.end() - kRecordSize, kRecordSize, last.begin());
+    lastDate = decodeRecord(last).date;
+  }
 
-  std::vector<DailyRecord> rows;
+  // The rows go out in blocks as they are read; a bad row throws inside the replacement, which
+  // then removes its temporary file and leaves FILE as it was.
+  constexpr std::size_t kBlockBytes = 4096 * static_cast<std::size_t>(kRecordSize);
+  std::size_t added = 0;
   try {
-    rows = importCsv(csv, lastDate);
+    replaceFile(file, [&](FileSink& sink) {
+      sink.write(existing);
+      std::string().swap(existing);
+      std::string block;
+      block.reserve(kBlockBytes);
+      importCsv(csv, lastDate, [&](const DailyRecord& row) {
+        appendRecord(block, row);
+        ++added;
+        if (block.size() >= kBlockBytes) {
+          sink.write(block);
+          block.clear();
+        }
+      });
+      sink.write(block);
+    });
   } catch (const CsvRowError& error) {
     throw CommandFailure(csvName + ": " + error.what() + "; nothing written to " + file);
   }
-  for (const DailyRecord& row : rows) appendRecord(bytes, row);
-  replaceFileContents(file, bytes);
-  io.out << file << ": " << rows.size() << (rows.size() == 1 ? " record" : " records") << " added, "
-         << existing.size() + rows.size() << " in all\n";
+  const std::size_t rowCount = added;
+  io.out << file << ": " << rowCount << (rowCount == 1 ? " record" : " records") << " added, "
+         << existingCount + rowCount << " in all\n";
   return kExitOk;
 }
 
