@@ -104,7 +104,7 @@ void dateSearchFigures(Run& run) {
                   ""});
   Command timed = search;
   timed.argv.push_back(times.string());
-  runFigure(run, {"  the search alone, in one process",
+  runFigure(run, {"  end-date search alone, in one process",
                   "the search inside " + describe(search),
                   "128 KiB preads over the file in the same process",
                   0,
@@ -205,7 +205,7 @@ void printFigures(Run& run) {
                     catCopy,
                     {},
                     ""});
-    runFigure(run, {"  the same, against one write()",
+    runFigure(run, {std::string("  ") + kind.name + " dump, against one write()",
                     "the dump inside the program",
                     "one write() of the same bytes to a file in the same process",
                     0,
@@ -232,6 +232,76 @@ void importFigure(Run& run) {
                   [=] { return runCommand(cat); },
                   {},
                   "brx"});
+  // brx flushes the new file and its directory to the disk before it counts as replaced.
+  Command durable{{"dd", "if=" + csv.string(), "of=" + (run.dir / "copy.csv").string(), "bs=1M", "conv=fsync",
+                   "status=none"}};
+  runFigure(run, {"  brx import, against a copy flushed to the disk",
+                  "brx import as above",
+                  describe(durable),
+                  0,
+                  [=] {
+                    fs::remove(file);
+                    return runCommand(import);
+                  },
+                  [=] { return runCommand(durable); },
+                  {},
+                  ""});
+}
+
+// A program run headless from a key script that ends at its last prompt (exit status 40,
+// the end of the script, counts as done).
+Sample scripted(const Command& command) {
+  Sample sample = runCommand(command);
+  if (sample.status == 40) sample.status = 0;
+  return sample;
+}
+
+Command headless(const fs::path& program, const fs::path& dir, const fs::path& keys) {
+  Command command{{program.string()}, dir};
+  command.env = {{"ZO201_DISPLAY", "headless"},
+                 {"ZO201_KEYS", keys.string()},
+                 {"ZO201_TRACE", std::nullopt},
+                 {"ZO201_KEYS_POS", std::nullopt},
+                 {"ZO201_CLOCK", std::nullopt}};
+  return command;
+}
+
+// PRUNER deleting the first record of the big file (every other record moves), against cp of
+// the file. Each run starts from a fresh copy, made outside the time.
+void prunerFigure(Run& run) {
+  if (!fs::exists(run.bin("pruner"))) return;
+  const fs::path master = run.dir / "big" / "BRX.NDX";
+  const fs::path dir = run.dir / "prune";
+  fs::create_directories(dir);
+  const fs::path keys = run.dir / "prune.keys";
+  std::ofstream(keys) << "<Space>1<Enter><Space><Idle>\n";
+  const Command pruner = headless(run.bin("pruner"), dir, keys);
+  Command cp{{"cp", master.string(), (run.dir / "copy.NDX").string()}};
+  runFigure(run, {"PRUNER, " + std::to_string(run.options.records) + " records",
+                  "pruner deleting record 1 (headless, to its last prompt)",
+                  describe(cp),
+                  1.3,
+                  [=] {
+                    fs::copy_file(master, dir / "BRX.NDX", fs::copy_options::overwrite_existing);
+                    return scripted(pruner);
+                  },
+                  [=] { return runCommand(cp); },
+                  {},
+                  "pruner"});
+  // PRUNER flushes the new file to the disk before it renames it over the old one; cp does not.
+  Command durable{{"dd", "if=" + master.string(), "of=" + (run.dir / "copy.NDX").string(), "bs=1M",
+                   "conv=fsync", "status=none"}};
+  runFigure(run, {"  PRUNER, against a copy flushed to the disk",
+                  "pruner as above",
+                  describe(durable),
+                  0,
+                  [=] {
+                    fs::copy_file(master, dir / "BRX.NDX", fs::copy_options::overwrite_existing);
+                    return scripted(pruner);
+                  },
+                  [=] { return runCommand(durable); },
+                  {},
+                  ""});
 }
 
 // Peak memory of the chart program showing a chart, in each way of drawing the canvas.
@@ -307,6 +377,7 @@ int figures(int argc, char** argv) {
   firstScreenFigures(run);
   printFigures(run);
   importFigure(run);
+  prunerFigure(run);
   if (run.options.only.empty()) chartMemory(run);
   printPeaks(run);
 
