@@ -5,6 +5,7 @@
 
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
+#include "zo/shared/batch_screen.h"
 #include "zo/shared/screen_pieces.h"
 #include "zo/vadoz/menu_keys.h"
 #include "zo/vadoz/menu_screen.h"
@@ -21,14 +22,7 @@ std::string runSecondBatch(platform::Machine& machine) {
   const std::string file(kSecondBatchFile);
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return file + " is not in this directory";
-  // The batch file writes on a plain screen below a title line, as the first one does.
-  platform::TextConsole& console = machine.console;
-  console.setColor(7, 0);
-  console.clear();
-  console.writeLine("RUNNING " + file);
-  console.showCursor(true);
-  console.backend().present(console.screen(), nullptr, platform::WaitKind::Pause);
-  const int status = machine.runShell("/bin/sh " + file);
+  const int status = runBatchScreen(machine, "RUNNING " + file, file);
   if (status == 0) return file + " has finished";
   return file + " has finished with status " + std::to_string(status);
 }

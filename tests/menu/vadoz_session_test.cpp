@@ -187,7 +187,9 @@ TEST_F(VadozSession, TheExitMenusFirstItemLeavesForThePrompt) {
 TEST_F(VadozSession, TheSecondBatchFileRunsThroughTheShellAndTheMenuComesBack) {
   writeText(workDir / "B_BATCH.BAT", "echo ran > batch-ran.txt\n");
   const SessionResult result = run("<Alt+E>s<Enter>");
-  EXPECT_EQ(details(result, "shell"), std::vector<std::string>{"status 0: /bin/sh B_BATCH.BAT"});
+  const std::vector<std::string> shell = details(result, "shell");
+  ASSERT_EQ(shell.size(), 1u);
+  EXPECT_EQ(shell[0].rfind("status 0: /bin/sh ./'B_BATCH.BAT' ||", 0), 0u) << shell[0];
   EXPECT_EQ(readText(workDir / "batch-ran.txt"), "ran\n");
   bool titled = false;
   for (const TraceScreen& screen : result.screens()) {
@@ -195,6 +197,18 @@ TEST_F(VadozSession, TheSecondBatchFileRunsThroughTheShellAndTheMenuComesBack) {
   }
   EXPECT_TRUE(titled) << "the batch file writes below a title on a plain screen";
   EXPECT_NE(result.lastScreen().findRow("B_BATCH.BAT has finished"), 0);
+  EXPECT_EQ(result.exitStatus, kEndOfScript);
+}
+
+TEST_F(VadozSession, AFailingSecondBatchFileLeavesItsMessageAndTheMenuSaysHowItEnded) {
+  writeText(workDir / "B_BATCH.BAT", "echo something went wrong\nexit 3\n");
+  const SessionResult result = run("<Alt+E>s<Enter>");
+  const std::vector<std::string> shell = details(result, "shell");
+  ASSERT_EQ(shell.size(), 1u);
+  EXPECT_EQ(shell[0].rfind("status 3: ", 0), 0u) << shell[0];
+  EXPECT_NE(result.output.find("something went wrong\n\nPress any key to continue."), std::string::npos)
+      << result.output;
+  EXPECT_NE(result.lastScreen().findRow("B_BATCH.BAT has finished with status 3"), 0);
   EXPECT_EQ(result.exitStatus, kEndOfScript);
 }
 

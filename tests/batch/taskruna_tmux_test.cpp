@@ -1,0 +1,86 @@
+// TASKRUNA in a real terminal: the batch file's output below the title, a failing or missing
+// batch file's message kept until a key, a normal end and the terminal the user's again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "required_tool.h"
+#include "tmux_fixture.h"
+
+namespace zo::taskruna {
+namespace {
+
+using platform::term::testing::shellQuote;
+using platform::term::testing::tmuxAvailable;
+using platform::term::testing::TmuxProgramTest;
+using platform::term::testing::TmuxSession;
+using std::chrono::seconds;
+
+// `batch`: the shell text of TASKRUNACH.BAT, or empty for none.
+std::function<std::string(const std::string&)> taskrunaScript(const std::string& batch) {
+  return [batch](const std::string& dir) {
+    std::string script = "cd " + shellQuote(dir) + " && cp " + shellQuote(ZO_TASKRUNA) + " taskruna && ";
+    if (!batch.empty()) script += "printf '%s\\n' " + shellQuote(batch) + " > TASKRUNACH.BAT && ";
+    return script +
+           "stty -g > before && ./taskruna; echo $? > exit.tmp; stty -g > after; "
+           "mv exit.tmp exit; echo PROGRAM-ENDED; exec sleep 600";
+  };
+}
+
+class TaskrunaInTmux : public TmuxProgramTest {
+ protected:
+  void start(const std::string& batch) {
+    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
+    session_ = std::make_unique<TmuxSession>(taskrunaScript(batch), 80, 25);
+    ASSERT_TRUE(session_->started());
+  }
+  void expectShown(const std::string& text) {
+    EXPECT_TRUE(session_->waitForText(text, seconds(10))) << "waiting for " << text << "\n"
+                                                          << session_->capture();
+  }
+  void expectEndedNormally() {
+    EXPECT_EQ(waitForExit(), 0);
+    EXPECT_TRUE(session_->waitForText("PROGRAM-ENDED", seconds(5)));
+    EXPECT_EQ(session_->terminalLeftChanged(), "");
+  }
+  std::string row(int number) {
+    const std::string pane = session_->capture();
+    std::size_t start = 0;
+    for (int r = 1; r < number && start != std::string::npos; ++r) {
+      start = pane.find('\n', start);
+      if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return "";
+    return pane.substr(start, pane.find('\n', start) - start);
+  }
+};
+
+TEST_F(TaskrunaInTmux, ABatchFilesMessageShowsBelowTheTitle) {
+  // The file waits for Enter itself, so its message can be seen before the screen is cleared.
+  start("echo HELLO FROM THE BATCH FILE\nread answer");
+  expectShown("HELLO FROM THE BATCH FILE");
+  EXPECT_EQ(row(1).rfind("BATCH PROCESSING PROGRAM A.", 0), 0u) << session_->capture();
+  EXPECT_EQ(row(2).rfind("HELLO FROM THE BATCH FILE", 0), 0u) << session_->capture();
+  session_->sendKeys("Enter");
+  expectEndedNormally();
+}
+
+TEST_F(TaskrunaInTmux, AMissingBatchFilesReportStaysUntilAKey) {
+  start("");
+  expectShown("Press any key to continue.");
+  EXPECT_EQ(row(1).rfind("BATCH PROCESSING PROGRAM A.", 0), 0u) << session_->capture();
+  EXPECT_NE(row(2).find("TASKRUNACH.BAT"), std::string::npos) << session_->capture();
+  // Still there a while later: nothing but a key takes it away.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_NE(session_->capture().find("Press any key to continue."), std::string::npos);
+  EXPECT_FALSE(session_->waitForNumberIn("exit", std::chrono::milliseconds(100)));
+  session_->sendKeys("F5");  // a key of several bytes
+  expectEndedNormally();
+}
+
+}  // namespace
+}  // namespace zo::taskruna
