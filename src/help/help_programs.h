@@ -27,8 +27,8 @@ struct TopicRange {
 
 // GUIDEM's topics 1 to 4, as the main menu hands them over. Each range runs from the topic's
 // first line to the top line whose page ends with the topic's closing line.
-inline constexpr std::array<TopicRange, 4> kGuidemTopics{{{1, 126}, {150, 150}, {174, 174}, {198, 198}}};
-inline constexpr TopicRange kGuidexRange{1, 44};
+inline constexpr std::array<TopicRange, 4> kGuidemTopics{{{1, 132}, {156, 156}, {180, 180}, {204, 204}}};
+inline constexpr TopicRange kGuidexRange{1, 53};
 
 // The range of the topic a hand-over value names, or nothing for a value that names none.
 std::optional<TopicRange> guidemTopic(float helpTopic);

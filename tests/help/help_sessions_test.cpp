@@ -118,8 +118,9 @@ TEST_F(HelpSessions, AScriptThatRunsOutEndsTheViewerWithoutHanging) {
   const SessionResult result = run("guidem", 1, "<PgDn>\n");
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitStatus, 40);
-  EXPECT_EQ(result.lastScreen().rowText(2),
-            "    Before you use the programs, make a copy of the program disk and put the");
+  // One page on: line 25 of the text at the top, a blank line before the backups heading.
+  EXPECT_EQ(result.lastScreen().rowText(2), "");
+  EXPECT_EQ(result.lastScreen().rowText(3), "    MAKING BACKUPS");
 }
 
 }  // namespace
