@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <set>
+#include <string>
 
 #include "demo_data.h"
 #include "test_support.h"
@@ -39,7 +41,7 @@ class DemoInstallation : public ::testing::Test {
 TEST_F(DemoInstallation, TwoRunsWriteTheSameBytes) {
   ScratchDir other;
   ASSERT_EQ(test::runBrx("demo", {(other / "nested" / "deeper").string()}).status, 0);
-  for (const char* name : {"BRX.NDX", "DEF1", "MEM1"}) {
+  for (const char* name : {"BRX.NDX", "DEF1", "MEM1", "TASKRUNACH.BAT", "B_BATCH.BAT"}) {
     EXPECT_EQ(test::readBytes(dir_ / name), test::readBytes(other / "nested" / "deeper" / name)) << name;
   }
 }
@@ -140,7 +142,32 @@ TEST_F(DemoInstallation, Mem1NamesTheLastRecordAndTheDotMatrixPrinterOnPortOne) 
 }
 
 TEST_F(DemoInstallation, LeavesNothingElseBehind) {
-  EXPECT_EQ(dir_.fileNames(), (std::vector<std::string>{"BRX.NDX", "DEF1", "MEM1"}));
+  EXPECT_EQ(dir_.fileNames(),
+            (std::vector<std::string>{"BRX.NDX", "B_BATCH.BAT", "DEF1", "MEM1", "TASKRUNACH.BAT"}));
+}
+
+TEST_F(DemoInstallation, TheDeliveredBatchFilesOnlyPrintAMessageAndSucceed) {
+  for (const char* name : {"TASKRUNACH.BAT", "B_BATCH.BAT"}) {
+    const std::string command = "cd '" + dir_.path().string() + "' && /bin/sh ./" + name + " </dev/null";
+    FILE* shell = ::popen(command.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    std::string printed;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, shell) != nullptr) printed += buffer;
+    EXPECT_EQ(::pclose(shell), 0) << name;
+    EXPECT_NE(printed.find(std::string("This is ") + name + " as delivered"), std::string::npos) << printed;
+    EXPECT_EQ(dir_.fileNames().size(), 5u) << name << " wrote nothing";
+  }
+}
+
+TEST(Demo, KeepsTheUsersOwnBatchFile) {
+  ScratchDir dir;
+  test::writeBytes(dir / "B_BATCH.BAT", "echo mine\n");
+  const test::CommandResult result = test::runBrx("demo", {dir.path().string()});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(test::readBytes(dir / "B_BATCH.BAT"), "echo mine\n");
+  EXPECT_NE(test::readBytes(dir / "TASKRUNACH.BAT"), "");
+  EXPECT_NE(result.out.find("MEM1, TASKRUNACH.BAT\n"), std::string::npos) << result.out;
 }
 
 TEST(Demo, NeverOverwritesAnInstallation) {

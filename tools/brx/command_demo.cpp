@@ -2,6 +2,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "batch_files.h"
 #include "breadth_csv.h"
 #include "brx.h"
 #include "calendar_date.h"
@@ -19,7 +20,9 @@ std::string_view demoDetails() {
          "days of synthetic market breadth ending on 2026-11-30 (weekdays without the usual NYSE\n"
          "holidays), DEF1 with the suggested chart defaults and MEM1 with the last record as the last\n"
          "chart, printer type E on port 1. The data is made up: a seeded random walk, the same bytes\n"
-         "on every machine. An existing BRX.NDX, DEF1 or MEM1 in DIR is never overwritten.\n";
+         "on every machine. An existing BRX.NDX, DEF1 or MEM1 in DIR is never overwritten. Also\n"
+         "writes the batch files TASKRUNACH.BAT and B_BATCH.BAT of the Exit menu (shell scripts\n"
+         "that only print a message) where DIR has none of its own.\n";
 }
 
 int runDemo(const CommandArgs& args, CommandIo& io) {
@@ -41,9 +44,12 @@ int runDemo(const CommandArgs& args, CommandIo& io) {
   UserMemo memo;
   memo.lastRecord = static_cast<std::int16_t>(records.size());
   saveUserMemo(memo, directory / "MEM1");
+  std::string batchFiles;
+  for (const std::string& name : writeMissingBatchFiles(directory)) batchFiles += ", " + name;
 
   io.out << directory.string() << ": BRX.NDX with " << records.size() << " synthetic trading days from "
-         << csvDate(records.front().date) << " to " << csvDate(records.back().date) << ", DEF1, MEM1\n";
+         << csvDate(records.front().date) << " to " << csvDate(records.back().date) << ", DEF1, MEM1"
+         << batchFiles << "\n";
   return kExitOk;
 }
 

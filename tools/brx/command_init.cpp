@@ -3,6 +3,7 @@
 #include <string>
 #include <system_error>
 
+#include "batch_files.h"
 #include "brx.h"
 #include "command_args.h"
 #include "zo/platform/platform_error.h"
@@ -14,8 +15,10 @@ namespace zo::brx {
 std::string_view initDetails() {
   return "Makes DIR ready for the suite with your own data: writes DEF1 with the suggested chart\n"
          "defaults and MEM1 (last record = the records of DIR/BRX.NDX, or 0 without one; printer\n"
-         "type E on port 1) where they are missing. Files that exist are left as they are, so it is\n"
-         "safe to run again. Put your days into DIR/BRX.NDX with brx import.\n";
+         "type E on port 1) where they are missing, and the Exit menu's batch files TASKRUNACH.BAT\n"
+         "and B_BATCH.BAT (shell scripts that only print a message) where DIR has none. Files that\n"
+         "exist are left as they are, so it is safe to run again. Put your days into DIR/BRX.NDX\n"
+         "with brx import.\n";
 }
 
 int runInit(const CommandArgs& args, CommandIo& io) {
@@ -40,8 +43,9 @@ int runInit(const CommandArgs& args, CommandIo& io) {
     saveUserMemo(memo, directory / "MEM1");
     written += " MEM1";
   }
+  for (const std::string& name : writeMissingBatchFiles(directory)) written += " " + name;
   io.out << directory.string() << ": "
-         << (written.empty() ? "DEF1 and MEM1 already there, nothing written" : "wrote" + written) << "\n";
+         << (written.empty() ? "all files already there, nothing written" : "wrote" + written) << "\n";
   return kExitOk;
 }
 
