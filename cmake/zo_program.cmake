@@ -48,4 +48,5 @@ int main(int argc, char** argv) { return zo::platform::runProgram(\"@P_NAME@\", 
 " @ONLY)
   add_executable(${executable} ${main})
   target_link_libraries(${executable} PRIVATE ${P_LIBRARY} zo_warnings)
+  install(TARGETS ${executable} RUNTIME DESTINATION ${ZO_INSTALL_PROGRAM_DIR})
 endfunction()

@@ -42,7 +42,11 @@ struct Run {
   std::map<std::string, std::string> peakHow;
   int failures = 0;
 
-  fs::path bin(const std::string& program) const { return options.bin / program; }
+  // A program of the suite from --bin; a probe of these figures from beside the driver.
+  fs::path bin(const std::string& program) const {
+    if (program.rfind("zo_", 0) == 0) return fs::read_symlink("/proc/self/exe").parent_path() / program;
+    return options.bin / program;
+  }
   void notePeak(const std::string& program, const std::string& how, long kb) {
     if (kb > peakKb[program]) {
       peakKb[program] = kb;

@@ -167,6 +167,7 @@ TEST_F(PrinterFixture, TheScreenDeviceWritesToTheConsole) {
 TEST_F(PrinterFixture, ASessionPrintsIntoTheDefaultFileAndTracesTheChannel) {
   test::SessionSetup setup;
   setup.program = "zoprobe";
+  setup.binDir = ZO_TEST_BIN_DIR;
   setup.workDir = dir_ / "work";
   setup.keys = "PRINT<Enter>PRINT<Enter>";
   const test::SessionResult result = test::runSession(setup);

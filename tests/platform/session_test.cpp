@@ -29,6 +29,7 @@ class ProbeSession : public ::testing::Test {
                     std::vector<std::pair<std::string, std::string>> environment = {}) {
     SessionSetup setup;
     setup.program = "zoprobe";
+    setup.binDir = ZO_TEST_BIN_DIR;
     setup.workDir = workDir_;
     setup.keys = keys;
     setup.handOverValue = handOver;

@@ -1,0 +1,123 @@
+// `cmake --install` into a temporary prefix: the commands in bin/, the programs together in
+// their own directory, nothing of the tests; and the installed suite started from elsewhere.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "session.h"
+#include "temp_directory.h"
+
+namespace zo::launcher {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Installs the build once for all tests of this file.
+class InstalledSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    prefix_ = new test::TempDir("zo-install");
+    const std::string command = std::string("\"") + ZO_CMAKE_COMMAND + "\" --install \"" + ZO_BUILD_DIR +
+                                "\" --strip --prefix \"" + prefix_->path().string() + "\" >/dev/null";
+    installStatus_ = std::system(command.c_str());
+  }
+  static void TearDownTestSuite() {
+    delete prefix_;
+    prefix_ = nullptr;
+  }
+  void SetUp() override { ASSERT_EQ(installStatus_, 0) << "cmake --install failed"; }
+
+  static fs::path prefix() { return prefix_->path(); }
+
+  // Runs the installed `zo201 ARGS` headless from a directory of its own, through a wrapper
+  // that the session runner can start.
+  test::SessionResult runInstalled(const std::string& args, const std::string& keys,
+                                   std::vector<std::pair<std::string, std::string>> environment = {}) {
+    const fs::path wrapper = elsewhere_ / "bin";
+    fs::create_directories(wrapper);
+    std::ofstream(wrapper / "start") << "#!/bin/sh\nexec '" << (prefix() / "bin" / "zo201").string() << "' "
+                                     << args << "\n";
+    fs::permissions(wrapper / "start", fs::perms::owner_all);
+    test::SessionSetup setup;
+    setup.program = "start";
+    setup.binDir = wrapper;
+    setup.workDir = elsewhere_ / "somewhere";
+    setup.keys = keys;
+    setup.environment = std::move(environment);
+    return test::runSession(setup);
+  }
+
+  test::TempDir elsewhere_{"zo-elsewhere"};
+
+ private:
+  static test::TempDir* prefix_;
+  static int installStatus_;
+};
+
+test::TempDir* InstalledSuite::prefix_ = nullptr;
+int InstalledSuite::installStatus_ = -1;
+
+std::vector<std::string> filesUnder(const fs::path& root) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) names.push_back(fs::relative(entry.path(), root).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(InstalledSuite, HoldsTheCommandsTheProgramsAndTheirPagesAndNothingOfTheTests) {
+  const std::vector<std::string> files = filesUnder(prefix());
+  for (const char* expected :
+       {"bin/zo201", "bin/brx", "libexec/zo201/vadoz", "libexec/zo201/plotrix", "libexec/zo201/guidem",
+        "libexec/zo201/guidex", "libexec/zo201/pruner", "share/man/man1/zo201.1", "share/man/man1/brx.1",
+        "share/bash-completion/completions/brx"}) {
+    EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected;
+  }
+  for (const std::string& file : files) {
+    EXPECT_EQ(file.find("test"), std::string::npos) << file;
+    EXPECT_EQ(file.find("bench"), std::string::npos) << file;
+    EXPECT_EQ(file.find("probe"), std::string::npos) << file;
+  }
+  for (const auto& entry : fs::directory_iterator(prefix() / "bin")) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "zo201" || name == "brx") << "only the user's commands in bin/: " << name;
+  }
+}
+
+TEST_F(InstalledSuite, StartsTheMenuInTheNamedDirectoryAndTheChartFromThere) {
+  const fs::path data = elsewhere_ / "my data";
+  const test::SessionResult result =
+      runInstalled("--demo '" + data.string() + "'", "<Alt+C><Enter><Idle><Esc><Esc>");
+  ASSERT_FALSE(result.timedOut) << result.output;
+  EXPECT_EQ(result.switches(), (std::vector<std::string>{"PLOTRIX.EXE", "VADOZ.EXE"})) << result.output;
+  EXPECT_TRUE(result.anyScreenShows("MAIN MENU"));
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  for (const char* file : {"BRX.NDX", "DEF1", "MEM1"}) EXPECT_TRUE(fs::exists(data / file)) << file;
+  EXPECT_FALSE(fs::exists(elsewhere_ / "somewhere" / "BRX.NDX"));
+}
+
+TEST_F(InstalledSuite, WithoutADirectoryTheUsersDataDirectoryIsMadeAndUsed) {
+  const fs::path xdg = elsewhere_ / "xdg";
+  const test::SessionResult result = runInstalled("", "<Esc>", {{"XDG_DATA_HOME", xdg.string()}});
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_TRUE(fs::exists(xdg / "zo201" / "DEF1"));
+  EXPECT_TRUE(fs::exists(xdg / "zo201" / "MEM1"));
+  EXPECT_FALSE(fs::exists(xdg / "zo201" / "BRX.NDX")) << "demo data only when asked for";
+}
+
+TEST_F(InstalledSuite, TheManualPagesRender) {
+  for (const char* page : {"zo201.1", "brx.1"}) {
+    const std::string command =
+        "man -l '" + (prefix() / "share/man/man1" / page).string() + "' >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << page;
+  }
+}
+
+}  // namespace
+}  // namespace zo::launcher
