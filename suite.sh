@@ -7,6 +7,8 @@
 #   ./suite.sh build        install what is missing and build everything, tests included
 #   ./suite.sh build-programs   install and build only what the programs need (no test tools, no tests)
 #   ./suite.sh bench [ARGS] install what is missing, build, print the performance figures (bench/run ARGS)
+#   ./suite.sh install [PREFIX]   build the programs and install them (default prefix ~/.local)
+#   ./suite.sh package      build the programs and the Debian package zo201_*.deb (in the build directory)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${ZO201_BUILD_DIR:-$here/build}"
@@ -18,7 +20,7 @@ build_suite() {
   local dir="$1" set="$2"; shift 2
   "$here/scripts/setup.sh" "$set"
   local tests=ON
-  [ "$set" = programs ] && tests=OFF
+  [ "$set" = test ] || tests=OFF
   local werror=OFF
   [ "${CI:-}" = "true" ] && werror=ON
   cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZO_WERROR="$werror" \
@@ -60,12 +62,20 @@ case "${1:-}" in
   build-programs)
     build_suite "$build" programs
     ;;
+  install)
+    build_suite "$build" programs
+    cmake --install "$build" --strip --prefix "${2:-$HOME/.local}"
+    ;;
+  package)
+    build_suite "$build" package -DCMAKE_INSTALL_PREFIX=/usr
+    (cd "$build" && cpack -G DEB >/dev/null && ls "$build"/zo201_*.deb)
+    ;;
   bench)
     build_suite "$build" test
     ZO201_BUILD_DIR="$build" "$here/bench/run" "${@:2}"
     ;;
   *)
-    echo "usage: $0 demo [DIR] | run DIR | test | test-sanitized | build | build-programs | bench [ARGS]" >&2
+    echo "usage: $0 demo [DIR] | run DIR | test | test-sanitized | build | build-programs | bench [ARGS] | install [PREFIX] | package" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 # Installs the Debian packages the suite needs, if any are missing:
 #   scripts/setup.sh programs   what building and running the programs needs
 #   scripts/setup.sh test       that and what the tests and benchmarks need (the default)
+#   scripts/setup.sh package    the programs' set and what building the Debian package needs
 set -euo pipefail
 
 programs_packages=(
@@ -16,12 +17,17 @@ test_packages=(
   tmux                               # real-terminal tests
   xvfb xterm x11-apps xdotool        # the chart as sixel pixels in a real xterm: X server, screenshots, keys
   fonts-dejavu-core                  # an xterm font with cells large enough for the 640x350 canvas
+  man-db                             # the install test renders the manual pages
+)
+package_packages=(
+  dpkg-dev                           # the Debian package: dpkg-shlibdeps names the libraries' packages
 )
 
 case "${1:-test}" in
   programs) packages=("${programs_packages[@]}") ;;
   test) packages=("${programs_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: $0 [programs|test]" >&2; exit 2 ;;
+  package) packages=("${programs_packages[@]}" "${package_packages[@]}") ;;
+  *) echo "usage: $0 [programs|test|package]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -36,6 +36,18 @@ int brxCommand(std::string_view name, const fs::path& directory, std::ostream& o
   return brx::runCommand(name, {directory.string()}, io);
 }
 
+// The headless settings name files relative to where zo201 was started; the menu runs in the
+// data directory, so they are made absolute first.
+void anchorHeadlessFiles() {
+  for (const char* name : {"ZO201_KEYS", "ZO201_TRACE", "ZO201_SNAPSHOTS"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] == '\0' || value[0] == '/') continue;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(value, error);
+    if (!error) ::setenv(name, absolute.c_str(), 1);
+  }
+}
+
 fs::path runningExecutable(const char* argv0) {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
@@ -122,6 +134,7 @@ int run(int argc, char** argv) {
     return 1;
   }
   std::ostringstream said;
+  anchorHeadlessFiles();
   if (!prepareDataDirectory(*directory, request.demo, said, std::cerr)) return 1;
   if (::chdir(directory->c_str()) != 0) {
     std::cerr << "zo201: cannot enter " << directory->string() << ": " << std::strerror(errno) << "\n";
