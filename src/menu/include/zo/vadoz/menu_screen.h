@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "zo/shared/screen_pieces.h"
 #include "zo/vadoz/menu_keys.h"
 #include "zo/vadoz/menu_table.h"
 
@@ -14,7 +15,6 @@ class TextConsole;
 
 namespace zo::vadoz {
 
-inline constexpr std::string_view kVersionLabel = "(201.01)";
 inline constexpr int kMessageRow = 24;
 inline constexpr int kStatusRow = 25;
 
