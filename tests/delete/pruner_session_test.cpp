@@ -11,6 +11,7 @@
 #include "daily_records.h"
 #include "session.h"
 #include "temp_directory.h"
+#include "zo/pruner/pruner.h"
 
 namespace zo::pruner::testing {
 namespace {
@@ -117,6 +118,24 @@ TEST(PrunerScreens, TheWarningAndTheBottomLinesAreAsShown) {
   EXPECT_EQ(screen.bg(25, 80), 7);
   EXPECT_EQ(screen.bg(24, 1), 1);
   EXPECT_EQ(screen.cursorRow, 10);  // the cursor stays where the prompt left it
+}
+
+}  // namespace
+}  // namespace zo::pruner::testing
+
+namespace zo::pruner::testing {
+namespace {
+
+TEST(PrunerHelp, TheTextIsOnePageEndingWithTheMarkerAndItsRangeIsItsFirstLine) {
+  const HelpText& text = prunerHelpText();
+  ASSERT_FALSE(text.lines.empty());
+  EXPECT_EQ(text.lines.front(), "REMOVE DATA ");
+  EXPECT_EQ(text.lines.back(), "END");
+  // The whole text, marker included, on the first page of the viewer's 24 rows.
+  EXPECT_LE(text.lines.size(), static_cast<std::size_t>(HelpViewer::kWindowRows));
+  EXPECT_EQ(kHelpFirst, 1);
+  EXPECT_EQ(kHelpLast, 1);
+  for (const std::string& line : text.lines) EXPECT_LE(line.size() + 4, 80u) << line;
 }
 
 }  // namespace
