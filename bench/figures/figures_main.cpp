@@ -141,6 +141,8 @@ void firstScreenFigures(Run& run) {
     const std::string name = std::string("first screen: ") + program;
     if (!run.options.only.empty() && name.find(run.options.only) == std::string::npos) continue;
     Command command{{run.bin(program).string()}, run.dir / "demo"};
+    // GUIDEM shows the topic the main menu hands over; without one it has nothing to show.
+    if (std::string_view(program) == "guidem") command.argv.push_back("1");
     command.env = terminalEnv();
     const fs::path screenFile = run.dir / (std::string(program) + ".screen");
     std::string screen;
