@@ -310,6 +310,71 @@ void prunerFigure(Run& run) {
                   ""});
 }
 
+// LISTER listing records 1 to 100,000 to the printer, which leads to a file, against cat of
+// the same text to a file.
+void listerFigure(Run& run) {
+  if (!fs::exists(run.bin("lister"))) return;
+  const std::int64_t last = std::min<std::int64_t>(100'000, run.options.records);
+  const fs::path dir = run.dir / "big";
+  const fs::path printed = run.dir / "listing.prn";
+  const fs::path copy = run.dir / "listing.copy";
+  const fs::path keys = run.dir / "list.keys";
+  std::ofstream(keys) << "<F4>1," << last << "<Enter>\n";
+  std::ofstream(dir / "MEM1", std::ios::binary) << "1300,0,\"\",\"\",\"E\",\"1\"\r\n";  // printer on LPT1
+  Command lister = headless(run.bin("lister"), dir, keys);
+  lister.env["ZO201_LPT1"] = printed.string();
+  Command cat{{"cat", copy.string()}};
+  cat.stdoutPath = (run.dir / "listing.cat").string();
+  runFigure(run, {"LISTER, " + std::to_string(last) + " records to a file",
+                  "lister F4 1," + std::to_string(last) + " (headless, the printer a file, to its end menu)",
+                  describe(cat) + " (the same text)",
+                  2.0,
+                  [=] {
+                    std::ofstream(printed, std::ios::trunc).close();  // the printer port appends
+                    return scripted(lister);
+                  },
+                  [=] {
+                    if (!fs::exists(copy)) fs::copy_file(printed, copy);
+                    return runCommand(cat);
+                  },
+                  {},
+                  "lister"});
+}
+
+// One record written by a program into the big file against the same into a file of 1,000
+// records: the write must not depend on the file's size. A file an append made longer is cut
+// back to its size outside the time.
+void writeFigure(Run& run, const std::string& program, const std::string& what, const std::string& script,
+                 bool appends) {
+  if (!fs::exists(run.bin(program))) return;
+  const std::int64_t small = 1000;
+  const fs::path bigDir = run.dir / (program + "-big");
+  const fs::path smallDir = run.dir / (program + "-small");
+  for (const auto& [dir, records] : {std::pair{bigDir, run.options.records}, std::pair{smallDir, small}}) {
+    fs::create_directories(dir);
+    writeDailyFile(dir / "BRX.NDX", records);
+    const fs::path keys = dir / "keys";
+    std::string text = script;
+    const std::string next = std::to_string(records + 1);
+    for (std::size_t at; (at = text.find("NEXT")) != std::string::npos;) text.replace(at, 4, next);
+    std::ofstream(keys) << text << "\n";
+  }
+  const auto runIn = [=](const fs::path& dir, std::int64_t records) {
+    if (appends) fs::resize_file(dir / "BRX.NDX", static_cast<std::uintmax_t>(records * 28));
+    return scripted(headless(run.bin(program), dir, dir / "keys"));
+  };
+  const std::int64_t big = run.options.records;
+  runFigure(run,
+            {program + " write, " + std::to_string(big) + " against " + std::to_string(small) + " records",
+             what + " in a file of " + std::to_string(big) + " records",
+             "the same in a file of " + std::to_string(small) + " records",
+             1.25,
+             [=] { return runIn(bigDir, big); },
+             [=] { return runIn(smallDir, small); },
+             {},
+             program});
+}
+
 // Peak memory of the chart program showing a chart, in each way of drawing the canvas.
 void chartMemory(Run& run) {
   for (const char* graphics : {"symbols", "sixel", "kitty"}) {
@@ -384,6 +449,10 @@ int figures(int argc, char** argv) {
   printFigures(run);
   importFigure(run);
   prunerFigure(run);
+  listerFigure(run);
+  writeFigure(run, "keyin", "keyin F8, a day appended as the next record",
+              "<F8>NEXT<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW", true);
+  writeFigure(run, "amendr", "amendr, record 500 written back", "<Space>500<Enter><Enter>W", false);
   if (run.options.only.empty()) chartMemory(run);
   printPeaks(run);
 
