@@ -1,0 +1,46 @@
+#include "zo/lister/lister_steps.h"
+#include "zo/platform/key_codes.h"
+#include "zo/platform/printer_channel.h"
+#include "zo/platform/program.h"
+#include "zo/platform/text_console.h"
+#include "zo/shared/colors.h"
+#include "zo/shared/key_reader.h"
+#include "zo/shared/program_files.h"
+#include "zo/shared/screen_pieces.h"
+
+namespace zo::lister {
+namespace {
+
+namespace key = platform::key;
+
+constexpr std::string_view kFormFeed = "\f\r\n";
+
+void showEndMenu(platform::TextConsole& console) {
+  console.setColor(color::LightCyan, color::Blue);
+  console.writeLine();
+  console.writeLine("  Make a selection and press the F key.");
+  console.setColor(color::Yellow, color::Blue);
+  console.writeLine(" <F1=Help>  <F2=Run again>  <F6=Eject>  <F10=Menu>");
+}
+
+}  // namespace
+
+void runEndMenu(platform::Machine& machine, platform::PrinterChannel& device) {
+  platform::TextConsole& console = machine.console;
+  for (;;) {
+    showEndMenu(console);
+    for (;;) {
+      const platform::KeyCode code = readKeyCode(console);
+      if (code == key::F2) machine.switchTo(program_file::Lister);
+      if (code == key::F10) {
+        device.close();
+        machine.switchTo(program_file::Vadoz);
+      }
+      if (code == key::F6) break;
+      refusalTone(console);
+    }
+    device.write(kFormFeed);
+  }
+}
+
+}  // namespace zo::lister

@@ -1,0 +1,41 @@
+#pragma once
+// The steps of a LISTER run, in the order the run takes them.
+
+#include <cstdint>
+#include <string>
+
+namespace zo::platform {
+struct Machine;
+class PrinterChannel;
+class TextConsole;
+}  // namespace zo::platform
+
+namespace zo::lister {
+
+enum class Output { Screen, Printer };
+
+// The start screen, then F3 (screen) or F4 (printer); F10 switches to the main menu and every
+// other key sounds the refusal tone.
+Output chooseOutput(platform::Machine& machine);
+
+struct Range {
+  float start = 0;
+  float stop = 0;
+};
+
+// The last record's number and date, then the typed "start,stop" line.
+Range askRange(platform::TextConsole& console, std::int64_t lastRecord, float lastDate);
+
+// The device the printer port of MEM1 names ("LPT1:" or "LPT2:"; empty for any other port),
+// after the wait for a ready printer. Esc during the wait starts the program afresh.
+std::string preparePrinter(platform::Machine& machine);
+
+// Writes an empty line and the record line for every record from `range.start` on, until the
+// record numbered `range.stop`, the Space Bar, or the last record of the file.
+void listRecords(platform::Machine& machine, platform::PrinterChannel& device, const Range& range);
+
+// The end menu below the listing: F2 runs again, F6 ejects a page and shows the menu again,
+// F10 closes the device and switches to the main menu. Never returns.
+[[noreturn]] void runEndMenu(platform::Machine& machine, platform::PrinterChannel& device);
+
+}  // namespace zo::lister

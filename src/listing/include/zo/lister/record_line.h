@@ -1,0 +1,23 @@
+#pragma once
+// The line the listing writes for one record: the record number, a full stop and the seven
+// fields, each in its display pattern, with nothing between them. 62 characters while every
+// value fits its pattern; a value too wide is written in full after "%".
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "zo/shared/daily_file.h"
+
+namespace zo::lister {
+
+// The items of the line in order: the record number, "." and the fields date .. oex.
+inline constexpr std::string_view kNumberPattern = "####";
+inline constexpr std::array<std::string_view, 7> kFieldPatterns = {
+    "  ######", "  ####", "  ####", "  ####.##", "  ####.##", "  ####.##", "  #####.##"};
+
+std::string recordLine(double recordNumber, const DailyRecord& record);
+// The same, added to the end of `out` (the listing builds its output in blocks).
+void appendRecordLine(std::string& out, double recordNumber, const DailyRecord& record);
+
+}  // namespace zo::lister

@@ -1,0 +1,60 @@
+#include "zo/lister/lister.h"
+
+#include <string>
+
+#include "zo/lister/lister_steps.h"
+#include "zo/platform/platform_error.h"
+#include "zo/platform/printer_channel.h"
+#include "zo/platform/program.h"
+#include "zo/platform/text_console.h"
+#include "zo/shared/colors.h"
+#include "zo/shared/daily_file.h"
+#include "zo/shared/function_keys.h"
+#include "zo/shared/key_reader.h"
+#include "zo/shared/program_files.h"
+
+namespace zo::lister {
+namespace {
+
+// A file or device that fails: the message, any key, and a fresh start.
+[[noreturn]] void deviceErrorThenRestart(platform::Machine& machine) {
+  platform::TextConsole& console = machine.console;
+  console.setColor(color::LightRed, color::Blue);
+  console.locate(20, 2);
+  console.write(kDeviceErrorMessage);
+  readKeyCode(console);
+  machine.switchTo(program_file::Lister);
+}
+
+void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
+  const DailyFile file;
+  const std::int64_t lastRecord = file.recordCount();
+  // A missing or empty daily file has no last record to show.
+  if (lastRecord < 1)
+    throw platform::PlatformError("read", file.path().string(), "the file holds no records");
+  const float lastDate = file.readRecord(lastRecord).date;
+  const Range range = askRange(machine.console, lastRecord, lastDate);
+
+  const std::string device = output == Output::Screen ? "SCRN:" : preparePrinter(machine);
+  if (device.empty()) throw platform::PlatformError("open", "printer", "MEM1 names no printer port 1 or 2");
+  platform::PrinterChannel channel = machine.openPrinter(device);
+  listRecords(machine, channel, range);
+  runEndMenu(machine, channel);
+}
+
+}  // namespace
+
+void runLister(platform::Machine& machine) {
+  FunctionKeys keys(machine);
+  keys.arm(platform::key::F1,
+           keys.helpThenRestart(listerHelpText(), kHelpStyle, kHelpFirst, kHelpLast, program_file::Lister));
+
+  const Output output = chooseOutput(machine);
+  try {
+    listAndOfferTheEndMenu(machine, output);
+  } catch (const platform::PlatformError&) {
+    deviceErrorThenRestart(machine);
+  }
+}
+
+}  // namespace zo::lister

@@ -1,0 +1,93 @@
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "zo/lister/lister_steps.h"
+#include "zo/lister/record_line.h"
+#include "zo/platform/key_codes.h"
+#include "zo/platform/printer_channel.h"
+#include "zo/platform/program.h"
+#include "zo/platform/text_console.h"
+#include "zo/shared/colors.h"
+#include "zo/shared/daily_file.h"
+#include "zo/shared/numbers.h"
+
+namespace zo::lister {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+// Records read from the file at a time.
+constexpr std::int64_t kRecordsPerRead = 4096;
+// A printer is sent its lines in writes of about this size. Kept well below a thousand
+// records, so that the output keeps flowing while the keyboard is looked at after each one.
+constexpr std::size_t kPrinterWriteBytes = 16 * 1024;
+
+// The lines not yet sent to the device. They are sent when the listing ends, however it ends.
+class PendingOutput {
+ public:
+  explicit PendingOutput(platform::PrinterChannel& device) : device_(device) {}
+  PendingOutput(const PendingOutput&) = delete;
+  PendingOutput& operator=(const PendingOutput&) = delete;
+  ~PendingOutput() {
+    // Left by a program switch (help, from a key looked at during the listing): what was
+    // listed still goes out; a failure then has no one left to tell.
+    try {
+      send();
+    } catch (...) {
+    }
+  }
+
+  std::string& text() { return text_; }
+  void send() {
+    if (text_.empty()) return;
+    try {
+      device_.write(text_);
+    } catch (...) {
+      text_.clear();  // not sent again on the way out
+      throw;
+    }
+    text_.clear();
+  }
+
+ private:
+  platform::PrinterChannel& device_;
+  std::string text_;
+};
+
+}  // namespace
+
+void listRecords(platform::Machine& machine, platform::PrinterChannel& device, const Range& range) {
+  platform::TextConsole& console = machine.console;
+  console.setColor(color::LightGrey, color::Blue);
+  const DailyFile file;
+  const std::int64_t lastRecord = file.recordCount();
+  // On the screen every line shows as soon as it is listed; a printer takes them in blocks.
+  const std::size_t sendAt = device.deviceName() == "SCRN:" ? 1 : kPrinterWriteBytes;
+
+  std::vector<DailyRecord> block;
+  std::int64_t blockFirst = 0;
+  PendingOutput pending(device);
+  double current = static_cast<double>(range.start) - 1;
+  for (;;) {
+    current += 1;
+    // Only records of the file are read: a range that runs past the last record (or a stop
+    // number the count never meets) ends after the last one.
+    const double slot = roundHalfEven(current);
+    if (!(slot >= 1 && slot <= static_cast<double>(lastRecord))) break;
+    const auto n = static_cast<std::int64_t>(slot);
+    if (n < blockFirst || n >= blockFirst + static_cast<std::int64_t>(block.size())) {
+      block = file.readRecords(n, std::min(lastRecord, n + kRecordsPerRead - 1));
+      blockFirst = n;
+    }
+    std::string& out = pending.text();
+    out += kLineEnd;
+    appendRecordLine(out, current, block[static_cast<std::size_t>(n - blockFirst)]);
+    out += kLineEnd;
+    if (out.size() >= sendAt) pending.send();
+    if (current == static_cast<double>(range.stop)) break;
+    if (console.pollKey() == platform::key::Space) break;
+  }
+  pending.send();
+}
+
+}  // namespace zo::lister

@@ -1,0 +1,19 @@
+#include "zo/lister/lister_steps.h"
+#include "zo/platform/program.h"
+#include "zo/shared/printer_status.h"
+#include "zo/shared/program_files.h"
+#include "zo/shared/settings_files.h"
+
+namespace zo::lister {
+
+std::string preparePrinter(platform::Machine& machine) {
+  const std::string port = loadUserMemo().printerPort;
+  std::string device;
+  if (port == "1") device = "LPT1:";
+  if (port == "2") device = "LPT2:";
+  // Any other port is waited for as printer 0 and fails once the listing opens the device.
+  if (!waitForReadyPrinter(machine, port)) machine.switchTo(program_file::Lister);
+  return device;
+}
+
+}  // namespace zo::lister

@@ -1,0 +1,295 @@
+// LISTER end to end: the built program runs headless on a small daily file, with the key
+// script of each case, and the case checks the screens, the events and what the printer got.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "session.h"
+#include "temp_directory.h"
+#include "test_name.h"
+#include "zo/lister/lister.h"
+#include "zo/lister/record_line.h"
+#include "zo/shared/daily_file.h"
+
+namespace zo::lister {
+namespace {
+
+namespace fs = std::filesystem;
+using test::SessionResult;
+using test::TraceScreen;
+
+constexpr int kRecords = 20;
+// Record 13 has more advancing issues than its pattern holds.
+constexpr int kWideRecord = 13;
+constexpr const char* kMemo = "1300,0,\"\",\"\",\"E\",\"1\"\r\n";
+
+DailyRecord recordOf(int n) {
+  const auto v = static_cast<float>(n);
+  return {960100 + v, n == kWideRecord ? 10000 : 1000 + v, 500 + v, 300 + v / 4, 200 + v / 8, 100 - v / 8,
+          400 + v / 2};
+}
+
+// What the printer gets for records first .. last: an empty line before each record line.
+std::string printedLines(int first, int last) {
+  std::string text;
+  for (int n = first; n <= last; ++n) text += "\r\n" + recordLine(n, recordOf(n)) + "\r\n";
+  return text;
+}
+
+struct ListerRun {
+  SessionResult result;
+  std::optional<std::string> printed;  // LPT1.PRN, if the run made it
+  const TraceScreen& last() const { return lastScreen; }
+  TraceScreen lastScreen;
+};
+
+struct Case {
+  const char* name;
+  const char* keys;
+  std::function<void(const ListerRun&)> check;
+  int records = kRecords;
+  std::optional<std::string> memo = kMemo;  // nothing: no MEM1
+  std::vector<std::pair<std::string, std::string>> environment = {};
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+ListerRun runCase(const Case& c) {
+  test::TempDir dir("zo-lister");
+  std::vector<DailyRecord> records;
+  for (int n = 1; n <= c.records; ++n) records.push_back(recordOf(n));
+  std::ofstream(dir / "BRX.NDX", std::ios::binary) << encodeRecords(records);
+  if (c.memo) std::ofstream(dir / "MEM1", std::ios::binary) << *c.memo;
+
+  test::SessionSetup setup;
+  setup.program = "lister";
+  setup.workDir = dir.path();
+  setup.keys = c.keys;
+  setup.environment = c.environment;
+  setup.timeout = std::chrono::seconds(30);
+  ListerRun run{test::runSession(setup), std::nullopt, {}};
+  if (fs::exists(dir / "LPT1.PRN")) run.printed = readFile(dir / "LPT1.PRN");
+  run.lastScreen = run.result.lastScreen();
+  return run;
+}
+
+// The first screen of the run that shows `text`.
+std::optional<TraceScreen> screenShowing(const SessionResult& result, const std::string& text) {
+  for (const TraceScreen& screen : result.screens())
+    if (screen.contains(text)) return screen;
+  return std::nullopt;
+}
+
+std::vector<std::string> switchesOf(const ListerRun& run) { return run.result.switches(); }
+using Switches = std::vector<std::string>;
+
+void expectDeviceError(const ListerRun& run) {
+  const std::optional<TraceScreen> screen = screenShowing(run.result, kDeviceErrorMessage);
+  ASSERT_TRUE(screen) << run.result.trace;
+  EXPECT_EQ(screen->row(20).substr(1, 40), kDeviceErrorMessage);
+  EXPECT_EQ(screen->fg(20, 2), 12);
+  EXPECT_EQ(screen->bg(20, 2), 1);
+  EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});  // after any key
+}
+
+const std::string kEndMenuLine = " <F1=Help>  <F2=Run again>  <F6=Eject>  <F10=Menu>";
+
+const Case kCases[] = {
+    {"start_screen_refuses_other_keys_and_f10_goes_to_the_menu", "x<F5><F10>",
+     [](const ListerRun& run) {
+       const TraceScreen first = run.result.screens().front();
+       EXPECT_EQ(first.row(2).substr(0, 23), "   DATA READING PROGRAM");
+       EXPECT_EQ(first.row(2).substr(64, 7), "b201.04");
+       EXPECT_EQ(first.fg(2, 65), 9);
+       EXPECT_EQ(first.fg(4, 2), 7);
+       EXPECT_EQ(first.rowText(8), std::string(9, ' ') + "MAKE A SELECTION AND PRESS THE F KEY.");
+       EXPECT_EQ(first.rowText(12), std::string(11, ' ') + "F10 ... Quit to Main Menu");
+       EXPECT_EQ(first.fg(12, 12), 15);
+       EXPECT_EQ(run.result.events("tone").size(), 2u);
+       EXPECT_EQ(run.result.events("tone")[0].detail, "999 1");
+       EXPECT_EQ(switchesOf(run), Switches{"VADOZ.EXE"});
+     }},
+    {"records_5_to_12_on_the_screen_each_after_an_empty_line", "<F3>5,12<Enter>",
+     [](const ListerRun& run) {
+       const TraceScreen& s = run.last();
+       EXPECT_EQ(s.rowText(2), " Last record number in the file is:  20 ;   Its date is   960120");
+       EXPECT_EQ(s.rowText(5), "5,12");
+       for (int n = 5; n <= 12; ++n) {
+         const int row = 6 + 2 * (n - 5);
+         EXPECT_EQ(s.rowText(row), "") << n;
+         EXPECT_EQ(s.rowText(row + 1), recordLine(n, recordOf(n))) << n;
+         EXPECT_EQ(s.fg(row + 1, 1), 7);
+         EXPECT_EQ(s.bg(row + 1, 1), 1);
+       }
+       EXPECT_EQ(s.rowText(22), "");
+       EXPECT_EQ(s.rowText(23), "  Make a selection and press the F key.");
+       EXPECT_EQ(s.fg(23, 3), 11);
+       EXPECT_EQ(s.rowText(24), kEndMenuLine);
+       EXPECT_EQ(s.fg(24, 2), 14);
+       EXPECT_EQ(s.wait, "key");
+       EXPECT_FALSE(run.printed);
+     }},
+    {"records_5_to_12_to_the_printer_byte_for_byte", "<F4>5,12<Enter>",
+     [](const ListerRun& run) {
+       ASSERT_TRUE(run.printed);
+       EXPECT_EQ(*run.printed, printedLines(5, 12));
+       EXPECT_EQ(run.printed->size(), 8u * 66u);
+       EXPECT_EQ(run.printed->substr(0, 66),
+                 "\r\n   5.  960105  1005   505   301.25   200.63    99.38    402.50\r\n");
+       EXPECT_EQ(run.last().rowText(8), kEndMenuLine);  // the menu under the typed line
+     }},
+    {"record_7_alone", "<F4>7,7<Enter>",
+     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(7, 7)); }},
+    {"space_ends_the_listing_after_the_record_being_written", "<F3>1,20<Enter><Space>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.last().rowText(7), recordLine(1, recordOf(1)));
+       EXPECT_EQ(run.last().rowText(9), "  Make a selection and press the F key.");
+     }},
+    {"space_ends_a_printed_listing_too", "<F4>1,20<Enter>x<Space>",
+     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(1, 1)); }},
+    {"a_value_too_wide_shows_the_overflow_mark", "<F3>13,13<Enter>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.last().rowText(7).substr(0, 21), "  13.  960113  %10000");
+       EXPECT_GT(run.last().rowText(7).size(), 62u);
+     }},
+    {"a_stop_below_the_start_ends_after_the_last_record", "<F4>18,3<Enter>",
+     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(18, 20)); }},
+    {"a_stop_past_the_last_record_ends_after_it", "<F4>19,100<Enter>",
+     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(19, 20)); }},
+    {"a_stop_that_is_not_whole_ends_after_the_last_record", "<F4>17,17.5<Enter>",
+     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(17, 20)); }},
+    {"a_start_below_the_first_record_lists_nothing", "<F4>0,3<Enter>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.printed, "");
+       EXPECT_EQ(run.last().rowText(8), kEndMenuLine);
+     }},
+    {"a_line_that_is_not_two_numbers_is_asked_for_again", "<F4>5<Enter>a,b<Enter>2,3<Enter>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.last().rowText(6), "?Redo from start");
+       EXPECT_EQ(run.printed, printedLines(2, 3));
+     }},
+    {"f6_after_a_screen_listing_clears_it_and_shows_the_menu_again", "<F3>1,2<Enter><Idle><F6>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.last().findRow("960101"), 0);
+       EXPECT_EQ(run.last().rowText(3), "  Make a selection and press the F key.");
+       EXPECT_EQ(run.last().rowText(4), kEndMenuLine);
+     }},
+    {"f6_after_printing_sends_a_form_feed_and_shows_the_menu_below", "<F4>1,2<Enter>x<Idle><F6><F6>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.printed, printedLines(1, 2) + "\f\r\n\f\r\n");
+       EXPECT_EQ(run.last().rowText(8), kEndMenuLine);
+       EXPECT_EQ(run.last().rowText(11), kEndMenuLine);
+       EXPECT_EQ(run.last().rowText(14), kEndMenuLine);
+     }},
+    {"end_menu_refuses_other_keys_then_f2_runs_again", "<F3>1,1<Enter>x<Enter><F2>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.result.events("tone").size(), 2u);
+       EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
+       EXPECT_TRUE(run.last().contains("DATA READING PROGRAM"));
+     }},
+    {"f10_at_the_end_menu_closes_the_printer_and_goes_to_the_menu", "<F4>1,1<Enter>x<F10>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.result.events("printer-close").size(), 1u);
+       EXPECT_EQ(switchesOf(run), Switches{"VADOZ.EXE"});
+     }},
+    {"f1_at_the_start_shows_the_help_then_starts_afresh", "<F1><Down><Esc>",
+     [](const ListerRun& run) {
+       const std::optional<TraceScreen> help = screenShowing(run.result, "VIEW  FILE");
+       ASSERT_TRUE(help);
+       EXPECT_EQ(help->rowText(2), "     VIEW  FILE");
+       EXPECT_EQ(help->rowText(25), "END");
+       EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
+     }},
+    {"f1_while_the_range_is_typed_acts_after_enter", "<F4>1,<F1>2<Enter><Esc>",
+     [](const ListerRun& run) {
+       EXPECT_TRUE(run.result.anyScreenShows("VIEW  FILE"));
+       EXPECT_TRUE(run.result.events("printer-open").empty());
+       EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
+     }},
+    {"f1_during_a_printed_listing_sends_what_was_listed_then_helps", "<F4>1,20<Enter>x<F1><Esc>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.printed, printedLines(1, 1));
+       EXPECT_TRUE(run.result.anyScreenShows("VIEW  FILE"));
+       EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
+     }},
+    {"f1_at_the_end_menu_helps", "<F3>1,1<Enter><F1><Esc>",
+     [](const ListerRun& run) {
+       EXPECT_TRUE(run.result.anyScreenShows("VIEW  FILE"));
+       EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
+     }},
+    {"a_faulted_printer_beeps_once_a_second_and_esc_starts_over",
+     "<F4>1,2<Enter><Idle><Esc>",
+     [](const ListerRun& run) {
+       EXPECT_GE(run.result.events("beep").size(), 2u);
+       EXPECT_TRUE(run.result.events("printer-open").empty());
+       EXPECT_FALSE(run.printed);
+       EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
+     },
+     kRecords,
+     kMemo,
+     {{"ZO201_PRINTER_STATUS", "1=fault"}}},
+    {"a_printer_switched_on_during_the_wait_gets_the_listing",
+     "<F4>1,2<Enter><Idle><Printer 1 ready>",
+     [](const ListerRun& run) {
+       EXPECT_GE(run.result.events("beep").size(), 1u);
+       EXPECT_EQ(run.printed, printedLines(1, 2));
+     },
+     kRecords,
+     kMemo,
+     {{"ZO201_PRINTER_STATUS", "1=fault"}}},
+    {"printer_2_is_used_when_mem1_names_port_2", "<F4>1,1<Enter>",
+     [](const ListerRun& run) {
+       ASSERT_EQ(run.result.events("printer-open").size(), 1u);
+       EXPECT_EQ(run.result.events("printer-open")[0].detail.substr(0, 5), "LPT2:");
+       EXPECT_FALSE(run.printed);
+     },
+     kRecords, "1300,0,\"\",\"\",\"E\",\"2\"\r\n"},
+    {"a_port_other_than_1_or_2_gives_the_device_error", "<F4>1,2<Enter>xy", expectDeviceError, kRecords,
+     "1300,0,\"\",\"\",\"E\",\"3\"\r\n"},
+    {"a_missing_mem1_gives_the_device_error", "<F4>1,2<Enter>x", expectDeviceError, kRecords, std::nullopt},
+    {"an_empty_daily_file_gives_the_device_error", "<F3>x", expectDeviceError, 0},
+    {"a_printer_that_fails_while_listing_gives_the_device_error",
+     "<F4>1,1<Enter>xy",
+     expectDeviceError,
+     kRecords,
+     kMemo,
+     {{"ZO201_LPT1", "/dev/full"}}},
+};
+
+class ListerSessions : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ListerSessions, Runs) {
+  const ListerRun run = runCase(GetParam());
+  ASSERT_FALSE(run.result.timedOut);
+  GetParam().check(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ListerSessions, ::testing::ValuesIn(kCases), test::nameBy(&Case::name));
+
+TEST(ListerMissingFile, AMissingDailyFileGivesTheDeviceError) {
+  test::TempDir dir("zo-lister");
+  test::SessionSetup setup;
+  setup.program = "lister";
+  setup.workDir = dir.path();
+  setup.keys = "<F3>x";
+  ListerRun run{test::runSession(setup), std::nullopt, {}};
+  expectDeviceError(run);
+  EXPECT_FALSE(fs::exists(dir / "BRX.NDX"));
+}
+
+}  // namespace
+}  // namespace zo::lister

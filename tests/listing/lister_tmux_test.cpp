@@ -1,0 +1,110 @@
+// LISTER in a real terminal: records 1 to 20 of a demo installation on the screen inside a
+// private tmux server, F10 to the main menu, Esc out of it; the daily file is untouched and
+// the terminal the user's again.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo_installation.h"
+#include "required_tool.h"
+#include "tmux_fixture.h"
+#include "zo/lister/record_line.h"
+#include "zo/shared/daily_file.h"
+
+namespace zo::lister {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::term::testing::shellQuote;
+using platform::term::testing::tmuxAvailable;
+using platform::term::testing::TmuxProgramTest;
+using platform::term::testing::TmuxSession;
+using realterm::testing::CommandResult;
+using realterm::testing::DemoInstallation;
+using realterm::testing::runShell;
+
+std::string listerScript(const std::string& sessionDir, const std::string& demoDir) {
+  const std::string s = shellQuote(sessionDir);
+  return "cd " + shellQuote(demoDir) + " && stty -g > " + s + "/before && ZO201_COLORS=16 " +
+         shellQuote(ZO_LISTER) + "; echo $? > " + s + "/exit.tmp; stty -g > " + s + "/after; mv " + s +
+         "/exit.tmp " + s + "/exit; echo LISTER-ENDED; exec sleep 600";
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string brx(const std::string& arguments) {
+  const CommandResult result = runShell(shellQuote(ZO_BRX) + " " + arguments);
+  EXPECT_TRUE(result.ok) << arguments << ": " << result.output;
+  return result.output;
+}
+
+class ListerTmux : public TmuxProgramTest {
+ protected:
+  void SetUp() override {
+    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
+    demo_ = std::make_unique<DemoInstallation>();
+    ASSERT_TRUE(demo_->ready()) << demo_->error();
+    const std::string demoDir = demo_->directory();
+    session_ = std::make_unique<TmuxSession>(
+        [&](const std::string& dir) { return listerScript(dir, demoDir); }, 80, 25);
+    ASSERT_TRUE(session_->started());
+  }
+  void TearDown() override {
+    session_.reset();  // the tmux server ends before the demo's files go
+    demo_.reset();
+  }
+  std::string dailyFile() const { return demo_->directory() + "/BRX.NDX"; }
+
+  std::unique_ptr<DemoInstallation> demo_;
+};
+
+TEST_F(ListerTmux, RecordsOneToTwentyScrollUpTheScreenAndTheFileStaysAsItWas) {
+  const std::string exportBefore = brx("export " + shellQuote(dailyFile()));
+  ASSERT_TRUE(session_->waitForText("DATA READING PROGRAM")) << session_->capture();
+  session_->sendKeys("F3");
+  ASSERT_TRUE(session_->waitForText("(EXAMPLE:  5,12)")) << session_->capture();
+  session_->sendKeys("-l 1,20");
+  session_->sendKeys("Enter");
+  ASSERT_TRUE(session_->waitForText("<F10=Menu>")) << session_->capture();
+
+  // The last rows of the scrolled listing: record 20 and the ones before it, each after an
+  // empty line, then the end menu.
+  const std::vector<std::string> pane = linesOf(session_->capture());
+  std::size_t menuRow = 0;
+  while (menuRow < pane.size() && pane[menuRow].find("<F10=Menu>") == std::string::npos) ++menuRow;
+  ASSERT_GE(menuRow, 21u) << session_->capture();
+  EXPECT_EQ(pane[menuRow - 1], "  Make a selection and press the F key.");
+  EXPECT_EQ(pane[menuRow - 2], "");
+  const DailyFile file(dailyFile());
+  for (int back = 0; back < 9; ++back) {
+    const int n = 20 - back;
+    const std::size_t row = menuRow - 3 - 2 * static_cast<std::size_t>(back);
+    EXPECT_EQ(pane[row], recordLine(n, file.readRecord(n))) << "record " << n;
+    EXPECT_EQ(pane[row - 1], "") << "before record " << n;
+  }
+
+  session_->sendKeys("F10");
+  ASSERT_TRUE(session_->waitForText("Esc: leave for the command prompt")) << session_->capture();
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+  EXPECT_TRUE(session_->waitForText("LISTER-ENDED")) << session_->capture();
+  EXPECT_EQ(session_->terminalLeftChanged(), "");
+
+  EXPECT_NE(brx("check " + shellQuote(dailyFile())).find("1300 records"), std::string::npos);
+  EXPECT_EQ(brx("export " + shellQuote(dailyFile())), exportBefore);
+}
+
+}  // namespace
+}  // namespace zo::lister
