@@ -47,7 +47,8 @@ void applyTypedPercent(MenuState& menu, float typed) { menu.envelopePercent = ty
 
 void settleEnvelopePercent(MenuState& menu, char key, const ChartSettings& settings) {
   if (menu.envelopePercent == 0) menu.envelopePercent = settings.envelopeFraction;
-  if (key == 'C') menu.paramText = freeFormatText(menu.envelopePercent);
+  const IndicatorInfo* indicator = findIndicator(key);
+  if (indicator != nullptr && indicator->asksPercent) menu.paramText = freeFormatText(menu.envelopePercent);
 }
 
 void pickIndicator(MenuState& menu, const IndicatorInfo& indicator, const ChartSettings& settings,

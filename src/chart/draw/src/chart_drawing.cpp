@@ -101,7 +101,7 @@ DrawnChart drawChart(GraphicsCanvas& canvas, const ComputedChart& chart, const C
   drawn.barWidth = barWidthFor(view.zoomMode);
   drawn.hiddenBars = hiddenBarsFor(view.zoomMode);
   drawn.drawnBars = drawnBarsFor(view.zoomMode);
-  drawn.indicatorStart = indicatorStartFor(chart.indicator->key, view.zoomMode, view.periods);
+  drawn.indicatorStart = indicatorStartFor(*chart.indicator, view.zoomMode, view.periods);
   drawn.firstBarShown = view.firstBarShown;
   drawn.scale = chartScaleFor(chart, view.periods);
 

@@ -20,6 +20,24 @@ float widthOf(const ScaleRange& range) {
   return width == 0.0f ? 1.0f : width;
 }
 
+int lineStartFor(LineStart lineStart, std::int16_t lineStartBar, std::int16_t zoomMode,
+                 std::int16_t periods) {
+  if (zoomMode == 2 || zoomMode == 3) return 20;
+  int start = 0;
+  switch (lineStart) {
+    case LineStart::periodsAndAHalf:
+      start = static_cast<int>(roundHalfEven(static_cast<double>(static_cast<float>(periods) * 1.5f)));
+      break;
+    case LineStart::periods:
+      start = periods;
+      break;
+    case LineStart::fixedBar:
+      start = lineStartBar;
+      break;
+  }
+  return std::max(start, 14);
+}
+
 }  // namespace
 
 int barWidthFor(std::int16_t zoomMode) { return zoomMode == 2 ? 6 : zoomMode == 3 ? 9 : 3; }
@@ -28,33 +46,14 @@ int hiddenBarsFor(std::int16_t zoomMode) { return zoomMode == 2 ? 6 : zoomMode =
 
 int drawnBarsFor(std::int16_t zoomMode) { return zoomMode == 2 ? 105 : zoomMode == 3 ? 70 : 210; }
 
+int indicatorStartFor(const IndicatorInfo& indicator, std::int16_t zoomMode, std::int16_t periods) {
+  return lineStartFor(indicator.lineStart, indicator.lineStartBar, zoomMode, periods);
+}
+
 int indicatorStartFor(char key, std::int16_t zoomMode, std::int16_t periods) {
-  if (zoomMode == 2 || zoomMode == 3) return 20;
-  int start = static_cast<int>(roundHalfEven(static_cast<double>(static_cast<float>(periods) * 1.5f)));
-  switch (key) {
-    case 'B':
-    case 'O':
-      start = 14;
-      break;
-    case 'C':
-      start = 30;
-      break;
-    case 'E':
-    case 'F':
-    case 'H':
-      start = 40;
-      break;
-    case 'I':
-    case 'M':
-      start = periods;
-      break;
-    case 'Q':
-      start = 20;
-      break;
-    default:
-      break;
-  }
-  return std::max(start, 14);
+  const IndicatorInfo* indicator = findIndicator(key);
+  if (indicator == nullptr) return lineStartFor(LineStart::periodsAndAHalf, 0, zoomMode, periods);
+  return indicatorStartFor(*indicator, zoomMode, periods);
 }
 
 int roundToPixel(float v) {
@@ -77,7 +76,7 @@ ValuePanel valuePanelFor(DrawingFamily family) {
 }
 
 bool isVolumeBars(const IndicatorInfo& indicator, std::int16_t periods) {
-  return indicator.key == 'D' && periods == 1;
+  return indicator.family == DrawingFamily::volume && periods == 1;
 }
 
 ScaleRange drawnValueRange(const ComputedChart& chart, std::int16_t periods) {

@@ -70,6 +70,14 @@ enum class DrawingFamily {
 
 enum class ReferenceLines { none, fixed, automatic };
 
+// Where the indicator's line begins on a chart of all 210 bars (a zoomed chart begins it after
+// bar 20, and no chart before bar 14).
+enum class LineStart {
+  periodsAndAHalf,  // after 1.5 x the periods, rounded
+  periods,          // after the periods
+  fixedBar,         // after lineStartBar
+};
+
 struct IndicatorInfo {
   char key;                   // upper-case menu letter
   std::string_view menuText;  // "MO #1"
@@ -79,6 +87,8 @@ struct IndicatorInfo {
   bool labelHasShortLength;  // only L: "DTO" followed by the short length in free format
   StepFactory makeStep;
   DrawingFamily family;
+  LineStart lineStart;
+  std::int16_t lineStartBar;  // when lineStart is fixedBar
   ReferenceLines referenceLines;
   float referenceMiddle;  // fixed levels, when referenceLines is fixed
   float referenceUpper;

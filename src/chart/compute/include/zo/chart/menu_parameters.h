@@ -60,8 +60,8 @@ void applyPeriods(MenuState& menu, std::int16_t periods);
 // The typed answer to the percentage prompt (C only; an empty entry is 0).
 void applyTypedPercent(MenuState& menu, float typed);
 
-// For every accepted key: a percentage of 0 becomes envelopeFraction; for C the parameter
-// text becomes the percentage in free format.
+// For every accepted key: a percentage of 0 becomes envelopeFraction; for an indicator that
+// asks for the percentage the parameter text becomes the percentage in free format.
 void settleEnvelopePercent(MenuState& menu, char key, const ChartSettings& settings);
 
 // The answers one pick needs; nullopt for a prompt left empty (or not asked).

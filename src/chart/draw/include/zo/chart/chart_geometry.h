@@ -18,7 +18,9 @@ int drawnBarsFor(std::int16_t zoomMode);
 // x of the k-th drawn bar (from 1).
 constexpr int barX(int barWidth, int k) { return barWidth * k + 1; }
 
-// The number of drawn bars before the value line begins.
+// The number of drawn bars before the value line begins, from the indicator's line start.
+int indicatorStartFor(const IndicatorInfo& indicator, std::int16_t zoomMode, std::int16_t periods);
+// The same for a menu letter; a letter that names no indicator begins after 1.5 x the periods.
 int indicatorStartFor(char key, std::int16_t zoomMode, std::int16_t periods);
 
 // r(v): the whole part of |v| + 0.5, in single precision. Far off-screen values are held at
@@ -44,7 +46,7 @@ struct ValuePanel {
 };
 ValuePanel valuePanelFor(DrawingFamily family);
 
-// True for a VOLUME chart with 1 period: bars from a zero base on every drawn bar.
+// True for the volume family with 1 period: bars from a zero base on every drawn bar.
 bool isVolumeBars(const IndicatorInfo& indicator, std::int16_t periods);
 
 // The ranges as the drawing uses them: VOLUME with 1 period takes 0 as the value minimum.
