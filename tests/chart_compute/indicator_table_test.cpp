@@ -20,24 +20,24 @@ TEST(IndicatorTable, LettersMenuTextsLabelsAndPeriods) {
     PeriodsDefault periods;
   };
   const Row rows[] = {
-      {'A', "MO #1", "MO#1", PeriodsDefault::halfShortAverage},
-      {'B', "AD-LINE", "AD-LINE", PeriodsDefault::none},
-      {'C', "QV LINE ENVELOPE", "QV LINE", PeriodsDefault::none},
-      {'D', "VOLUME", "AVE.VOL", PeriodsDefault::halfShortAverage},
-      {'E', "MC CLELLAN OSCILLATOR", "MC OSC", PeriodsDefault::none},
-      {'F', "SUMMATION INDEX", "SUM. IND", PeriodsDefault::none},
-      {'G', "TRIN", "TRIN", PeriodsDefault::shortAverage},
-      {'H', "MACD", "MACD", PeriodsDefault::none},
-      {'I', "RSI", "RSI", PeriodsDefault::longAverage},
-      {'J', "STOCHASTICS", "STO", PeriodsDefault::longAverage},
-      {'K', "RATE OF CHANGE", "R OF C", PeriodsDefault::longAverage},
-      {'L', "DETREND OSC.", "DTO", PeriodsDefault::longAverage},
-      {'M', "QV OSC.", "QV OSC", PeriodsDefault::longAverage},
-      {'O', "A-D DIFF. INDEX", "AD DIFF", PeriodsDefault::shortAverage},
-      {'P', "U-D DIFF. INDEX", "UD DIFF", PeriodsDefault::shortAverage},
-      {'Q', "VOL. OSC.", "VOL.OSC.", PeriodsDefault::none},
-      {'V', "UP AND DOWN VOL.", "U&D VOL", PeriodsDefault::longAverage},
-      {'W', "MODIFIED OBV", "MOBV", PeriodsDefault::none},
+      {'A', "MO #1", "MO#1", PeriodsDefault::HalfShortAverage},
+      {'B', "AD-LINE", "AD-LINE", PeriodsDefault::None},
+      {'C', "QV LINE ENVELOPE", "QV LINE", PeriodsDefault::None},
+      {'D', "VOLUME", "AVE.VOL", PeriodsDefault::HalfShortAverage},
+      {'E', "MC CLELLAN OSCILLATOR", "MC OSC", PeriodsDefault::None},
+      {'F', "SUMMATION INDEX", "SUM. IND", PeriodsDefault::None},
+      {'G', "TRIN", "TRIN", PeriodsDefault::ShortAverage},
+      {'H', "MACD", "MACD", PeriodsDefault::None},
+      {'I', "RSI", "RSI", PeriodsDefault::LongAverage},
+      {'J', "STOCHASTICS", "STO", PeriodsDefault::LongAverage},
+      {'K', "RATE OF CHANGE", "R OF C", PeriodsDefault::LongAverage},
+      {'L', "DETREND OSC.", "DTO", PeriodsDefault::LongAverage},
+      {'M', "QV OSC.", "QV OSC", PeriodsDefault::LongAverage},
+      {'O', "A-D DIFF. INDEX", "AD DIFF", PeriodsDefault::ShortAverage},
+      {'P', "U-D DIFF. INDEX", "UD DIFF", PeriodsDefault::ShortAverage},
+      {'Q', "VOL. OSC.", "VOL.OSC.", PeriodsDefault::None},
+      {'V', "UP AND DOWN VOL.", "U&D VOL", PeriodsDefault::LongAverage},
+      {'W', "MODIFIED OBV", "MOBV", PeriodsDefault::None},
   };
   ASSERT_EQ(indicatorTable().size(), std::size(rows));
   for (std::size_t k = 0; k < std::size(rows); ++k) {
@@ -63,25 +63,25 @@ TEST(IndicatorTable, DrawingFamiliesAndReferenceLines) {
   const std::set<char> none{'B', 'C', 'D', 'F', 'V', 'W'};
   for (const IndicatorInfo& info : indicatorTable()) {
     if (automatic.count(info.key)) {
-      EXPECT_EQ(info.referenceLines, ReferenceLines::automatic) << info.key;
+      EXPECT_EQ(info.referenceLines, ReferenceLines::Automatic) << info.key;
     }
     if (none.count(info.key)) {
-      EXPECT_EQ(info.referenceLines, ReferenceLines::none) << info.key;
+      EXPECT_EQ(info.referenceLines, ReferenceLines::None) << info.key;
     }
   }
   const IndicatorInfo& e = *findIndicator('E');
-  EXPECT_EQ(e.referenceLines, ReferenceLines::fixed);
+  EXPECT_EQ(e.referenceLines, ReferenceLines::Fixed);
   EXPECT_EQ(e.referenceUpper, 80.0f);
   EXPECT_EQ(e.referenceLower, -80.0f);
   EXPECT_EQ(findIndicator('G')->referenceUpper, 0.2f);
   EXPECT_EQ(findIndicator('J')->referenceLower, 20.0f);
   EXPECT_EQ(findIndicator('M')->referenceMiddle, 50.0f);
-  EXPECT_EQ(findIndicator('C')->family, DrawingFamily::envelope);
-  EXPECT_EQ(findIndicator('H')->family, DrawingFamily::withSignal);
-  EXPECT_EQ(findIndicator('J')->family, DrawingFamily::withSignal);
-  EXPECT_EQ(findIndicator('D')->family, DrawingFamily::volume);
-  EXPECT_EQ(findIndicator('V')->family, DrawingFamily::upAndDownVolume);
-  EXPECT_EQ(findIndicator('W')->family, DrawingFamily::general);
+  EXPECT_EQ(findIndicator('C')->family, DrawingFamily::Envelope);
+  EXPECT_EQ(findIndicator('H')->family, DrawingFamily::WithSignal);
+  EXPECT_EQ(findIndicator('J')->family, DrawingFamily::WithSignal);
+  EXPECT_EQ(findIndicator('D')->family, DrawingFamily::Volume);
+  EXPECT_EQ(findIndicator('V')->family, DrawingFamily::UpAndDownVolume);
+  EXPECT_EQ(findIndicator('W')->family, DrawingFamily::General);
 }
 
 }  // namespace

@@ -249,10 +249,10 @@ TEST(ChartKeys, WaitedKeysAreCheckedFirst) {
     std::optional<KeyCode> handled;
   };
   for (const Case& c :
-       {Case{'G', WaitedKey::handle, std::nullopt}, Case{'g', WaitedKey::handle, std::nullopt},
-        Case{key::Esc, WaitedKey::leave, std::nullopt}, Case{key::AltP, WaitedKey::print, std::nullopt},
-        Case{key::Home, WaitedKey::handle, key::Home}, Case{'a', WaitedKey::handle, 'a'},
-        Case{key::alt('G'), WaitedKey::handle, key::alt('G')}}) {
+       {Case{'G', WaitedKey::Handle, std::nullopt}, Case{'g', WaitedKey::Handle, std::nullopt},
+        Case{key::Esc, WaitedKey::Leave, std::nullopt}, Case{key::AltP, WaitedKey::Print, std::nullopt},
+        Case{key::Home, WaitedKey::Handle, key::Home}, Case{'a', WaitedKey::Handle, 'a'},
+        Case{key::alt('G'), WaitedKey::Handle, key::alt('G')}}) {
     const WaitedKeyAction action = classifyWaitedKey(c.key);
     EXPECT_EQ(action.action, c.action) << c.key;
     EXPECT_EQ(action.key, c.handled) << c.key;

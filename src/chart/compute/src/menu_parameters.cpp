@@ -15,13 +15,13 @@ void acceptKey(MenuState& menu, char key) {
 
 std::int16_t defaultPeriods(const IndicatorInfo& indicator, const ChartSettings& settings) {
   switch (indicator.periodsDefault) {
-    case PeriodsDefault::halfShortAverage:
+    case PeriodsDefault::HalfShortAverage:
       return toInt16(static_cast<float>(settings.shortAverage) / 2.0f);
-    case PeriodsDefault::shortAverage:
+    case PeriodsDefault::ShortAverage:
       return settings.shortAverage;
-    case PeriodsDefault::longAverage:
+    case PeriodsDefault::LongAverage:
       return settings.longAverage;
-    case PeriodsDefault::none:
+    case PeriodsDefault::None:
       break;
   }
   return 0;

@@ -45,10 +45,10 @@ BarYs barYs(const ComputedChart& chart, const ChartScale& scale, int bar) {
 void drawPricePart(GraphicsCanvas& canvas, DrawingFamily family, int x, const BarYs& ys,
                    const PreviousYs& previous) {
   switch (family) {
-    case DrawingFamily::volume:
+    case DrawingFamily::Volume:
       canvas.line(x, ys.low, x, ys.close, kPriceColor);
       break;
-    case DrawingFamily::upAndDownVolume:
+    case DrawingFamily::UpAndDownVolume:
       canvas.line(x, previous.close, x, ys.close, kPriceColor);
       break;
     default:
@@ -74,20 +74,20 @@ int volumeColor(const ComputedChart& chart, int bar, int k) {
 void drawIndicatorPart(GraphicsCanvas& canvas, const ComputedChart& chart, bool volumeBars, int bar, int k,
                        int x, const BarYs& ys, const PreviousYs& previous) {
   switch (chart.indicator->family) {
-    case DrawingFamily::general:
+    case DrawingFamily::General:
       drawValueLine(canvas, x, ys, previous, kValueLineColor);
       break;
-    case DrawingFamily::envelope:
+    case DrawingFamily::Envelope:
       canvas.point(x + 1, ys.signal, kBandColor);
       canvas.point(x + 1, ys.middle, kMiddleColor);
       drawValueLine(canvas, x, ys, previous, kValueLineColor);
       canvas.point(x + 1, ys.lower, kBandColor);
       break;
-    case DrawingFamily::withSignal:
+    case DrawingFamily::WithSignal:
       canvas.point(x + 1, ys.signal, kSignalColor);
       drawValueLine(canvas, x, ys, previous, kValueLineColor);
       break;
-    case DrawingFamily::volume: {
+    case DrawingFamily::Volume: {
       const int color = volumeColor(chart, bar, k);
       if (volumeBars) {
         canvas.line(x, kVolumeBarBottom, x, ys.value, color);
@@ -96,7 +96,7 @@ void drawIndicatorPart(GraphicsCanvas& canvas, const ComputedChart& chart, bool 
       }
       break;
     }
-    case DrawingFamily::upAndDownVolume:
+    case DrawingFamily::UpAndDownVolume:
       canvas.line(x, previous.signal, x, ys.signal, kUpVolumeLineColor);
       canvas.point(x, ys.signal, kUpVolumePointColor);
       canvas.line(x + 1, previous.value, x + 1, ys.value, kDownVolumeLineColor);

@@ -67,13 +67,13 @@ void drawReferenceLines(GraphicsCanvas& canvas, const ComputedChart& chart, cons
   const IndicatorInfo& indicator = *chart.indicator;
   ReferenceYs ys{};
   switch (indicator.referenceLines) {
-    case ReferenceLines::none:
+    case ReferenceLines::None:
       return;
-    case ReferenceLines::fixed:
+    case ReferenceLines::Fixed:
       ys = {scale.valueY(indicator.referenceMiddle), scale.valueY(indicator.referenceUpper),
             scale.valueY(indicator.referenceLower)};
       break;
-    case ReferenceLines::automatic:
+    case ReferenceLines::Automatic:
       ys = automaticReferenceYs(drawnValueRange(chart, view.periods), scale, view.obOsFraction);
       break;
   }

@@ -25,13 +25,13 @@ int lineStartFor(LineStart lineStart, std::int16_t lineStartBar, std::int16_t zo
   if (zoomMode == 2 || zoomMode == 3) return 20;
   int start = 0;
   switch (lineStart) {
-    case LineStart::periodsAndAHalf:
+    case LineStart::PeriodsAndAHalf:
       start = static_cast<int>(roundHalfEven(static_cast<double>(static_cast<float>(periods) * 1.5f)));
       break;
-    case LineStart::periods:
+    case LineStart::Periods:
       start = periods;
       break;
-    case LineStart::fixedBar:
+    case LineStart::FixedBar:
       start = lineStartBar;
       break;
   }
@@ -52,7 +52,7 @@ int indicatorStartFor(const IndicatorInfo& indicator, std::int16_t zoomMode, std
 
 int indicatorStartFor(char key, std::int16_t zoomMode, std::int16_t periods) {
   const IndicatorInfo* indicator = findIndicator(key);
-  if (indicator == nullptr) return lineStartFor(LineStart::periodsAndAHalf, 0, zoomMode, periods);
+  if (indicator == nullptr) return lineStartFor(LineStart::PeriodsAndAHalf, 0, zoomMode, periods);
   return indicatorStartFor(*indicator, zoomMode, periods);
 }
 
@@ -71,12 +71,12 @@ int ChartScale::valueY(float value) const {
 }
 
 ValuePanel valuePanelFor(DrawingFamily family) {
-  if (family == DrawingFamily::upAndDownVolume) return {100.0f, 60.0f};
+  if (family == DrawingFamily::UpAndDownVolume) return {100.0f, 60.0f};
   return {175.0f, 3.0f};
 }
 
 bool isVolumeBars(const IndicatorInfo& indicator, std::int16_t periods) {
-  return indicator.family == DrawingFamily::volume && periods == 1;
+  return indicator.family == DrawingFamily::Volume && periods == 1;
 }
 
 ScaleRange drawnValueRange(const ComputedChart& chart, std::int16_t periods) {
@@ -86,7 +86,7 @@ ScaleRange drawnValueRange(const ComputedChart& chart, std::int16_t periods) {
 }
 
 ChartScale chartScaleFor(const ComputedChart& chart, std::int16_t periods) {
-  const DrawingFamily family = chart.indicator != nullptr ? chart.indicator->family : DrawingFamily::general;
+  const DrawingFamily family = chart.indicator != nullptr ? chart.indicator->family : DrawingFamily::General;
   const ValuePanel panel = valuePanelFor(family);
   const ScaleRange values = drawnValueRange(chart, periods);
   ChartScale scale;

@@ -121,7 +121,7 @@ void showReadout(GraphicsCanvas& canvas, MarkerState& marker, const DrawnChart& 
   canvas.text(2, 14, pattern("####.#", close), 15);
   canvas.text(2, 21, pattern("####.#", priceAverage), 3);
   canvas.text(2, 28, pattern("####.##", day.volSum), 15);
-  const bool upAndDown = source.chart.indicator->family == DrawingFamily::upAndDownVolume;
+  const bool upAndDown = source.chart.indicator->family == DrawingFamily::UpAndDownVolume;
   canvas.text(2, 37, pattern("######.###", value), upAndDown ? 4 : 9);
   canvas.text(2, 48, "P.LN= " + pattern("###.##", marker.anchorClose), 10);
   canvas.text(2, 63, "I.LN= " + pattern("######.###", marker.anchorValue), 4);

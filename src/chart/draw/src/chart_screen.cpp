@@ -32,10 +32,10 @@ DrawnChart drawChartScreen(platform::GraphicsCanvas& canvas, MarkerState& marker
 }
 
 WaitedKeyAction classifyWaitedKey(platform::KeyCode key) {
-  if (key == 'G' || key == 'g') return {WaitedKey::handle, std::nullopt};
-  if (key == platform::key::Esc) return {WaitedKey::leave, std::nullopt};
-  if (key == platform::key::AltP) return {WaitedKey::print, std::nullopt};
-  return {WaitedKey::handle, key};
+  if (key == 'G' || key == 'g') return {WaitedKey::Handle, std::nullopt};
+  if (key == platform::key::Esc) return {WaitedKey::Leave, std::nullopt};
+  if (key == platform::key::AltP) return {WaitedKey::Print, std::nullopt};
+  return {WaitedKey::Handle, key};
 }
 
 void runChartKeys(platform::TextConsole& console, platform::GraphicsCanvas& canvas, MarkerState& marker,
@@ -44,8 +44,8 @@ void runChartKeys(platform::TextConsole& console, platform::GraphicsCanvas& canv
     std::optional<platform::KeyCode> key = console.pollKey();
     if (!key) {
       const WaitedKeyAction waited = classifyWaitedKey(console.readKey());
-      if (waited.action == WaitedKey::leave) return;
-      if (waited.action == WaitedKey::print) {
+      if (waited.action == WaitedKey::Leave) return;
+      if (waited.action == WaitedKey::Print) {
         if (printChart) printChart();
         continue;
       }

@@ -57,25 +57,25 @@ class IndicatorStep {
 using StepFactory = std::unique_ptr<IndicatorStep> (*)(const StepSetup& setup);
 
 // Where the default number of periods comes from; none: the menu does not ask for periods.
-enum class PeriodsDefault { none, halfShortAverage, shortAverage, longAverage };
+enum class PeriodsDefault { None, HalfShortAverage, ShortAverage, LongAverage };
 
 // How the drawing shows the indicator (price part and indicator part).
 enum class DrawingFamily {
-  general,          // value line
-  envelope,         // C: upper band (signal), middle, value, lower band
-  withSignal,       // H, J: value line and signal points
-  volume,           // D: coloured by the close's move; bars from a zero base with 1 period
-  upAndDownVolume,  // V: two lines in a shorter panel
+  General,          // value line
+  Envelope,         // C: upper band (signal), middle, value, lower band
+  WithSignal,       // H, J: value line and signal points
+  Volume,           // D: coloured by the close's move; bars from a zero base with 1 period
+  UpAndDownVolume,  // V: two lines in a shorter panel
 };
 
-enum class ReferenceLines { none, fixed, automatic };
+enum class ReferenceLines { None, Fixed, Automatic };
 
 // Where the indicator's line begins on a chart of all 210 bars (a zoomed chart begins it after
 // bar 20, and no chart before bar 14).
 enum class LineStart {
-  periodsAndAHalf,  // after 1.5 x the periods, rounded
-  periods,          // after the periods
-  fixedBar,         // after lineStartBar
+  PeriodsAndAHalf,  // after 1.5 x the periods, rounded
+  Periods,          // after the periods
+  FixedBar,         // after lineStartBar
 };
 
 struct IndicatorInfo {
@@ -88,12 +88,12 @@ struct IndicatorInfo {
   StepFactory makeStep;
   DrawingFamily family;
   LineStart lineStart;
-  std::int16_t lineStartBar;  // when lineStart is fixedBar
+  std::int16_t lineStartBar;  // when lineStart is FixedBar
   ReferenceLines referenceLines;
-  float referenceMiddle;  // fixed levels, when referenceLines is fixed
+  float referenceMiddle;  // fixed levels, when referenceLines is Fixed
   float referenceUpper;
   float referenceLower;
-  bool asksPeriods() const { return periodsDefault != PeriodsDefault::none; }
+  bool asksPeriods() const { return periodsDefault != PeriodsDefault::None; }
 };
 
 // All eighteen, in menu-letter order.

@@ -22,10 +22,10 @@ DrawnChart drawChartScreen(platform::GraphicsCanvas& canvas, MarkerState& marker
                            const ReadoutSource& source);
 
 // What the loop does with a key it waited for (a key already waiting is always handled).
-enum class WaitedKey { leave, print, handle };
+enum class WaitedKey { Leave, Print, Handle };
 struct WaitedKeyAction {
   WaitedKey action;
-  std::optional<platform::KeyCode> key;  // for handle; nothing: the null key
+  std::optional<platform::KeyCode> key;  // for Handle; nothing: the null key
 };
 // ESC leaves, Alt+P prints, a plain G (either case) becomes the null key, the rest is handled.
 WaitedKeyAction classifyWaitedKey(platform::KeyCode key);
