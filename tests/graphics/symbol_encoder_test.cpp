@@ -56,7 +56,7 @@ SymbolRow cellsShowing(const SymbolRow& row, std::string_view text) {
 }
 
 TEST(SymbolEncoder, GivesARowOfOneCharacterCellsPerTerminalRow) {
-  for (const SymbolColors colors : {SymbolColors::k16, SymbolColors::kTruecolor}) {
+  for (const SymbolColors colors : {SymbolColors::Ansi16, SymbolColors::TrueColor}) {
     const auto rows = encodeSymbols(testing::sampleChart(), {.colors = colors});
     ASSERT_EQ(rows.size(), 25u);
     for (const auto& row : rows) {
@@ -64,7 +64,7 @@ TEST(SymbolEncoder, GivesARowOfOneCharacterCellsPerTerminalRow) {
       for (const SymbolCell& cell : row) {
         EXPECT_EQ(utf8Characters(cell.glyph), 1u) << "\"" << cell.glyph << "\"";
         EXPECT_GE(static_cast<unsigned char>(cell.glyph[0]), 0x20u) << "a control character";
-        const std::uint32_t limit = colors == SymbolColors::k16 ? 15u : 0xFFFFFFu;
+        const std::uint32_t limit = colors == SymbolColors::Ansi16 ? 15u : 0xFFFFFFu;
         EXPECT_LE(cell.foreground, limit);
         EXPECT_LE(cell.background, limit);
       }
@@ -79,7 +79,7 @@ TEST(SymbolEncoder, OtherCellGeometryGivesThatManyRowsAndColumns) {
 }
 
 TEST(SymbolEncoder, TextCellsShowTheirCharacters) {
-  const auto truecolor = encodeSymbols(testing::sampleChart(), {.colors = SymbolColors::kTruecolor});
+  const auto truecolor = encodeSymbols(testing::sampleChart(), {.colors = SymbolColors::TrueColor});
   EXPECT_NE(textOf(truecolor[0]).find("OEX"), std::string::npos);
   EXPECT_NE(textOf(truecolor[0]).find("RSI"), std::string::npos);
   EXPECT_NE(textOf(truecolor[0]).find("<ESC> TO EXIT"), std::string::npos);
@@ -90,7 +90,7 @@ TEST(SymbolEncoder, TextCellsShowTheirCharacters) {
   }
   EXPECT_EQ(cellsShowing(truecolor[0], "OEX").size(), 3u);
 
-  const auto indexed = encodeSymbols(testing::sampleChart(), {.colors = SymbolColors::k16});
+  const auto indexed = encodeSymbols(testing::sampleChart(), {.colors = SymbolColors::Ansi16});
   EXPECT_NE(textOf(indexed[0]).find("OEX"), std::string::npos);
   const SymbolRow labels = cellsShowing(indexed[3], "512.5");
   ASSERT_EQ(labels.size(), 5u);
@@ -115,11 +115,11 @@ class SymbolEncoderTextColor : public ::testing::TestWithParam<TextColorCase> {}
 TEST_P(SymbolEncoderTextColor, IsThePcColourOnBlack) {
   GraphicsCanvas canvas;
   canvas.text(2, 10, "A", GetParam().pcColor);
-  const SymbolCell truecolor = encodeSymbols(canvas, {.colors = SymbolColors::kTruecolor})[1][9];
+  const SymbolCell truecolor = encodeSymbols(canvas, {.colors = SymbolColors::TrueColor})[1][9];
   EXPECT_EQ(truecolor.glyph, "A");
   EXPECT_EQ(truecolor.foreground, kPcPalette[GetParam().pcColor]);
   EXPECT_EQ(truecolor.background, 0u);
-  const SymbolCell indexed = encodeSymbols(canvas, {.colors = SymbolColors::k16})[1][9];
+  const SymbolCell indexed = encodeSymbols(canvas, {.colors = SymbolColors::Ansi16})[1][9];
   EXPECT_EQ(indexed.glyph, "A");
   EXPECT_EQ(indexed.foreground, static_cast<std::uint32_t>(GetParam().terminalColor));
   EXPECT_EQ(indexed.background, 0u);
@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Colours, SymbolEncoderTextColor,
 TEST(SymbolEncoder, TextCellsShowTheUnicodeEquivalentOfTheirCharacter) {
   GraphicsCanvas canvas;
   canvas.text(5, 1, std::string_view("\x01\xdb\xb3\0", 4), 15);
-  const SymbolRow row = encodeSymbols(canvas, {.colors = SymbolColors::k16})[4];  // a copy: the grid is a temporary
+  const SymbolRow row =
+      encodeSymbols(canvas, {.colors = SymbolColors::Ansi16})[4];  // a copy: the grid is a temporary
   EXPECT_EQ(row[0].glyph, "\u263A");
   EXPECT_EQ(row[1].glyph, "\u2588");
   EXPECT_EQ(row[2].glyph, "\u2502");
@@ -153,7 +154,7 @@ struct BlankCellCase {
 class SymbolEncoderBlankCell : public ::testing::TestWithParam<BlankCellCase> {};
 
 TEST_P(SymbolEncoderBlankCell, ShowsThePixelsDrawnOverIt) {
-  for (const SymbolColors colors : {SymbolColors::k16, SymbolColors::kTruecolor}) {
+  for (const SymbolColors colors : {SymbolColors::Ansi16, SymbolColors::TrueColor}) {
     GraphicsCanvas withText;
     const char blank = static_cast<char>(GetParam().blank);
     withText.text(1, 5, std::string_view(&blank, 1), 15);
@@ -176,11 +177,11 @@ TEST(SymbolEncoder, CharacterWithALineThroughItStillShowsTheCharacter) {
   GraphicsCanvas canvas;
   canvas.text(1, 5, "E", 15);
   canvas.line(0, 0, kCanvasWidth - 1, 0, 7);
-  EXPECT_EQ(encodeSymbols(canvas, {.colors = SymbolColors::k16})[0][4].glyph, "E");
+  EXPECT_EQ(encodeSymbols(canvas, {.colors = SymbolColors::Ansi16})[0][4].glyph, "E");
 }
 
 TEST(SymbolEncoder, BlankCanvasIsBlank) {
-  for (const SymbolColors colors : {SymbolColors::k16, SymbolColors::kTruecolor}) {
+  for (const SymbolColors colors : {SymbolColors::Ansi16, SymbolColors::TrueColor}) {
     const auto rows = encodeSymbols(GraphicsCanvas{}, {.colors = colors});
     ASSERT_EQ(rows.size(), 25u);
     for (const auto& row : rows) {

@@ -102,14 +102,14 @@ TEST_P(SymbolFrames, TheNextFrameOverTheLastEqualsTheNextDrawnWholeAndSendsOnlyC
   GetParam().change(after);
   FrameRenderer text(GetParam().colors);
 
-  auto output = makeCanvasOutput(GraphicsProtocol::kSymbols, GetParam().colors);
+  auto output = makeCanvasOutput(GraphicsProtocol::Symbols, GetParam().colors);
   CellModel replayed;
   const std::string first = output->show(before, text);
   replayed.feed(first);
   const std::string next = output->show(after, text);
   replayed.feed(next);
 
-  auto fresh = makeCanvasOutput(GraphicsProtocol::kSymbols, GetParam().colors);
+  auto fresh = makeCanvasOutput(GraphicsProtocol::Symbols, GetParam().colors);
   CellModel whole;
   const std::string wholeBytes = fresh->show(after, text);
   whole.feed(wholeBytes);
@@ -150,9 +150,9 @@ TEST_P(SymbolCells, EveryCellShowsTheEncodersCharacterInItsColours) {
   canvas.text(2, 70, "\x01\xdb", 12);
   FrameRenderer text(GetParam());
   CellModel shown;
-  shown.feed(makeCanvasOutput(GraphicsProtocol::kSymbols, GetParam())->show(canvas, text));
+  shown.feed(makeCanvasOutput(GraphicsProtocol::Symbols, GetParam())->show(canvas, text));
   const SymbolColors colors =
-      GetParam() == ColorMode::TrueColor ? SymbolColors::kTruecolor : SymbolColors::k16;
+      GetParam() == ColorMode::TrueColor ? SymbolColors::TrueColor : SymbolColors::Ansi16;
   const auto rows = encodeSymbols(canvas, {.colors = colors});
   ASSERT_EQ(rows.size(), 25u);
   std::size_t compared = 0;
@@ -180,7 +180,7 @@ TEST(SymbolFramesAfterForget, TheWholePictureIsSentAgain) {
   GraphicsCanvas canvas;
   realterm::drawProbeChart(canvas, realterm::kFirstMarker);
   FrameRenderer text(ColorMode::TrueColor);
-  auto output = makeCanvasOutput(GraphicsProtocol::kSymbols, ColorMode::TrueColor);
+  auto output = makeCanvasOutput(GraphicsProtocol::Symbols, ColorMode::TrueColor);
   const std::string first = output->show(canvas, text);
   output->forget();
   EXPECT_EQ(output->show(canvas, text), first);
@@ -199,7 +199,7 @@ TEST_P(SixelArea, ThePictureTakesTheLargestWholeScaleThatFitsOrSymbols) {
   GraphicsCanvas canvas;
   realterm::drawProbeChart(canvas, realterm::kFirstMarker);
   FrameRenderer text(ColorMode::TrueColor);
-  auto output = makeCanvasOutput(GraphicsProtocol::kSixel, ColorMode::TrueColor, GetParam().area);
+  auto output = makeCanvasOutput(GraphicsProtocol::Sixel, ColorMode::TrueColor, GetParam().area);
   const std::string bytes = output->show(canvas, text);
   const int scale = GetParam().expectedScale;
   if (scale == 0) {
@@ -229,7 +229,7 @@ TEST(SixelOutput, ClearsOnlyBeforeTheFirstPictureAndWhenLeaving) {
   GraphicsCanvas canvas;
   realterm::drawProbeChart(canvas, realterm::kFirstMarker);
   FrameRenderer text(ColorMode::TrueColor);
-  auto output = makeCanvasOutput(GraphicsProtocol::kSixel, ColorMode::TrueColor, {800, 500});
+  auto output = makeCanvasOutput(GraphicsProtocol::Sixel, ColorMode::TrueColor, {800, 500});
   EXPECT_NE(output->show(canvas, text).find("\x1b[2J"), std::string::npos);
   realterm::drawProbeChart(canvas, realterm::kFirstMarker - 3);
   const std::string moved = output->show(canvas, text);
@@ -250,7 +250,7 @@ TEST(KittyOutput, LeavingDeletesTheImage) {
   GraphicsCanvas canvas;
   realterm::drawProbeChart(canvas, realterm::kFirstMarker);
   FrameRenderer text(ColorMode::TrueColor);
-  auto output = makeCanvasOutput(GraphicsProtocol::kKitty, ColorMode::TrueColor);
+  auto output = makeCanvasOutput(GraphicsProtocol::Kitty, ColorMode::TrueColor);
   EXPECT_EQ(output->show(canvas, text), "\x1b[1;1H" + encodeKitty(canvas));
   EXPECT_EQ(output->leave(text), kittyDeleteImage());
 }

@@ -67,19 +67,18 @@ TerminalHints TerminalHints::fromEnvironment() {
 GraphicsProtocol chooseProtocol(std::string_view setting, std::string_view daReply,
                                 std::string_view kittyReply, const TerminalHints& env) {
   const std::string chosen = lowered(setting);
-  if (chosen == "sixel") return GraphicsProtocol::kSixel;
-  if (chosen == "kitty") return GraphicsProtocol::kKitty;
-  if (chosen == "symbols") return GraphicsProtocol::kSymbols;
-  if (env.insideTmux) return GraphicsProtocol::kSymbols;
-  if (kittyGraphicsAnswered(kittyReply)) return GraphicsProtocol::kKitty;
-  if (deviceAttributesOfferSixel(daReply)) return GraphicsProtocol::kSixel;
+  if (chosen == "sixel") return GraphicsProtocol::Sixel;
+  if (chosen == "kitty") return GraphicsProtocol::Kitty;
+  if (chosen == "symbols") return GraphicsProtocol::Symbols;
+  if (env.insideTmux) return GraphicsProtocol::Symbols;
+  if (kittyGraphicsAnswered(kittyReply)) return GraphicsProtocol::Kitty;
+  if (deviceAttributesOfferSixel(daReply)) return GraphicsProtocol::Sixel;
   const std::string term = lowered(env.term);
-  if (env.kittyWindow || contains(term, "kitty") || contains(term, "ghostty"))
-    return GraphicsProtocol::kKitty;
+  if (env.kittyWindow || contains(term, "kitty") || contains(term, "ghostty")) return GraphicsProtocol::Kitty;
   if (contains(term, "foot") || contains(term, "mlterm") || env.termProgram == "WezTerm") {
-    return GraphicsProtocol::kSixel;
+    return GraphicsProtocol::Sixel;
   }
-  return GraphicsProtocol::kSymbols;
+  return GraphicsProtocol::Symbols;
 }
 
 }  // namespace zo::platform

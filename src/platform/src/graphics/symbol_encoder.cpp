@@ -43,9 +43,8 @@ std::vector<SymbolRow> pixelCells(const GraphicsCanvas& canvas, int columns, int
                                                             CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, columns, rows);
-  chafa_canvas_config_set_canvas_mode(config, colors == SymbolColors::kTruecolor
-                                                  ? CHAFA_CANVAS_MODE_TRUECOLOR
-                                                  : CHAFA_CANVAS_MODE_INDEXED_16);
+  chafa_canvas_config_set_canvas_mode(
+      config, colors == SymbolColors::TrueColor ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_16);
   chafa_canvas_config_set_symbol_map(config, symbolMap);
   ChafaCanvas* symbols = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(symbols, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), kCanvasWidth,
@@ -88,7 +87,7 @@ void putTextCells(std::vector<SymbolRow>& cells, const GraphicsCanvas& canvas, S
       cell.glyph.clear();
       appendCp437AsUtf8(cell.glyph, text->character);
       const auto color = static_cast<std::size_t>(text->color);
-      if (colors == SymbolColors::kTruecolor) {
+      if (colors == SymbolColors::TrueColor) {
         cell.foreground = kPcPalette[color];
         cell.background = kPcPalette[0];
       } else {

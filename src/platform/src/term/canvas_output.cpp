@@ -19,7 +19,7 @@ std::string moveTo(int row, int column) {
 // The SGR parameters that draw a cell in its colours, from a reset, e.g. "0;38;2;255;255;85;48;2;0;0;0"
 // or "0;93;40".
 std::string sgrOf(const SymbolCell& cell, SymbolColors colors) {
-  if (colors == SymbolColors::kTruecolor) {
+  if (colors == SymbolColors::TrueColor) {
     const auto rgb = [](std::uint32_t color) {
       return std::to_string((color >> 16) & 0xFF) + ";" + std::to_string((color >> 8) & 0xFF) + ";" +
              std::to_string(color & 0xFF);
@@ -41,7 +41,7 @@ bool sameColors(const SymbolCell& a, const SymbolCell& b) {
 class SymbolOutput final : public CanvasOutput {
  public:
   explicit SymbolOutput(ColorMode colors)
-      : colors_(colors == ColorMode::TrueColor ? SymbolColors::kTruecolor : SymbolColors::k16) {}
+      : colors_(colors == ColorMode::TrueColor ? SymbolColors::TrueColor : SymbolColors::Ansi16) {}
 
   std::string show(const GraphicsCanvas& canvas, FrameRenderer& text) override {
     std::vector<SymbolRow> rows = encodeSymbols(canvas, {.colors = colors_});
@@ -150,11 +150,11 @@ class KittyOutput final : public CanvasOutput {
 
 std::unique_ptr<CanvasOutput> makeCanvasOutput(GraphicsProtocol protocol, ColorMode colors, PixelArea area) {
   switch (protocol) {
-    case GraphicsProtocol::kSixel:
+    case GraphicsProtocol::Sixel:
       return std::make_unique<SixelOutput>(colors, area);
-    case GraphicsProtocol::kKitty:
+    case GraphicsProtocol::Kitty:
       return std::make_unique<KittyOutput>();
-    case GraphicsProtocol::kSymbols:
+    case GraphicsProtocol::Symbols:
       break;
   }
   return std::make_unique<SymbolOutput>(colors);

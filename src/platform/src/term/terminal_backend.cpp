@@ -279,7 +279,7 @@ class TerminalBackend final : public ConsoleBackend {
       clearFirst_ = true;
       canvasShown_ = false;
       canvasOutput_->forget();
-      if (protocol_ == GraphicsProtocol::kSixel) {
+      if (protocol_ == GraphicsProtocol::Sixel) {
         // The kernel's figure now; the terminal's own answer, if it gives one, replaces it.
         if (const PixelArea area = windowPixels(); area.known()) pixelArea_ = area;
         canvasOutput_->setPixelArea(pixelArea_);
@@ -340,7 +340,7 @@ class TerminalBackend final : public ConsoleBackend {
   KeyParser parser_;
   FrameRenderer renderer_;
   std::unique_ptr<CanvasOutput> canvasOutput_;
-  GraphicsProtocol protocol_ = GraphicsProtocol::kSymbols;
+  GraphicsProtocol protocol_ = GraphicsProtocol::Symbols;
   PixelArea pixelArea_;
   Clock::time_point start_;
   double lastBell_ = -1.0;
