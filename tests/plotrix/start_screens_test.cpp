@@ -194,15 +194,6 @@ TEST_F(PlotrixStartTest, MissingDailyFileSendsBackToTheMenu) {
   EXPECT_GT(rowHolding("THE DATA FILE BRX.NDX IS MISSING."), 0);
 }
 
-TEST_F(PlotrixStartTest, CurrentChartOfADamagedTailLeavesInsteadOfLooping) {
-  // 700 records and half of one more: the limit stays 700, the current chart would end at 700.5.
-  std::filesystem::resize_file("BRX.NDX", 700 * 28 + 14);
-  type("x");
-  expectMenu(1);
-  EXPECT_GT(rowHolding("OOPS!  FOR OLDEST CHART"), 0);
-  EXPECT_GT(rowHolding("Exiting, press a key"), 0);
-}
-
 TEST_F(PlotrixStartTest, MissingSettingsFileIsAnError) {
   for (const char* name : {"MEM1", "DEF1"}) {
     saveUserMemo(memo_);

@@ -55,7 +55,9 @@ void measureDailyFile(platform::Machine& machine, const DailyFile& file, ChartSt
 void chooseEndRecord(platform::Machine& machine, const DailyFile& file, ChartStart& start) {
   TextConsole& console = machine.console;
   const Prompts prompts = promptsFor(start.chartMode);
-  start.endRecord = start.recordTotal;
+  // The last whole record: a damaged tail (a length not a multiple of 28) is no record, and the
+  // current chart, which asks nothing, must not refuse what nobody typed.
+  start.endRecord = std::min(start.recordTotal, static_cast<float>(start.recordLimit));
   for (;;) {
     if (prompts == Prompts::RecordNumber || prompts == Prompts::Both) {
       start.endRecord = askRecordNumber(console, start);

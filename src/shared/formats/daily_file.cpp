@@ -36,9 +36,23 @@ float* fieldsOf(DailyRecord& r, std::size_t i) {
 class OpenFile {
  public:
   OpenFile(const std::filesystem::path& path, int flags, const char* operation) : path_(path) {
-    do fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    // O_NONBLOCK: a pipe at the name must not make the open wait for its other end.
+    do fd_ = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0 && errno == ELOOP) fail(operation, path, "the name is a loop of symbolic links");
+    if (fd_ < 0 && errno == EISDIR) fail(operation, path, "is a directory, not the daily file");
+    if (fd_ < 0 && errno == ENXIO) fail(operation, path, "is a device or pipe, not the daily file");
     if (fd_ < 0) failWithErrno(operation, path);
+    struct stat info {};
+    const bool looked = ::fstat(fd_, &info) == 0;
+    const int error = errno;
+    if (!looked || !S_ISREG(info.st_mode)) {
+      ::close(fd_);  // no destructor runs for a constructor that throws
+      if (!looked) fail(operation, path, std::strerror(error));
+      fail(operation, path,
+           S_ISDIR(info.st_mode) ? "is a directory, not the daily file" : "is a device or pipe, not the daily file");
+    }
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
@@ -121,16 +135,31 @@ std::string encodeRecords(std::span<const DailyRecord> records) {
 
 DailyFile::DailyFile(std::filesystem::path path) : path_(std::move(path)) {}
 
+namespace {
+
+// What stands at the daily file's name: nothing (false), a regular file (true), or anything
+// else, which is refused in the user's terms rather than measured as if it were records.
+bool lookAt(const std::filesystem::path& path, struct stat& info) {
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return false;
+    if (errno == ELOOP) fail("read", path, "the name is a loop of symbolic links");
+    failWithErrno("read", path);
+  }
+  if (S_ISDIR(info.st_mode)) fail("read", path, "is a directory, not the daily file");
+  if (!S_ISREG(info.st_mode)) fail("read", path, "is a device or pipe, not the daily file");
+  return true;
+}
+
+}  // namespace
+
 bool DailyFile::exists() const {
   struct stat info {};
-  return ::stat(path_.c_str(), &info) == 0;
+  return lookAt(path_, info);
 }
 
 std::int64_t DailyFile::sizeInBytes() const {
   struct stat info {};
-  if (::stat(path_.c_str(), &info) == 0) return static_cast<std::int64_t>(info.st_size);
-  if (errno == ENOENT) return 0;
-  failWithErrno("read", path_);
+  return lookAt(path_, info) ? static_cast<std::int64_t>(info.st_size) : 0;
 }
 
 std::int64_t DailyFile::recordCount() const { return sizeInBytes() / kRecordSize; }

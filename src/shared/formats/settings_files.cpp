@@ -2,6 +2,9 @@
 
 #include "zo/shared/settings_files.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -27,12 +30,50 @@ constexpr const char* kWriteOperation = "write settings";
 constexpr std::uint64_t kMaxSettingsBytes = 64 * 1024;
 
 std::string readSettingsFile(const std::filesystem::path& path) {
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)) ||
-      (std::filesystem::is_symlink(path, error) && !std::filesystem::exists(path, error))) {
-    fail(kReadOperation, path, "file not found");
-  }
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) fail(kReadOperation, path, "file not found");
   return readWholeFile(path, kMaxSettingsBytes, kReadOperation);
+}
+
+// "0x00" for a byte that has no character to show.
+std::string byteText(unsigned char byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[byte >> 4] + kDigits[byte & 15];
+}
+
+// Settings are text: a file with control bytes in it (other than tab and the line ends) is
+// not one, however many items it seems to hold. Ctrl+Z ends the text, as DOS editors left it.
+std::string settingsText(std::string bytes, const std::filesystem::path& path) {
+  if (const std::size_t end = bytes.find('\x1a'); end != std::string::npos) bytes.resize(end);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 32 && byte != '\t' && byte != '\r' && byte != '\n') {
+      fail(kReadOperation, path,
+           "holds binary data, not settings text (byte " + byteText(byte) + " at offset " + std::to_string(i) +
+               ")");
+    }
+  }
+  return bytes;
+}
+
+// An item as a message shows it: at most a few characters, anything unprintable as 0xNN.
+std::string shownItem(std::string_view item) {
+  constexpr std::size_t kShown = 20;
+  std::string shown;
+  for (std::size_t i = 0; i < item.size() && i < kShown; ++i) {
+    const auto byte = static_cast<unsigned char>(item[i]);
+    shown += byte >= 32 && byte < 127 ? std::string(1, item[i]) : byteText(byte);
+  }
+  return "\"" + shown + (item.size() > kShown ? "...\"" : "\"");
+}
+
+// Text to number takes the number a text begins with; an item that begins with anything else
+// is a damaged file, not a zero.
+bool beginsWithNumber(std::string_view item) {
+  std::size_t i = 0;
+  if (i < item.size() && (item[i] == '+' || item[i] == '-')) ++i;
+  if (i < item.size() && item[i] == '.') ++i;
+  return i < item.size() && item[i] >= '0' && item[i] <= '9';
 }
 
 // Reads items the way the settings files are read: blanks and line ends before an item are
@@ -40,13 +81,16 @@ std::string readSettingsFile(const std::filesystem::path& path) {
 class ItemReader {
  public:
   ItemReader(std::string text, const std::filesystem::path& path, int wanted)
-      : text_(std::move(text)), path_(path), wanted_(wanted) {}
+      : text_(settingsText(std::move(text), path)), path_(path), wanted_(wanted) {}
 
   double number() {
     start();
     const std::size_t begin = pos_;
     while (pos_ < text_.size() && !endsItem(text_[pos_]) && text_[pos_] != ' ') ++pos_;
     const std::string_view item = std::string_view(text_).substr(begin, pos_ - begin);
+    if (!item.empty() && !beginsWithNumber(item)) {
+      fail(kReadOperation, path_, "item " + std::to_string(read_ + 1) + " " + shownItem(item) + " is not a number");
+    }
     finish();
     return textToNumber(item);
   }
@@ -55,10 +99,13 @@ class ItemReader {
     start();
     std::string item;
     if (pos_ < text_.size() && text_[pos_] == '"') {
-      const std::size_t close = text_.find('"', pos_ + 1);
-      const std::size_t end = close == std::string::npos ? text_.size() : close;
-      item = text_.substr(pos_ + 1, end - pos_ - 1);
-      pos_ = close == std::string::npos ? end : close + 1;
+      const std::size_t close = text_.find_first_of("\"\r\n", pos_ + 1);
+      if (close == std::string::npos || text_[close] != '"') {
+        fail(kReadOperation, path_,
+             "item " + std::to_string(read_ + 1) + " opens a quote that is not closed on its line");
+      }
+      item = text_.substr(pos_ + 1, close - pos_ - 1);
+      pos_ = close + 1;
     } else {
       const std::size_t begin = pos_;
       while (pos_ < text_.size() && !endsItem(text_[pos_])) ++pos_;
@@ -114,7 +161,11 @@ void replaceSettingsFile(const std::filesystem::path& path, const std::string& b
 }  // namespace
 
 ChartDefaults loadChartDefaults(const std::filesystem::path& path) {
-  ItemReader reader(readSettingsFile(path), path, 7);
+  return chartDefaultsFromText(readSettingsFile(path), path);
+}
+
+ChartDefaults chartDefaultsFromText(std::string text, const std::filesystem::path& path) {
+  ItemReader reader(std::move(text), path, 7);
   ChartDefaults d;
   int index = 0;
   for (float* item : {&d.priceAverage, &d.oexDowFactor, &d.shortDtoAverage, &d.longAverage, &d.shortAverage,
@@ -141,7 +192,11 @@ void saveChartDefaults(const ChartDefaults& d, const std::filesystem::path& path
 }
 
 UserMemo loadUserMemo(const std::filesystem::path& path) {
-  ItemReader reader(readSettingsFile(path), path, 6);
+  return userMemoFromText(readSettingsFile(path), path);
+}
+
+UserMemo userMemoFromText(std::string text, const std::filesystem::path& path) {
+  ItemReader reader(std::move(text), path, 6);
   UserMemo memo;
   memo.lastRecord = toInt16(reader.number());
   memo.reservedNumber = toInt16(reader.number());

@@ -42,6 +42,8 @@ class DailyFile {
   explicit DailyFile(std::filesystem::path path = "BRX.NDX");
 
   const std::filesystem::path& path() const { return path_; }
+  // Whether a regular file stands at the name. A directory, a device, a pipe or a loop of
+  // symbolic links there throws, naming the file and what it is.
   bool exists() const;
   // A missing file has length 0 (and so no records); other failures to look at it throw.
   std::int64_t sizeInBytes() const;

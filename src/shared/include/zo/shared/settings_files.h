@@ -35,6 +35,10 @@ struct UserMemo {
 ChartDefaults loadChartDefaults(const std::filesystem::path& path = "DEF1");
 void saveChartDefaults(const ChartDefaults& defaults, const std::filesystem::path& path = "DEF1");
 UserMemo loadUserMemo(const std::filesystem::path& path = "MEM1");
+// The same from a file's bytes already read; `path` names the file in messages. A file that
+// holds control bytes, a quote left open or a number item that is text is refused.
+ChartDefaults chartDefaultsFromText(std::string text, const std::filesystem::path& path);
+UserMemo userMemoFromText(std::string text, const std::filesystem::path& path);
 void saveUserMemo(const UserMemo& memo, const std::filesystem::path& path = "MEM1");
 
 }  // namespace zo
