@@ -83,7 +83,7 @@ TEST(ExportImport, AwkwardValuesComeBackBitForBit) {
   const std::vector<Fields> records = {
       {500101, 0.1f, 1e-30f, 3.4e38f, 1.17549435e-38f, 16777217.0f, -0.0f},
       {991231, 1.0f / 3.0f, 2.0f / 3.0f, 123456.789f, 0.3f, 0.2f, 99999.99f},
-      {103, -1, -0.000123f, 7e-45f, 1, 2, 3},
+      {103, -0.0f, 0.000123f, 7e-45f, 0, 0, -3},
       {491231, 3400, 1, 8e6f, 4e6f, 3.99e6f, 12345.67f},
   };
   test::writeBytes(dir / "A.NDX", test::fileBytes({records[0], records[1]}));

@@ -1,9 +1,8 @@
 // Whatever stands at the daily file's name that is not a regular file is refused in the
 // user's terms, at once: never measured as records, never waited on, never "missing".
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>

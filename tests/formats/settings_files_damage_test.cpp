@@ -1,9 +1,8 @@
 // Damaged and hostile settings files: each is refused with the file's name and what is wrong
 // with it, never read as zeros, never waited on, never an internal error.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -80,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                "item 3 opens a quote that is not closed on its line"},
         Damage{"MEM1 with its last quote left open", "MEM1", Kind::Bytes, "700,0,\"\",\"\",\"E\",\"1\r\n",
                "item 6 opens a quote that is not closed on its line"},
-        Damage{"DEF1 of binary junk", "DEF1", Kind::Bytes, std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+        Damage{"DEF1 of binary junk", "DEF1", Kind::Bytes,
+               std::string("\x7f"
+                           "ELF\x02\x01\x01\0\0\0",
+                           10),
                "holds binary data, not settings text (byte 0x02 at offset 4)"},
         Damage{"DEF1 with a NUL among its numbers", "DEF1", Kind::Bytes,
                std::string("30\r\n8.5\0\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\n", 25),
@@ -89,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                "item 1 \"price\" is not a number"},
         Damage{"MEM1 whose record number is text", "MEM1", Kind::Bytes, "last,0,\"\",\"\",\"E\",\"1\"\r\n",
                "item 1 \"last\" is not a number"},
-        Damage{"DEF1 whose text item is long", "DEF1", Kind::Bytes, "30,8.5,3,20,10,abcdefghijklmnopqrstuvwxyz,.6",
+        Damage{"DEF1 whose text item is long", "DEF1", Kind::Bytes,
+               "30,8.5,3,20,10,abcdefghijklmnopqrstuvwxyz,.6",
                "item 6 \"abcdefghijklmnopqrst...\" is not a number"},
         Damage{"DEF1 whose text item is not ASCII", "DEF1", Kind::Bytes, "30,8.5,3,20,10,\xe2\x82\xac,.6",
                "item 6 \"0xE20x820xAC\" is not a number"}),

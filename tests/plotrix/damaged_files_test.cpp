@@ -1,9 +1,8 @@
 // PLOTRIX over damaged or hostile files: a damaged tail is no record but no refusal either,
 // and anything that is not a file at the daily or settings file's name is reported by name.
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,7 +62,12 @@ void makeDirectory(const char* name) { std::filesystem::create_directory(name); 
 void makeLoop(const char* name) { std::filesystem::create_symlink(name, name); }
 void makeFifo(const char* name) { ::mkfifo(name, 0600); }
 void makeQuoteLeftOpen(const char* name) { std::ofstream(name) << "700,0,\"\",\"\",\"E\",\"1\r\n"; }
-void makeBinary(const char* name) { std::ofstream(name) << std::string("\x7f" "ELF\x02\x01\x01\0", 8); }
+void makeBinary(const char* name) {
+  std::ofstream(name) << std::string(
+      "\x7f"
+      "ELF\x02\x01\x01\0",
+      8);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlotrixHostileFile,
@@ -76,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "error: read BRX.NDX: is a device or pipe, not the daily file"},
         Hostile{"defaults_a_directory", "DEF1", makeDirectory,
                 "error: read settings DEF1: is a directory, not a file"},
-        Hostile{"memo_a_directory", "MEM1", makeDirectory, "error: read settings MEM1: is a directory, not a file"},
+        Hostile{"memo_a_directory", "MEM1", makeDirectory,
+                "error: read settings MEM1: is a directory, not a file"},
         Hostile{"memo_a_pipe", "MEM1", makeFifo, "error: read settings MEM1: is a pipe (FIFO), not a file"},
         Hostile{"memo_with_a_quote_left_open", "MEM1", makeQuoteLeftOpen,
                 "error: read settings MEM1: item 6 opens a quote that is not closed on its line"},

@@ -6,6 +6,7 @@
 
 #include "calendar_date.h"
 #include "daily_bytes.h"
+#include "record_rules.h"
 
 namespace zo::brx {
 namespace {
@@ -38,13 +39,32 @@ RowFields splitFields(std::string_view line) {
   }
 }
 
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A field as a message shows it: at most a few dozen characters, and a byte that has no
+// character to show (a NUL, a control byte) as \xNN, so that the message stays one clear line.
+std::string quoted(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  constexpr char kDigits[] = "0123456789abcdef";
+  std::string shown = "\"";
+  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 32 || byte == 127) {
+      shown += std::string("\\x") + kDigits[byte >> 4] + kDigits[byte & 15];
+    } else {
+      shown += text[i];
+    }
+  }
+  if (text.size() > kShown)
+    shown += "...\" (" + std::to_string(text.size()) + " characters)";
+  else
+    shown += "\"";
+  return shown;
+}
 
 float parseValue(std::string_view field, std::string_view name, std::size_t line) {
   if (field.empty()) throw CsvRowError(line, std::string(name) + " is empty");
   float value = 0;
   const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-  if (error == std::errc::result_out_of_range) {
+  if (error == std::errc::result_out_of_range && end == field.data() + field.size()) {
     throw CsvRowError(line,
                       std::string(name) + " " + quoted(field) + " is out of the single-precision range");
   }
@@ -115,13 +135,16 @@ std::string csvDate(float date) {
   return reading.date ? formatIsoDate(*reading.date) : numberText(date);
 }
 
+std::string csvRow(const DailyRecord& r) {
+  std::string row = csvDate(r.date);
+  for (float value : {r.adv, r.dec, r.vol, r.upVol, r.downVol, r.oex}) row += "," + numberText(value);
+  row += "\n";
+  return row;
+}
+
 std::string exportCsv(const std::vector<DailyRecord>& records) {
   std::string csv = std::string(kCsvHeader) + "\n";
-  for (const DailyRecord& r : records) {
-    csv += csvDate(r.date);
-    for (float value : {r.adv, r.dec, r.vol, r.upVol, r.downVol, r.oex}) csv += "," + numberText(value);
-    csv += "\n";
-  }
+  for (const DailyRecord& r : records) csv += csvRow(r);
   return csv;
 }
 
@@ -133,15 +156,18 @@ void importCsv(std::string_view text, std::optional<float> lastDateBefore,
   bool headerSeen = false;
   std::size_t lineNumber = 0;
   while (!text.empty()) {
-    const auto newline = text.find('\n');
-    std::string_view line = text.substr(0, newline);
-    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    // A line ends with LF, CR LF, or CR alone (as old Mac spreadsheets save it).
+    const auto end = text.find_first_of("\r\n");
+    std::string_view line = text.substr(0, end);
+    std::size_t taken = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      ++taken;
+    text.remove_prefix(taken);
     ++lineNumber;
-    if (line.ends_with('\r')) line.remove_suffix(1);
     if (!headerSeen) {
       if (!isHeader(line)) {
-        throw CsvRowError(lineNumber,
-                          "expected the header " + std::string(kCsvHeader) + " (or with index for oex)");
+        throw CsvRowError(lineNumber, "expected the header " + std::string(kCsvHeader) +
+                                          " (or with index for oex), found " + quoted(line));
       }
       headerSeen = true;
       continue;
@@ -158,6 +184,9 @@ void importCsv(std::string_view text, std::optional<float> lastDateBefore,
     float* values[] = {&record.adv, &record.dec, &record.vol, &record.upVol, &record.downVol, &record.oex};
     for (std::size_t i = 1; i < kFieldCount; ++i)
       *values[i - 1] = parseValue(fields[i], kFieldNames[i], lineNumber);
+    if (const std::vector<std::string> problems = recordProblems(record); !problems.empty()) {
+      throw CsvRowError(lineNumber, problems.front());
+    }
     if (previous) checkAscending(record.date, *previous, previousIsFileEnd, lineNumber);
     previous = record.date;
     previousIsFileEnd = false;

@@ -20,6 +20,8 @@ constexpr std::string_view kCsvHeaderWithIndex = "date,adv,dec,vol,upvol,downvol
 // A date that names no calendar day is written as its raw number, so nothing is lost.
 std::string csvDate(float date);
 std::string exportCsv(const std::vector<DailyRecord>& records);
+// One record as a CSV row, with its line end.
+std::string csvRow(const DailyRecord& record);
 
 // The first bad line of an input: "line N: reason".
 class CsvRowError : public std::runtime_error {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <ostream>
 
@@ -54,6 +56,13 @@ void printCommandHelp(const Command& command, std::ostream& out) {
 
 std::span<const Command> commands() { return kCommands; }
 
+void requireWritten(std::ostream& out) {
+  if (out) return;
+  const int error = errno;
+  throw platform::PlatformError("write", "standard output",
+                                error != 0 ? std::strerror(error) : "the output took no more bytes");
+}
+
 const Command* findCommand(std::string_view name) {
   auto found = std::find_if(kCommands.begin(), kCommands.end(),
                             [name](const Command& command) { return command.name == name; });
@@ -100,7 +109,17 @@ int run(int argc, char** argv) {
     return kExitOk;
   }
   CommandArgs args(argv + 2, argv + argc);
-  return runCommand(name, args, io);
+  const int status = runCommand(name, args, io);
+  // Whatever a command wrote and the buffer still holds must reach its reader: a full disk
+  // behind standard output is a failure, not a success.
+  errno = 0;
+  std::cout.flush();
+  if (!std::cout && status == kExitOk) {
+    std::cerr << "brx: " << name << ": write standard output: "
+              << (errno != 0 ? std::strerror(errno) : "the output took no more bytes") << "\n";
+    return kExitUsage;
+  }
+  return status;
 }
 
 }  // namespace zo::brx

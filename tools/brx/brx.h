@@ -46,6 +46,10 @@ class CommandFailure : public std::runtime_error {
 };
 
 std::span<const Command> commands();
+
+// Throws zo::platform::PlatformError when `out` (standard output) refused what was written to
+// it: a report or a CSV nobody can read is a failure (exit 2), never a success.
+void requireWritten(std::ostream& out);
 const Command* findCommand(std::string_view name);
 
 // Runs one command with "--help" handled and every failure turned into a one-line message

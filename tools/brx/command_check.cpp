@@ -4,7 +4,7 @@
 #include "command_args.h"
 #include "daily_bytes.h"
 #include "daily_check.h"
-#include "file_bytes.h"
+#include "record_stream.h"
 
 namespace zo::brx {
 
@@ -13,25 +13,47 @@ std::string_view checkDetails() {
          "problem found: a length that is not a multiple of 28 bytes, a date that is not a valid\n"
          "YYMMDD date, dates out of order or repeated (the chart's date search needs ascending\n"
          "dates), negative or non-finite counts and volumes, up plus down volume above the total.\n"
-         "Exit status 0 when there is no problem, 1 when problems were found, 2 when FILE cannot be\n"
-         "read.\n";
+         "brx import refuses a row by the same rules. The file is read in blocks, so a file of any\n"
+         "size is checked. Exit status 0 when there is no problem, 1 when problems were found, 2 when\n"
+         "FILE cannot be read or the report cannot be written.\n";
 }
+
+namespace {
+
+std::string problemsText(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " problem found\n" : " problems found\n");
+}
+
+}  // namespace
 
 int runCheck(const CommandArgs& args, CommandIo& io) {
   const ParsedArgs parsed = parseArgs(args, {"FILE"});
   const std::string& file = parsed.positional[0];
-  const DailyCheck check = checkDailyBytes(readFileBytes(file));
-  io.out << file << ": " << check.recordCount << (check.recordCount == 1 ? " record\n" : " records\n");
-  if (check.firstDate) io.out << "first date: " << dateText(*check.firstDate) << "\n";
-  if (check.lastDate) io.out << "last date: " << dateText(*check.lastDate) << "\n";
-  for (const std::string& problem : check.problems) io.out << "problem: " << problem << "\n";
-  if (check.problems.empty()) {
-    io.out << "no problems found\n";
-    return kExitOk;
+  RecordStream records(file);
+  const std::uint64_t count = records.recordCount();
+  io.out << file << ": " << count << (count == 1 ? " record\n" : " records\n");
+  if (count > 0) {
+    io.out << "first date: " << dateText(records.recordAt(1).date) << "\n";
+    io.out << "last date: " << dateText(records.recordAt(count).date) << "\n";
   }
-  io.out << check.problems.size() << (check.problems.size() == 1 ? " problem found\n" : " problems found\n");
-  io.err << "brx: check: " << file << ": " << check.problems.size()
-         << (check.problems.size() == 1 ? " problem found\n" : " problems found\n");
+  std::size_t problems = 0;
+  const auto report = [&](const std::string& problem) {
+    ++problems;
+    io.out << "problem: " << problem << "\n";
+    requireWritten(io.out);
+  };
+  if (const auto problem = lengthProblem(records.length())) report(*problem);
+  DailyChecker checker(report);
+  while (const auto record = records.next()) checker.next(*record);
+  if (problems == 0) {
+    io.out << "no problems found\n";
+  } else {
+    io.out << problemsText(problems);
+  }
+  io.out.flush();
+  requireWritten(io.out);
+  if (problems == 0) return kExitOk;
+  io.err << "brx: check: " << file << ": " << problemsText(problems);
   return kExitRefused;
 }
 

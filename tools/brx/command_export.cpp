@@ -1,10 +1,14 @@
+#include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "breadth_csv.h"
 #include "brx.h"
 #include "command_args.h"
 #include "daily_bytes.h"
 #include "file_bytes.h"
+#include "record_stream.h"
 
 namespace zo::brx {
 
@@ -18,21 +22,47 @@ std::string_view exportDetails() {
          "multiple of 28 bytes is refused (brx check FILE shows the damage).\n";
 }
 
+namespace {
+
+// The rows in blocks of about this many bytes, so that a file of any size goes out in a fixed
+// amount of memory.
+constexpr std::size_t kBlockBytes = 1 << 16;
+
+void writeRows(RecordStream& records, const std::function<void(std::string_view)>& write) {
+  std::string block = std::string(kCsvHeader) + "\n";
+  while (const auto record = records.next()) {
+    block += csvRow(*record);
+    if (block.size() >= kBlockBytes) {
+      write(block);
+      block.clear();
+    }
+  }
+  write(block);
+}
+
+}  // namespace
+
 int runExport(const CommandArgs& args, CommandIo& io) {
   const ParsedArgs parsed = parseArgs(args, {"FILE"}, {"--out"});
   const std::string& file = parsed.positional[0];
-  const std::string bytes = readFileBytes(file);
-  if (bytes.size() % static_cast<std::size_t>(kRecordSize) != 0) {
-    throw CommandFailure(file + ": length " + std::to_string(bytes.size()) +
+  RecordStream records(file);
+  // Refused by its length alone, before a byte is read.
+  if (records.length() % kRecordSize != 0) {
+    throw CommandFailure(file + ": length " + std::to_string(records.length()) +
                          " bytes is not a multiple of 28 (brx check " + file + " shows the damage)");
   }
-  const std::string csv = exportCsv(decodeRecords(bytes));
   if (const auto out = parsed.options.find("--out"); out != parsed.options.end() && out->second != "-") {
-    replaceFileContents(out->second, csv);
+    removeStaleReplacements(out->second);
+    replaceFile(out->second, [&records](FileSink& sink) {
+      writeRows(records, [&sink](std::string_view bytes) { sink.write(bytes); });
+    });
   } else {
-    io.out << csv;
+    writeRows(records, [&io](std::string_view bytes) {
+      io.out << bytes;
+      requireWritten(io.out);
+    });
     io.out.flush();
-    if (!io.out) throw CommandFailure("writing the CSV to standard output failed");
+    requireWritten(io.out);
   }
   return kExitOk;
 }

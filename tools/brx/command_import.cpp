@@ -1,4 +1,8 @@
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <iterator>
@@ -20,16 +24,35 @@ std::string_view importDetails() {
          "YYMMDD. Every date must come after the one before it and after the last record of FILE:\n"
          "the chart's date search relies on ascending dates. The first bad row refuses the whole\n"
          "input (\"line N: reason\") and FILE stays as it was. The new content is written to a\n"
-         "temporary file beside FILE, flushed and renamed over it, so FILE is never half written.\n";
+         "temporary file beside FILE, flushed and renamed over it, so FILE is never half written;\n"
+         "temporary files an interrupted import left beside FILE are removed first. A row is\n"
+         "refused by the rules brx check reports (no negative or non-finite count or volume, up plus\n"
+         "down volume at most the total). CSV holds at most 256 MB.\n";
 }
 
 namespace {
 
+// A CSV of a million days is some 60 MB; anything beyond this is not a file of daily rows.
+constexpr std::uint64_t kMaxCsvBytes = std::uint64_t{256} << 20;
+
 std::string readCsv(const std::string& name, CommandIo& io) {
-  if (name != "-") return readFileBytes(name);
-  std::string text{std::istreambuf_iterator<char>(io.in), std::istreambuf_iterator<char>()};
+  if (name != "-") return readWholeFile(name, kMaxCsvBytes, "open");
+  std::string text;
+  char buffer[65536];
+  while (io.in.read(buffer, sizeof buffer) || io.in.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(io.in.gcount()));
+    if (text.size() > kMaxCsvBytes) {
+      throw CommandFailure("standard input: the CSV is too large (more than " + std::to_string(kMaxCsvBytes) +
+                           " bytes); nothing written");
+    }
+  }
   if (io.in.bad()) throw CommandFailure("reading the CSV from standard input failed");
   return text;
+}
+
+bool isMissing(const std::string& file) {
+  struct stat info {};
+  return ::stat(file.c_str(), &info) != 0 && errno == ENOENT;  // a link to nothing makes its file
 }
 
 }  // namespace
@@ -41,7 +64,8 @@ int runImport(const CommandArgs& args, CommandIo& io) {
   const std::string csv = readCsv(csvName, io);
 
   std::string existing;
-  if (std::filesystem::exists(file)) existing = readFileBytes(file);
+  if (!isMissing(file)) existing = readFileBytes(file);
+  removeStaleReplacements(file);
   if (existing.size() % static_cast<std::size_t>(kRecordSize) != 0) {
     throw CommandFailure(file + ": length " + std::to_string(existing.size()) +
                          " bytes is not a multiple of 28; nothing appended (brx check " + file + ")");

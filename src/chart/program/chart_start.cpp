@@ -7,6 +7,7 @@
 #include "zo/plotrix/end_choice_screens.h"
 #include "zo/plotrix/screen_text.h"
 #include "zo/shared/daily_file.h"
+#include "zo/shared/file_replace.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"
 
@@ -95,6 +96,7 @@ ChartStart runChartStart(platform::Machine& machine) {
   TextConsole& console = machine.console;
   ChartStart start;
   start.chartMode = static_cast<float>(machine.handOverValue);
+  removeStaleReplacements("MEM1");  // left by a chart program killed while it rewrote MEM1
   start.memo = loadUserMemo();
   clearToStandardScreen(console);
   console.writeLine();

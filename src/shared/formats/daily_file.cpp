@@ -50,7 +50,8 @@ class OpenFile {
       ::close(fd_);  // no destructor runs for a constructor that throws
       if (!looked) fail(operation, path, std::strerror(error));
       fail(operation, path,
-           S_ISDIR(info.st_mode) ? "is a directory, not the daily file" : "is a device or pipe, not the daily file");
+           S_ISDIR(info.st_mode) ? "is a directory, not the daily file"
+                                 : "is a device or pipe, not the daily file");
     }
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
   }

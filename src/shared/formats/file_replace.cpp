@@ -192,14 +192,41 @@ std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBy
   return content;
 }
 
+namespace {
+
+bool isTemplateTail(std::string_view tail) {
+  if (tail.size() != kTemplateTail.size()) return false;
+  for (char c : tail) {
+    const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (!alnum) return false;
+  }
+  return true;
+}
+
+// The names the replacements of `name` leave when they are interrupted: ".NAME.zo-XXXXXX", and
+// those of earlier versions, ".NAME.brx-XXXXXX" (brx) and "NAME.tmp-PID" (settings saves).
+bool isStaleReplacementOf(const std::string& entry, const std::string& name) {
+  for (const std::string& prefix : {"." + name + std::string(kReplacementMarker), "." + name + ".brx-"}) {
+    if (entry.starts_with(prefix) && isTemplateTail(std::string_view(entry).substr(prefix.size())))
+      return true;
+  }
+  const std::string pidPrefix = name + ".tmp-";
+  if (!entry.starts_with(pidPrefix) || entry.size() == pidPrefix.size()) return false;
+  return entry.find_first_not_of("0123456789", pidPrefix.size()) == std::string::npos;
+}
+
+}  // namespace
+
 void removeStaleReplacements(const std::filesystem::path& target) {
-  const std::filesystem::path path = resolvedTarget(target);
-  const std::string prefix = "." + path.filename().string() + std::string(kReplacementMarker);
   std::error_code error;
+  std::filesystem::path path = target;
+  if (std::filesystem::is_symlink(target, error)) {
+    path = std::filesystem::weakly_canonical(target, error);
+    if (error) return;  // a link that leads nowhere sound has no replacements beside it
+  }
+  const std::string name = path.filename().string();
   for (const auto& entry : std::filesystem::directory_iterator(directoryOf(path), error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() != prefix.size() + kTemplateTail.size() || name.compare(0, prefix.size(), prefix) != 0)
-      continue;
+    if (!isStaleReplacementOf(entry.path().filename().string(), name)) continue;
     std::error_code ignored;
     if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored))
       std::filesystem::remove(entry.path(), ignored);

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <system_error>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "zo/platform/platform_error.h"
 #include "zo/shared/file_replace.h"
@@ -49,8 +49,8 @@ std::string settingsText(std::string bytes, const std::filesystem::path& path) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (byte < 32 && byte != '\t' && byte != '\r' && byte != '\n') {
       fail(kReadOperation, path,
-           "holds binary data, not settings text (byte " + byteText(byte) + " at offset " + std::to_string(i) +
-               ")");
+           "holds binary data, not settings text (byte " + byteText(byte) + " at offset " +
+               std::to_string(i) + ")");
     }
   }
   return bytes;
@@ -89,7 +89,8 @@ class ItemReader {
     while (pos_ < text_.size() && !endsItem(text_[pos_]) && text_[pos_] != ' ') ++pos_;
     const std::string_view item = std::string_view(text_).substr(begin, pos_ - begin);
     if (!item.empty() && !beginsWithNumber(item)) {
-      fail(kReadOperation, path_, "item " + std::to_string(read_ + 1) + " " + shownItem(item) + " is not a number");
+      fail(kReadOperation, path_,
+           "item " + std::to_string(read_ + 1) + " " + shownItem(item) + " is not a number");
     }
     finish();
     return textToNumber(item);

@@ -42,7 +42,9 @@ void replaceFileThrough(const std::filesystem::path& target, std::string_view te
 std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes,
                           const char* operation = "read");
 
-// Removes the temporary files an interrupted replacement of `target` left beside it.
+// Removes the temporary files an interrupted replacement of `target` left beside it, by their
+// exact names only: ".NAME.zo-XXXXXX", and from earlier versions ".NAME.brx-XXXXXX" and
+// "NAME.tmp-PID". Each program calls it at start for every file it rewrites whole.
 void removeStaleReplacements(const std::filesystem::path& target);
 
 }  // namespace zo

@@ -1,0 +1,45 @@
+#include "record_rules.h"
+
+#include <cmath>
+
+#include "calendar_date.h"
+#include "daily_bytes.h"
+
+namespace zo::brx {
+
+std::vector<std::string> recordProblems(const DailyRecord& record) {
+  std::vector<std::string> problems;
+  const YymmddReading date = readYymmdd(record.date);
+  if (!date.date) {
+    problems.push_back("date " + numberText(record.date) + " is not a valid YYMMDD date (" + date.problem +
+                       ")");
+  }
+  struct Field {
+    const char* name;
+    float value;
+  };
+  const Field amounts[] = {{"advancing issues", record.adv},
+                           {"declining issues", record.dec},
+                           {"total volume", record.vol},
+                           {"up volume", record.upVol},
+                           {"down volume", record.downVol}};
+  for (const Field& field : amounts) {
+    if (!std::isfinite(field.value)) {
+      problems.push_back(std::string(field.name) + " " + numberText(field.value) + " is not a finite number");
+    } else if (field.value < 0) {
+      problems.push_back(std::string(field.name) + " " + numberText(field.value) + " is negative");
+    }
+  }
+  if (!std::isfinite(record.oex)) {
+    problems.push_back("index close " + numberText(record.oex) + " is not a finite number");
+  }
+  // The sum in double precision, so that no rounding of its own hides or invents a problem.
+  if (static_cast<double>(record.upVol) + static_cast<double>(record.downVol) >
+      static_cast<double>(record.vol)) {
+    problems.push_back("up volume " + numberText(record.upVol) + " + down volume " +
+                       numberText(record.downVol) + " is above the total volume " + numberText(record.vol));
+  }
+  return problems;
+}
+
+}  // namespace zo::brx

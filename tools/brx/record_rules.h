@@ -1,0 +1,16 @@
+#pragma once
+// What makes one daily record sound, as `brx check` reports it and `brx import` refuses it:
+// one set of rules for both, so that nothing imported is later reported as a problem.
+
+#include <string>
+#include <vector>
+
+#include "zo/shared/daily_file.h"
+
+namespace zo::brx {
+
+// Each rule the record breaks, one line each without the record's number ("advancing issues
+// -5 is negative"); empty for a sound record.
+std::vector<std::string> recordProblems(const DailyRecord& record);
+
+}  // namespace zo::brx
