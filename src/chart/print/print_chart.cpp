@@ -56,6 +56,8 @@ void closeQuietly(std::optional<PrinterChannel>& channel) {
     channel->close();
   } catch (const platform::PlatformError&) {
     // The failure that brought us here is the one reported.
+  } catch (const platform::PrintCancelled&) {
+    // Esc while a print command was ended: the failure is still the one reported.
   }
 }
 
@@ -94,6 +96,9 @@ PrintOutcome dumpPage(Machine& machine, const platform::GraphicsCanvas& canvas, 
     const PrintOutcome outcome = sendPage(*channel, machine.console, canvas, format, anythingSent);
     channel->close();
     return outcome;
+  } catch (const platform::PrintCancelled&) {
+    // Esc while the printer or its command took no more: the channel ends it all.
+    return PrintOutcome::Abandoned;
   } catch (const platform::PlatformError& error) {
     closeQuietly(channel);
     reportFailure(machine, error, anythingSent);

@@ -1,25 +1,35 @@
 #include "zo/platform/printer_channel.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "printer/printer_ports.h"
 #include "zo/platform/console_backend.h"
+#include "zo/platform/key_codes.h"
 #include "zo/platform/platform_error.h"
 #include "zo/platform/text_console.h"
 
 namespace zo::platform {
 namespace {
 
-std::string systemReason(int error) { return std::strerror(error); }
+// How long one look at the destination waits before the keyboard is looked at again.
+constexpr int kLookMilliseconds = 20;
+// How long a command that is being ended has to go before it is killed outright.
+constexpr int kGraceMilliseconds = 1000;
+
+std::string systemReason(int error) {
+  if (error == EPIPE) return "the printer's reader stopped reading";
+  if (error == ENXIO) return "nobody is reading the pipe (FIFO)";
+  return std::strerror(error);
+}
 
 }  // namespace
 
@@ -28,15 +38,154 @@ struct PrinterChannel::Impl {
   std::string destination;  // what it leads to
   TextConsole& console;
   bool screen = false;
-  int fd = -1;                // file or device
-  std::FILE* pipe = nullptr;  // command
-  // While a command takes the stream, SIGPIPE is ignored: a command that stops reading gives
-  // EPIPE, not death. Its action before is put back at close, so that neither the command nor
-  // later shell commands and programs inherit the ignored signal.
-  void (*sigpipeBefore)(int) = SIG_DFL;
+  int fd = -1;       // file, device, pipe, or the input of a command
+  pid_t child = -1;  // the command, leader of its own process group
+  // While the channel is open SIGPIPE is ignored: a reader that goes away gives EPIPE, not
+  // death. Its action before is put back at close, so that neither the command nor later shell
+  // commands and programs inherit the ignored signal.
+  struct sigaction sigpipeBefore {};
+  bool sigpipeTaken = false;
   bool open = true;
 
   Impl(std::string n, TextConsole& c) : name(std::move(n)), console(c) {}
+
+  std::string label() const { return name + " (" + destination + ")"; }
+
+  void ignoreSigpipe() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigpipeTaken = ::sigaction(SIGPIPE, &ignore, &sigpipeBefore) == 0;
+  }
+  void restoreSigpipe() {
+    if (sigpipeTaken) ::sigaction(SIGPIPE, &sigpipeBefore, nullptr);
+    sigpipeTaken = false;
+  }
+
+  void startCommand(const std::string& command) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) throw PlatformError("open", label(), systemReason(errno));
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // Its own process group, so that ending it ends all it started; and it ends when the
+      // program dies by any signal, even one that runs no handler.
+      ::setpgid(0, 0);
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != parent) ::_exit(127);
+      ::signal(SIGPIPE, SIG_DFL);
+      ::dup2(ends[0], 0);
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    const int forkError = errno;
+    ::close(ends[0]);
+    if (pid < 0) {
+      ::close(ends[1]);
+      throw PlatformError("open", label(), systemReason(forkError));
+    }
+    ::setpgid(pid, pid);  // also here, so that it holds before the first kill
+    child = pid;
+    fd = ends[1];
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
+
+  void openPath() {
+    struct stat info {};
+    const bool exists = ::stat(destination.c_str(), &info) == 0;
+    const bool device = exists && S_ISCHR(info.st_mode);
+    // A file is appended to and made when missing; a missing device is not made as a file.
+    // O_NONBLOCK: a pipe nobody reads, or a device that does not answer, must not hold the open.
+    int flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK;
+    if (!device) flags |= O_APPEND | (isDevicePath(destination) ? 0 : O_CREAT);
+    do fd = ::open(destination.c_str(), flags, 0644);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw PlatformError("open", label(), systemReason(errno));
+  }
+
+  // Esc while the channel waits ends the print; Ctrl+C ends the program (from the backend).
+  void lookAtTheKeyboard() {
+    if (console.pollKey() == key::Esc) throw PrintCancelled("printing on " + name + " ended by Esc");
+  }
+
+  void waitWritable() {
+    pollfd look{fd, POLLOUT, 0};
+    while (::poll(&look, 1, kLookMilliseconds) == 0) lookAtTheKeyboard();
+    lookAtTheKeyboard();
+  }
+
+  // Ends the command and everything it started: SIGTERM, a moment's grace, then SIGKILL.
+  void endCommand() {
+    if (child < 0) return;
+    ::kill(-child, SIGTERM);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < kGraceMilliseconds; waited += 10) {
+      if (::waitpid(child, &status, WNOHANG) != 0) {
+        child = -1;
+        return;
+      }
+      ::usleep(10 * 1000);
+    }
+    ::kill(-child, SIGKILL);
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    child = -1;
+  }
+
+  // The command's exit status once it ends, the keyboard looked at while it runs.
+  int waitForCommand() {
+    for (;;) {
+      int status = 0;
+      const pid_t done = ::waitpid(child, &status, WNOHANG);
+      if (done == child) {
+        child = -1;
+        if (WIFEXITED(status)) return WEXITSTATUS(status);
+        return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      }
+      if (done < 0 && errno != EINTR) {
+        child = -1;
+        return -errno;
+      }
+      ::usleep(kLookMilliseconds * 1000);
+      lookAtTheKeyboard();
+    }
+  }
+
+  int closeDescriptor() {
+    if (fd < 0) return 0;
+    const int closed = ::close(fd);
+    fd = -1;
+    return closed != 0 && errno != EINTR ? -errno : 0;
+  }
+
+  // The exit status of a command, or 0; a negative errno when the close itself failed. Throws
+  // PrintCancelled on Esc while a command is waited for.
+  int release() {
+    int status = closeDescriptor();
+    open = false;
+    if (child >= 0) {
+      try {
+        status = waitForCommand();
+      } catch (...) {
+        endCommand();
+        restoreSigpipe();
+        throw;
+      }
+    }
+    restoreSigpipe();
+    return status;
+  }
+
+  // On a way out that is not a close (a program end from the keyboard, an error): nothing more
+  // goes out and the command is ended, never waited for without end.
+  void abandon() {
+    closeDescriptor();
+    open = false;
+    endCommand();
+    restoreSigpipe();
+  }
 
   void writeToScreen(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -55,29 +204,6 @@ struct PrinterChannel::Impl {
       }
     }
   }
-
-  // The exit status of a command, or 0.
-  int release() {
-    int status = 0;
-    if (fd >= 0) {
-      if (::close(fd) != 0) status = -errno;
-      fd = -1;
-    }
-    if (pipe) {
-      const int waited = pclose(pipe);
-      pipe = nullptr;
-      std::signal(SIGPIPE, sigpipeBefore);
-      if (waited == -1) {
-        status = -errno;
-      } else if (WIFEXITED(waited)) {
-        status = WEXITSTATUS(waited);
-      } else {
-        status = 128 + (WIFSIGNALED(waited) ? WTERMSIG(waited) : 0);
-      }
-    }
-    open = false;
-    return status;
-  }
 };
 
 PrinterChannel::PrinterChannel(std::string_view deviceName, TextConsole& console) {
@@ -90,22 +216,16 @@ PrinterChannel::PrinterChannel(std::string_view deviceName, TextConsole& console
     impl_->destination = "screen";
   } else {
     impl_->destination = printerDestination(*port);
-    const std::string& destination = impl_->destination;
-    if (!destination.empty() && destination.front() == '|') {
-      std::fflush(nullptr);
-      impl_->pipe = popen(destination.c_str() + 1, "we");  // not inherited by later programs
-      if (!impl_->pipe)
-        throw PlatformError("open", impl_->name + " (" + destination + ")", systemReason(errno));
-      impl_->sigpipeBefore = std::signal(SIGPIPE, SIG_IGN);
-    } else {
-      struct stat info {};
-      const bool device = ::stat(destination.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
-      // A file is appended to and made when missing; a missing device is not made as a file.
-      const int fileFlags = O_WRONLY | O_APPEND | O_CLOEXEC | (isDevicePath(destination) ? 0 : O_CREAT);
-      const int flags = device ? (O_WRONLY | O_CLOEXEC) : fileFlags;
-      impl_->fd = ::open(destination.c_str(), flags, 0644);
-      if (impl_->fd < 0)
-        throw PlatformError("open", impl_->name + " (" + destination + ")", systemReason(errno));
+    impl_->ignoreSigpipe();
+    try {
+      if (!impl_->destination.empty() && impl_->destination.front() == '|') {
+        impl_->startCommand(impl_->destination.substr(1));
+      } else {
+        impl_->openPath();
+      }
+    } catch (...) {
+      impl_->restoreSigpipe();
+      throw;
     }
   }
   console.backend().event(event_kind::kPrinterOpen, impl_->name + " -> " + impl_->destination);
@@ -114,14 +234,14 @@ PrinterChannel::PrinterChannel(std::string_view deviceName, TextConsole& console
 PrinterChannel::PrinterChannel(PrinterChannel&&) noexcept = default;
 PrinterChannel& PrinterChannel::operator=(PrinterChannel&& other) noexcept {
   if (this != &other) {
-    if (impl_ && impl_->open) impl_->release();
+    if (impl_ && impl_->open) impl_->abandon();
     impl_ = std::move(other.impl_);
   }
   return *this;
 }
 
 PrinterChannel::~PrinterChannel() {
-  if (impl_ && impl_->open) impl_->release();
+  if (impl_ && impl_->open) impl_->abandon();
 }
 
 void PrinterChannel::write(std::string_view bytes) {
@@ -129,19 +249,23 @@ void PrinterChannel::write(std::string_view bytes) {
     throw PlatformError("write", impl_ ? impl_->name : "printer", "the device is not open");
   if (impl_->screen) {
     impl_->writeToScreen(bytes);
-  } else if (impl_->pipe) {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), impl_->pipe) != bytes.size() ||
-        std::fflush(impl_->pipe) != 0) {
-      throw PlatformError("write", impl_->name + " (" + impl_->destination + ")", systemReason(errno));
-    }
   } else {
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t n = ::write(impl_->fd, bytes.data() + done, bytes.size() - done);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        try {
+          impl_->waitWritable();  // the destination takes no more for now: wait, keys live
+        } catch (const PrintCancelled&) {
+          impl_->abandon();
+          throw;
+        }
+        continue;
+      }
       if (n <= 0) {
         const std::string reason = n < 0 ? systemReason(errno) : "the device took no bytes";
-        throw PlatformError("write", impl_->name + " (" + impl_->destination + ")", reason);
+        throw PlatformError("write", impl_->label(), reason);
       }
       done += static_cast<std::size_t>(n);
     }
@@ -153,11 +277,9 @@ void PrinterChannel::close() {
   if (!impl_ || !impl_->open) return;
   const int status = impl_->release();
   impl_->console.backend().event(event_kind::kPrinterClose, impl_->name);
-  if (status < 0) {
-    throw PlatformError("close", impl_->name + " (" + impl_->destination + ")", systemReason(-status));
-  }
+  if (status < 0) throw PlatformError("close", impl_->label(), systemReason(-status));
   if (status > 0) {
-    throw PlatformError("close", impl_->name + " (" + impl_->destination + ")",
+    throw PlatformError("close", impl_->label(),
                         "the print command ended with status " + std::to_string(status));
   }
 }

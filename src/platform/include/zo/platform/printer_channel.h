@@ -6,8 +6,14 @@
 //   a file path     the bytes are appended (default LPT1.PRN / LPT2.PRN in the current directory)
 //   a device path   a character device such as /dev/usb/lp0 or /dev/lp0
 //   "|command"      the bytes are piped into /bin/sh -c command
+//
+// Nothing waits without the keyboard: a destination that takes no more bytes for now (a busy
+// device, a command that does not read) and a command that does not end are waited for while
+// the keys are looked at. Esc there ends the print (PrintCancelled, the command ended too);
+// Ctrl+C ends the program, and the command with it. A pipe nobody reads is refused at open.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -15,17 +21,26 @@ namespace zo::platform {
 
 class TextConsole;
 
+// Esc while the channel waited for its destination: nothing more was sent, the channel is
+// closed and a print command ended.
+class PrintCancelled : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class PrinterChannel {
  public:
   // Throws PlatformError for an unknown device name or a destination that cannot be opened.
   PrinterChannel(std::string_view deviceName, TextConsole& console);
   PrinterChannel(PrinterChannel&&) noexcept;
   PrinterChannel& operator=(PrinterChannel&&) noexcept;
-  ~PrinterChannel();  // closes, ignoring errors; call close() to see them
+  ~PrinterChannel();  // closes, ignoring errors, and ends a command; call close() to see them
 
-  // Throws PlatformError when the destination refuses the bytes.
+  // Throws PlatformError when the destination refuses the bytes, PrintCancelled on Esc while
+  // waiting for it to take them.
   void write(std::string_view bytes);
-  // Throws PlatformError when the destination reports a failure (a command's non-zero exit).
+  // Waits for a command to end. Throws PlatformError when the destination reports a failure
+  // (a command's non-zero exit), PrintCancelled on Esc while waiting.
   void close();
   bool isOpen() const;
   const std::string& deviceName() const;
