@@ -16,12 +16,28 @@
 namespace zo {
 namespace {
 
-constexpr std::size_t kFieldCount = 7;
-constexpr std::size_t kFieldSize = 4;
+// One field as its 4 little-endian bytes, written out field by field: the compiler makes each
+// a single load or store, where a loop over a table of the fields' addresses was not.
+float fieldAt(const std::uint8_t* p) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                             static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+  float value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
-float* fieldsOf(DailyRecord& r, std::size_t i) {
-  float* const fields[kFieldCount] = {&r.date, &r.adv, &r.dec, &r.vol, &r.upVol, &r.downVol, &r.oex};
-  return fields[i];
+void putField(std::uint8_t* p, float value) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  p[0] = static_cast<std::uint8_t>(bits);
+  p[1] = static_cast<std::uint8_t>(bits >> 8);
+  p[2] = static_cast<std::uint8_t>(bits >> 16);
+  p[3] = static_cast<std::uint8_t>(bits >> 24);
+}
+
+DailyRecord decodeAt(const std::uint8_t* p) {
+  return DailyRecord{fieldAt(p),      fieldAt(p + 4),  fieldAt(p + 8), fieldAt(p + 12),
+                     fieldAt(p + 16), fieldAt(p + 20), fieldAt(p + 24)};
 }
 
 [[noreturn]] void fail(const char* operation, const std::filesystem::path& path, const std::string& reason) {
@@ -87,38 +103,23 @@ std::string rangeReason(std::int64_t n, std::int64_t last) {
 
 RecordBytes encodeRecord(const DailyRecord& record) {
   RecordBytes bytes{};
-  DailyRecord copy = record;
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    std::uint32_t bits = 0;
-    std::memcpy(&bits, fieldsOf(copy, i), kFieldSize);
-    for (std::size_t b = 0; b < kFieldSize; ++b) {
-      bytes[i * kFieldSize + b] = static_cast<std::uint8_t>(bits >> (8 * b));
-    }
+  std::uint8_t* p = bytes.data();
+  for (const float field :
+       {record.date, record.adv, record.dec, record.vol, record.upVol, record.downVol, record.oex}) {
+    putField(p, field);
+    p += 4;
   }
   return bytes;
 }
 
-DailyRecord decodeRecord(const RecordBytes& bytes) {
-  DailyRecord record;
-  for (std::size_t i = 0; i < kFieldCount; ++i) {
-    std::uint32_t bits = 0;
-    for (std::size_t b = 0; b < kFieldSize; ++b) {
-      bits |= static_cast<std::uint32_t>(bytes[i * kFieldSize + b]) << (8 * b);
-    }
-    std::memcpy(fieldsOf(record, i), &bits, kFieldSize);
-  }
-  return record;
-}
+DailyRecord decodeRecord(const RecordBytes& bytes) { return decodeAt(bytes.data()); }
 
 std::vector<DailyRecord> decodeRecords(std::string_view bytes) {
   std::vector<DailyRecord> records;
   const std::size_t count = bytes.size() / kRecordSize;
   records.reserve(count);
-  for (std::size_t n = 0; n < count; ++n) {
-    RecordBytes slot;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(n * kRecordSize), kRecordSize, slot.begin());
-    records.push_back(decodeRecord(slot));
-  }
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (std::size_t n = 0; n < count; ++n) records.push_back(decodeAt(data + n * kRecordSize));
   return records;
 }
 
@@ -197,9 +198,7 @@ std::vector<DailyRecord> DailyFile::readRecords(std::int64_t first, std::int64_t
   std::vector<DailyRecord> records;
   records.reserve(bytes.size() / kRecordSize);
   for (std::size_t offset = 0; offset < bytes.size(); offset += kRecordSize) {
-    RecordBytes one{};
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), kRecordSize, one.begin());
-    records.push_back(decodeRecord(one));
+    records.push_back(decodeAt(bytes.data() + offset));
   }
   return records;
 }
