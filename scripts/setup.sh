@@ -18,6 +18,8 @@ test_packages=(
   xvfb xterm x11-apps xdotool        # the chart as sixel pixels in a real xterm: X server, screenshots, keys
   fonts-dejavu-core                  # an xterm font with cells large enough for the 640x350 canvas
   man-db                             # the install test renders the manual pages
+  clang libclang-rt-14-dev           # the fuzz targets in fuzz/: clang with libFuzzer
+  strace                             # fault injection: a kill or a full disk at each write step
 )
 package_packages=(
   dpkg-dev                           # the Debian package: dpkg-shlibdeps names the libraries' packages
