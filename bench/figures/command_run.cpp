@@ -171,6 +171,7 @@ TerminalRun runOnTerminal(const Command& command, const TerminalPlan& plan) {
   TerminalRun run;
   std::size_t answered = 0;  // output searched for questions up to here
   bool ended = false;
+  Clock::time_point lastOutput{};
   const auto readFor = [&](std::chrono::milliseconds quiet, std::size_t untilBytes,
                            Clock::time_point deadline) {
     char buffer[65536];
@@ -191,6 +192,7 @@ TerminalRun runOnTerminal(const Command& command, const TerminalPlan& plan) {
         return untilBytes == 0;
       }
       run.output.append(buffer, static_cast<std::size_t>(got));
+      lastOutput = Clock::now();
       for (std::size_t at; (at = run.output.find("\x1b[c", answered)) != std::string::npos;) {
         constexpr std::string_view kAnswer = "\x1b[?62;22c";  // a VT220 with colours, no pictures
         if (::write(terminal.fd(), kAnswer.data(), kAnswer.size()) < 0) ended = true;
@@ -203,7 +205,13 @@ TerminalRun runOnTerminal(const Command& command, const TerminalPlan& plan) {
   const Clock::time_point start = Clock::now();
   const pid_t child = spawn(command, actions, attributes);
   run.reached = readFor(plan.quiet, plan.untilBytes, start + plan.limit);
-  const double seconds = secondsSince(start);
+  double seconds = secondsSince(start);
+  if (!plan.timedKeys.empty() && !ended) {
+    const Clock::time_point typed = Clock::now();
+    if (::write(terminal.fd(), plan.timedKeys.data(), plan.timedKeys.size()) < 0) ended = true;
+    run.reached = readFor(plan.quiet, 0, typed + plan.limit) && lastOutput > typed;
+    seconds = std::chrono::duration<double>(lastOutput - typed).count();
+  }
   for (const std::string& keys : plan.keysAfter) {
     if (ended) break;
     if (::write(terminal.fd(), keys.data(), keys.size()) < 0) break;

@@ -45,6 +45,9 @@ struct TerminalPlan {
   // Typed once the timed part is over, each followed by a quiet wait (the peak memory of a
   // program that goes on to draw a chart).
   std::vector<std::string> keysAfter;
+  // When not empty: typed once the first screen is quiet, and the run is timed instead from
+  // these keys to the last byte the program writes before it is quiet again.
+  std::string timedKeys;
   std::chrono::milliseconds limit{10000};  // a run that never gets there ends here
 };
 

@@ -341,6 +341,41 @@ void listerFigure(Run& run) {
                   "lister"});
 }
 
+// The same listing with LISTER on a terminal (its keyboard looks are then the terminal's),
+// timed from the keys to the end menu, against the same cat.
+void listerOnTerminalFigure(Run& run) {
+  if (!fs::exists(run.bin("lister"))) return;
+  const std::int64_t last = std::min<std::int64_t>(100'000, run.options.records);
+  const fs::path printed = run.dir / "listing.prn";
+  const fs::path copy = run.dir / "listing.copy";
+  Command lister{{run.bin("lister").string()}, run.dir / "big"};
+  lister.env = terminalEnv();
+  lister.env["ZO201_LPT1"] = printed.string();
+  TerminalPlan plan;
+  plan.timedKeys = "\x1bOS1," + std::to_string(last) + "\r";  // F4, the range, Enter
+  plan.quiet = std::chrono::milliseconds(3000);               // the listing itself shows nothing
+  Command cat{{"cat", copy.string()}};
+  cat.stdoutPath = (run.dir / "listing.cat").string();
+  runFigure(run, {"LISTER on a terminal, " + std::to_string(last) + " records to a file",
+                  "lister F4 1," + std::to_string(last) + " on a terminal, from the keys to the end menu",
+                  describe(cat) + " (the same text)",
+                  2.0,
+                  [=] {
+                    std::ofstream(printed, std::ios::trunc).close();
+                    TerminalRun result = runOnTerminal(lister, plan);
+                    // Done only with the whole listing printed, as in the headless run.
+                    const bool whole = !fs::exists(copy) || fs::file_size(printed) == fs::file_size(copy);
+                    result.sample.status = result.reached && whole ? 0 : 1;
+                    return result.sample;
+                  },
+                  [=] {
+                    if (!fs::exists(copy)) fs::copy_file(printed, copy);
+                    return runCommand(cat);
+                  },
+                  {},
+                  "lister"});
+}
+
 // One record written by a program into the big file against the same into a file of 1,000
 // records: the write must not depend on the file's size. A file an append made longer is cut
 // back to its size outside the time.
@@ -450,6 +485,7 @@ int figures(int argc, char** argv) {
   importFigure(run);
   prunerFigure(run);
   listerFigure(run);
+  listerOnTerminalFigure(run);
   writeFigure(run, "keyin", "keyin F8, a day appended as the next record",
               "<F8>NEXT<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW", true);
   writeFigure(run, "amendr", "amendr, record 500 written back", "<Space>500<Enter><Enter>W", false);
