@@ -217,6 +217,7 @@ TEST_P(SetvalsFunctionKeys, LeaveTheScreenAtAnyStep) {
   const SwitchCase& c = GetParam();
   const SetvalsRun run = runSetvals(c.keys);
   EXPECT_EQ(run.result.switches(), c.switches) << run.result.output;
+  EXPECT_EQ(run.beeps, 0) << "the key after a function key at a printer question is no answer";
   EXPECT_EQ(run.def1, c.def1After);
   EXPECT_EQ(run.mem1, kMem1);
   bool help = false;
