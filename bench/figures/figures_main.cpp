@@ -488,7 +488,7 @@ int figures(int argc, char** argv) {
   listerOnTerminalFigure(run);
   writeFigure(run, "keyin", "keyin F8, a day appended as the next record",
               "<F8>NEXT<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW", true);
-  writeFigure(run, "amendr", "amendr, record 500 written back", "<Space>500<Enter><Enter>W", false);
+  writeFigure(run, "amendr", "amendr, record 500 written back", "<Space>500<Enter><Enter>YW", false);
   if (run.options.only.empty()) chartMemory(run);
   printPeaks(run);
 
