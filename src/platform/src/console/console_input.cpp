@@ -146,7 +146,7 @@ std::string TextConsole::readLine(std::string_view prompt) {
   const bool cursorWasVisible = impl_->screen.cursorVisible;
   for (;;) {
     write(prompt);
-    impl_->screen.cursorVisible = true;
+    showCursor(true);
     std::string text;
     std::vector<EchoPosition> echoed;
     std::optional<TrapId> trapped;
@@ -157,6 +157,7 @@ std::string TextConsole::readLine(std::string_view prompt) {
         continue;
       }
       if (key == key::Enter) break;
+      const auto lock = impl_->changing();
       if (key == key::Backspace) {
         if (text.empty()) continue;
         text.pop_back();
@@ -174,8 +175,11 @@ std::string TextConsole::readLine(std::string_view prompt) {
       impl_->putChar(static_cast<std::uint8_t>(key));
       text += static_cast<char>(key);
     }
-    impl_->lineEnd();
-    impl_->screen.cursorVisible = cursorWasVisible;
+    {
+      const auto lock = impl_->changing();
+      impl_->lineEnd();
+      impl_->screen.cursorVisible = cursorWasVisible;
+    }
     if (trapped) {
       impl_->runTrap(*trapped);
       continue;  // the line typed with the trapped key is discarded

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/console_state.h"
+#include "zo/platform/graphics_canvas.h"
 
 namespace zo::platform {
 namespace {
@@ -46,11 +47,23 @@ void TextConsole::Impl::putChar(std::uint8_t ch) {
   }
 }
 
+TextConsole::Impl::Impl(std::unique_ptr<ConsoleBackend> b) : backend(std::move(b)) {
+  guarded = backend->followChanges(frame);
+}
+
+void TextConsole::Impl::Frame::read(
+    const std::function<void(const Screen&, const GraphicsCanvas*)>& look) const {
+  const std::lock_guard lock(impl_.frameLock);
+  look(impl_.screen, impl_.canvas);
+}
+
 TextConsole::TextConsole(std::unique_ptr<ConsoleBackend> backend)
     : impl_(std::make_unique<Impl>(std::move(backend))) {}
-TextConsole::~TextConsole() = default;
+// The backend goes first: one that follows changes stops reading the screen before it goes.
+TextConsole::~TextConsole() { impl_->backend.reset(); }
 
 void TextConsole::clear() {
+  const auto lock = impl_->changing();
   for (int row = impl_->windowTop; row <= impl_->windowBottom; ++row) impl_->clearRow(row);
   impl_->screen.cursorRow = impl_->windowTop;
   impl_->screen.cursorColumn = 1;
@@ -63,18 +76,24 @@ void TextConsole::setColor(int foreground, int background) {
 }
 
 void TextConsole::locate(int row, int column) {
+  const auto lock = impl_->changing();
   impl_->screen.cursorRow = clampRow(row);
   impl_->screen.cursorColumn = clampColumn(column);
   impl_->wrapPending = false;
 }
 
-void TextConsole::showCursor(bool visible) { impl_->screen.cursorVisible = visible; }
+void TextConsole::showCursor(bool visible) {
+  const auto lock = impl_->changing();
+  impl_->screen.cursorVisible = visible;
+}
 
 void TextConsole::setCursorShape(int firstScanLine, int lastScanLine) {
+  const auto lock = impl_->changing();
   impl_->screen.cursorShape = CursorShape{firstScanLine, lastScanLine};
 }
 
 void TextConsole::write(std::string_view text) {
+  const auto lock = impl_->changing();
   for (char c : text) {
     if (c == '\n') {
       impl_->lineEnd();
@@ -86,6 +105,7 @@ void TextConsole::write(std::string_view text) {
 
 void TextConsole::writeLine(std::string_view text) {
   write(text);
+  const auto lock = impl_->changing();
   impl_->lineEnd();
 }
 
@@ -95,8 +115,11 @@ int TextConsole::cursorColumn() const { return impl_->screen.cursorColumn; }
 void TextConsole::setTextWindow(int topRow, int bottomRow) {
   const int top = clampRow(std::min(topRow, bottomRow));
   const int bottom = clampRow(std::max(topRow, bottomRow));
-  impl_->windowTop = top;
-  impl_->windowBottom = bottom;
+  {
+    const auto lock = impl_->changing();
+    impl_->windowTop = top;
+    impl_->windowBottom = bottom;
+  }
   locate(top, 1);
 }
 
@@ -104,8 +127,17 @@ void TextConsole::resetTextWindow() { setTextWindow(1, kRows); }
 
 const Screen& TextConsole::screen() const { return impl_->screen; }
 
-void TextConsole::enterGraphics(GraphicsCanvas& canvas) { impl_->canvas = &canvas; }
-void TextConsole::leaveGraphics() { impl_->canvas = nullptr; }
+void TextConsole::enterGraphics(GraphicsCanvas& canvas) {
+  const auto lock = impl_->changing();
+  if (impl_->canvas != nullptr && impl_->canvas != &canvas) impl_->canvas->guardChangesWith(nullptr);
+  impl_->canvas = &canvas;
+  if (impl_->guarded) canvas.guardChangesWith(&impl_->frameLock);
+}
+void TextConsole::leaveGraphics() {
+  const auto lock = impl_->changing();
+  if (impl_->canvas != nullptr) impl_->canvas->guardChangesWith(nullptr);
+  impl_->canvas = nullptr;
+}
 bool TextConsole::inGraphics() const { return impl_->canvas != nullptr; }
 
 ConsoleBackend& TextConsole::backend() { return *impl_->backend; }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -23,9 +24,28 @@ struct Trap {
 };
 
 struct TextConsole::Impl {
-  explicit Impl(std::unique_ptr<ConsoleBackend> b) : backend(std::move(b)) {}
+  explicit Impl(std::unique_ptr<ConsoleBackend> b);
+
+  // What a backend that follows changes reads between waits.
+  class Frame final : public LiveFrame {
+   public:
+    explicit Frame(Impl& impl) : impl_(impl) {}
+    void read(const std::function<void(const Screen&, const GraphicsCanvas*)>& look) const override;
+
+   private:
+    Impl& impl_;
+  };
 
   std::unique_ptr<ConsoleBackend> backend;
+  // Held for every change of the screen (and of the canvas shown) when the backend follows
+  // changes from a thread of its own; `guarded` says whether it does.
+  std::mutex frameLock;
+  bool guarded = false;
+  Frame frame{*this};
+  std::unique_lock<std::mutex> changing() {
+    return guarded ? std::unique_lock<std::mutex>(frameLock) : std::unique_lock<std::mutex>();
+  }
+
   Screen screen;
   std::uint8_t foreground = 7;
   std::uint8_t background = 0;

@@ -30,16 +30,19 @@ bool GraphicsCanvas::setPixel(int x, int y, std::uint8_t color) {
 }
 
 void GraphicsCanvas::clear(int color) {
+  const auto lock = changing();
   pixels_.fill(paletteIndex(color));
   textCells_.fill(0);
   ++generation_;
 }
 
 void GraphicsCanvas::point(int x, int y, int color) {
+  const auto lock = changing();
   if (setPixel(x, y, paletteIndex(color))) ++generation_;
 }
 
 void GraphicsCanvas::line(int x1, int y1, int x2, int y2, int color) {
+  const auto lock = changing();
   const std::uint8_t c = paletteIndex(color);
   const bool stepX = std::llabs(std::int64_t{x2} - x1) >= std::llabs(std::int64_t{y2} - y1);
   // Work in (major, minor) coordinates, from the end with the smaller major coordinate.
@@ -101,6 +104,7 @@ bool GraphicsCanvas::drawGlyph(int row, int column, unsigned char character, std
 
 void GraphicsCanvas::text(int row, int column, std::string_view cp437Text, int color) {
   if (row < 1 || row > kCanvasTextRows) return;
+  const auto lock = changing();
   const std::uint8_t c = paletteIndex(color);
   bool changed = false;
   for (std::size_t i = 0; i < cp437Text.size(); ++i) {

@@ -4,6 +4,7 @@
 // real terminal; the headless backend plays a key script and writes a trace.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,16 @@ struct LockStates {
 
 // Why the program is asking for a key; the headless trace names it.
 enum class WaitKind { Key, Line, OneKey, WaitForKey, Pause, Poll };
+
+// The console's screen as the program changes it, for a backend that shows what is written
+// between two waits too (from a thread of its own).
+class LiveFrame {
+ public:
+  virtual ~LiveFrame() = default;
+  // Calls `look` with the screen and the canvas shown (nullptr in text mode) while no change is
+  // made to either.
+  virtual void read(const std::function<void(const Screen&, const GraphicsCanvas*)>& look) const = 0;
+};
 
 class ConsoleBackend {
  public:
@@ -58,6 +69,10 @@ class ConsoleBackend {
   // The printer status byte a scripted backend reports for printer 0 (LPT1) or 1 (LPT2);
   // nothing when the real port is to be asked.
   virtual std::optional<int> scriptedPrinterStatus(int /*printer*/) { return std::nullopt; }
+  // Offered once by the console that owns the backend. A backend that takes it (returns true)
+  // shows within a frame time what the program writes even when no wait follows; the console
+  // then makes every change to the screen and the canvas under the frame's guard.
+  virtual bool followChanges(const LiveFrame& /*frame*/) { return false; }
   // Whether a shell command may read the keyboard (false when keys come from a script).
   virtual bool shellHasKeyboard() const { return true; }
   // Turns the reporting of left-button clicks as KeyCodes (zo/platform/mouse.h) on or off. A

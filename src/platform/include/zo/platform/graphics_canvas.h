@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -50,7 +51,22 @@ class GraphicsCanvas {
   // Counts every change, so a presenter can tell whether there is anything new to show.
   std::uint64_t generation() const { return generation_; }
 
+  // While set, every change is made holding `lock`, so another thread holding it may read the
+  // canvas (the console sets it while the canvas is shown). A copy of the canvas has none.
+  void guardChangesWith(std::mutex* lock) { guard_.lock = lock; }
+
  private:
+  struct Guard {
+    std::mutex* lock = nullptr;
+    Guard() = default;
+    Guard(const Guard&) {}
+    Guard& operator=(const Guard&) { return *this; }
+  };
+  std::unique_lock<std::mutex> changing() {
+    return guard_.lock != nullptr ? std::unique_lock<std::mutex>(*guard_.lock)
+                                  : std::unique_lock<std::mutex>();
+  }
+
   bool setPixel(int x, int y, std::uint8_t color);  // true if the pixel changed
   bool drawGlyph(int row, int column, unsigned char character, std::uint8_t color);
 
@@ -59,6 +75,7 @@ class GraphicsCanvas {
   static constexpr std::uint16_t kTextCellPresent = 0x8000;
   std::array<std::uint16_t, kCanvasTextRows * kCanvasTextColumns> textCells_{};
   std::uint64_t generation_ = 0;
+  Guard guard_;
 };
 
 }  // namespace zo::platform
