@@ -139,6 +139,31 @@ const KeyCase kKeys[] = {
      "\x1b"
      "0",
      key::extended(129)},
+    // Alt as the eighth bit (xterm's default): the raw byte, or its character in a UTF-8 locale
+    // when code page 437 has no such character.
+    {"8-bit Alt+p", "\xF0", key::AltP},
+    {"8-bit Alt+c", "\xE3", key::alt('C')},
+    {"8-bit Alt+d", "\xE4", key::alt('D')},
+    {"8-bit Alt+1", "\xB1", key::extended(120)},
+    {"UTF-8 meta Alt+p", "\xC3\xB0", key::AltP},
+    {"UTF-8 meta Alt+c", "\xC3\xA3", key::alt('C')},
+    {"UTF-8 meta Alt+x", "\xC3\xB8", key::alt('X')},
+    // The kitty keyboard protocol and xterm's modifyOtherKeys.
+    {"kitty Alt+p", "\x1b[112;3u", key::AltP},
+    {"kitty Alt+Shift+P", "\x1b[112;4u", key::AltP},
+    {"kitty Alt+c press event", "\x1b[99;3:1u", key::alt('C')},
+    {"kitty Esc", "\x1b[27u", key::Esc},
+    {"kitty Enter", "\x1b[13u", key::Enter},
+    {"kitty Tab", "\x1b[9u", key::Tab},
+    {"kitty Backspace", "\x1b[127u", key::Backspace},
+    {"kitty Ctrl+c", "\x1b[99;5u", kCtrlC},
+    {"kitty plain letter", "\x1b[97u", 'a'},
+    {"kitty Shift+a", "\x1b[97;2u", 'A'},
+    {"kitty keypad 7", "\x1b[57406u", '7'},
+    {"kitty keypad Enter", "\x1b[57414u", key::Enter},
+    {"kitty e acute", "\x1b[233u", 130},
+    {"modifyOtherKeys Alt+p", "\x1b[27;3;112~", key::AltP},
+    {"modifyOtherKeys Ctrl+q", "\x1b[27;5;113~", key::CtrlQ},
     // Plain bytes.
     {"Enter CR", "\r", key::Enter},
     {"Enter LF", "\n", key::Enter},
@@ -261,11 +286,30 @@ TEST(KeyParser, GarbageIsSwallowedWholeWithoutLeakingBytes) {
       {"invalid lead byte", "\xFF"},
       {"character without a code page 437 glyph", "\xE2\x82\xAC"},
       {"NUL", std::string(1, '\0')},
+      {"kitty key release", "\x1b[112;3:3u"},
+      {"kitty key with no PC equivalent", "\x1b[8364u"},
+      {"kitty Alt with a non-ASCII key", "\x1b[233;3u"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(decodeAll(c.bytes), std::vector<KeyCode>{}) << c.what;
     EXPECT_EQ(decodeAll(c.bytes + "\rk"), (std::vector<KeyCode>{key::Enter, 'k'})) << c.what << " then keys";
   }
+}
+
+TEST(KeyParser, AnEightBitAltFollowedByKeysIsAltAndThoseKeys) {
+  EXPECT_EQ(decodeAll("\xF0x\xE3"), (std::vector<KeyCode>{key::AltP, 'x', key::alt('C')}));
+  // A typed accented letter that code page 437 has is that letter, not an Alt.
+  EXPECT_EQ(decodeAll("\xC3\xA9\xC3\xB0"), (std::vector<KeyCode>{130, key::AltP}));
+}
+
+TEST(KeyParser, ALoneEightBitAltWaitsOnlyTheShortTimeout) {
+  FakeClock clock;
+  KeyParser parser(clock.clock());
+  parser.feed("\xF0");
+  EXPECT_EQ(parser.next(), std::nullopt);
+  EXPECT_EQ(*parser.timeUntilResolve(), KeyParser::kEscWait);
+  clock.advance(KeyParser::kEscWait);
+  EXPECT_EQ(parser.next(), key::AltP);
 }
 
 TEST(KeyParser, ASequenceBrokenOffByAnotherKeepsTheSecond) {

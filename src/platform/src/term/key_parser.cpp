@@ -12,6 +12,7 @@ namespace {
 constexpr char kEsc = '\x1b';
 constexpr std::size_t kMaxSequence = 64;
 constexpr std::size_t kMaxString = 4096;
+constexpr int kKeyReleased = 3;  // kitty's event type of a key let go
 
 // What the front of the pending bytes turned out to be.
 struct Decoded {
@@ -30,6 +31,9 @@ unsigned byteAt(std::string_view buf, std::size_t i) { return static_cast<unsign
 struct Parameters {
   int first = 1;  // missing or empty parameters count as 1, as terminals mean them
   int second = 1;
+  int third = 1;
+  int count = 0;      // how many were given
+  int secondSub = 1;  // the sub-parameter after the second one's colon (kitty's event type)
 };
 
 Parameters readParameters(std::string_view text) {
@@ -38,24 +42,34 @@ Parameters readParameters(std::string_view text) {
   int value = 0;
   bool any = false;
   bool inSubParameter = false;
+  int sub = 0;
+  bool anySub = false;
   auto store = [&] {
-    if (any) (index == 0 ? p.first : p.second) = value;
+    if (any && index < 3) (index == 0 ? p.first : index == 1 ? p.second : p.third) = value;
+    if (index == 1 && anySub) p.secondSub = sub;
     ++index;
     value = 0;
+    sub = 0;
     any = false;
+    anySub = false;
     inSubParameter = false;
   };
   for (char c : text) {
     if (c == ';') {
       store();
     } else if (c == ':') {
+      if (inSubParameter) anySub = false;  // only the first sub-parameter counts
       inSubParameter = true;
+    } else if (c >= '0' && c <= '9' && inSubParameter && sub < 100000) {
+      sub = sub * 10 + (c - '0');
+      anySub = true;
     } else if (c >= '0' && c <= '9' && !inSubParameter && value < 100000) {
       value = value * 10 + (c - '0');
       any = true;
     }
   }
-  store();
+  if (!text.empty()) store();
+  p.count = index;
   return p;
 }
 
@@ -123,7 +137,17 @@ Decoded decodeCsi(std::string_view buf, std::size_t start, int extraModifiers) {
   int modifiers = extraModifiers;
   std::optional<NamedKey> named;
   switch (final) {
+    case 'u':  // kitty keyboard protocol: CSI code ; modifiers[:event] u
+      if (p.secondSub == kKeyReleased) return swallow(length);
+      if (auto code = characterKey(p.first, modifiersOf(p.second) | extraModifiers))
+        return keyOf(*code, length);
+      return swallow(length);
     case '~':
+      if (p.first == 27 && p.count >= 3) {  // xterm's modifyOtherKeys: CSI 27 ; modifiers ; code ~
+        if (auto code = characterKey(p.third, modifiersOf(p.second) | extraModifiers))
+          return keyOf(*code, length);
+        return swallow(length);
+      }
       named = tildeKey(p.first);
       modifiers |= modifiersOf(p.second);
       break;
@@ -212,19 +236,29 @@ std::size_t utf8Length(unsigned lead) {
   return 0;
 }
 
+// A terminal that sets the eighth bit for Alt (xterm unless asked for ESC instead) sends Alt+p as
+// the byte 0xF0, or in a UTF-8 locale as that byte's character, U+00F0.
+Decoded metaOf(unsigned byte, std::size_t length) {
+  if (auto alt = altCharacter(static_cast<char>(byte & 0x7F))) return keyOf(*alt, length);
+  return swallow(length);
+}
+
 Decoded decodeUtf8(std::string_view buf) {
   const unsigned lead = byteAt(buf, 0);
   const std::size_t length = utf8Length(lead);
-  if (length == 0) return swallow(1);
+  if (length == 0) return metaOf(lead, 1);
   char32_t cp = lead & (0x3Fu >> (length - 1));
   for (std::size_t i = 1; i < length; ++i) {
     if (i >= buf.size()) return needMore();
     const unsigned b = byteAt(buf, i);
-    if ((b & 0xC0) != 0x80) return swallow(i);
+    if ((b & 0xC0) != 0x80) return i == 1 ? metaOf(lead, 1) : swallow(i);
     cp = (cp << 6) | (b & 0x3F);
   }
   const auto ch = unicodeToCp437(cp);
   if (ch && *ch >= 0x80) return keyOf(*ch, length);
+  // A Latin-1 character the PC keyboard cannot type is an eighth-bit Alt (typed accented letters
+  // that code page 437 has stay letters).
+  if (cp >= 0xA0 && cp <= 0xFF) return metaOf(static_cast<unsigned>(cp), length);
   return swallow(length);  // nothing on a PC keyboard gives this character
 }
 
@@ -267,6 +301,7 @@ std::chrono::milliseconds KeyParser::waitFor(std::string_view pending) const {
   const bool introducerOnly =
       pending.size() == 1 ||
       (pending.size() == 2 && (pending[1] == kEsc || pending[1] == 'O' || pending[1] == '['));
+  if (pending.size() == 1 && byteAt(pending, 0) >= 0x80) return kEscWait;  // an Alt byte, or UTF-8 cut
   return pending[0] == kEsc && introducerOnly ? kEscWait : kSequenceWait;
 }
 
@@ -279,6 +314,10 @@ void KeyParser::resolveTimedOut() {
     rest.remove_prefix(1);
   }
   if (rest.size() == 2 && rest[0] == kEsc && rest[1] == 'O') keys_.push_back(key::alt('O'));
+  if (rest.size() == 1 && byteAt(rest, 0) >= 0x80) {
+    const Decoded meta = metaOf(byteAt(rest, 0), 1);
+    if (meta.kind == Decoded::Key) keys_.push_back(meta.key);
+  }
   pending_.clear();
 }
 

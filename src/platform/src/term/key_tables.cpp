@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "zo/platform/cp437.h"
+
 namespace zo::platform::term {
 namespace {
 
@@ -70,6 +72,10 @@ constexpr KeypadEntry kKeypad[] = {
     {'t', '4'},        {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
 };
 
+// The keypad in kitty's protocol: private-use code points from KP_0 on.
+constexpr int kKittyKeypadFirst = 57399;
+constexpr char kKittyKeypad[] = "0123456789./*-+\r=";
+
 }  // namespace
 
 KeyCode pcKeyCode(NamedKey key, int modifiers) {
@@ -107,6 +113,33 @@ std::optional<KeyCode> altCharacter(char ch) {
   if (ch == '0') return key::extended(129);
   if (ch == '-') return key::extended(130);
   if (ch == '=') return key::extended(131);
+  return std::nullopt;
+}
+
+std::optional<KeyCode> characterKey(int codePoint, int modifiers) {
+  if (codePoint >= kKittyKeypadFirst &&
+      codePoint < kKittyKeypadFirst + static_cast<int>(sizeof kKittyKeypad) - 1)
+    codePoint = static_cast<unsigned char>(kKittyKeypad[codePoint - kKittyKeypadFirst]);
+  if (codePoint == 27) return key::Esc;
+  if (codePoint == 13) return key::Enter;
+  if (codePoint == 9) return key::Tab;
+  if (codePoint == 127 || codePoint == 8) return key::Backspace;
+  if (modifiers & (modifier::kAlt | modifier::kMeta)) {
+    if (codePoint < 0x80) return altCharacter(static_cast<char>(codePoint));
+    return std::nullopt;
+  }
+  if (modifiers & modifier::kCtrl) {
+    if ((codePoint >= 'a' && codePoint <= 'z') || (codePoint >= 'A' && codePoint <= 'Z'))
+      return codePoint & 0x1F;
+    return std::nullopt;
+  }
+  if (codePoint >= 0x20 && codePoint < 0x7F) {
+    if ((modifiers & modifier::kShift) && codePoint >= 'a' && codePoint <= 'z') return codePoint - 'a' + 'A';
+    return codePoint;
+  }
+  if (codePoint < 0x20 || codePoint > 0x10FFFF) return std::nullopt;
+  const auto ch = unicodeToCp437(static_cast<char32_t>(codePoint));
+  if (ch && *ch >= 0x80) return *ch;
   return std::nullopt;
 }
 

@@ -52,5 +52,9 @@ std::optional<NamedKey> letterKey(char final);
 std::optional<KeyCode> keypadCharacter(char final);
 // Alt + a letter, digit, '-' or '=' (ESC followed by the character).
 std::optional<KeyCode> altCharacter(char ch);
+// A key given by its Unicode character and modifiers (kitty's `CSI code ; m u`, xterm's
+// `CSI 27 ; m ; code ~`): Alt + character, Ctrl + letter as its control code, Esc, Enter, Tab,
+// Backspace, the keypad's characters, any other character that code page 437 has.
+std::optional<KeyCode> characterKey(int codePoint, int modifiers);
 
 }  // namespace zo::platform::term
