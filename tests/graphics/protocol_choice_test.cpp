@@ -44,6 +44,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"SettingWinsInsideTmux", "sixel", "", "", kTmux, GraphicsProtocol::Sixel},
         ChoiceCase{"UnknownSettingIgnored", "fancy", kXtermVt340, "", kXterm, GraphicsProtocol::Sixel},
         ChoiceCase{"TmuxMeansSymbols", "", kXtermVt340, kKittyOk, kTmux, GraphicsProtocol::Symbols},
+        ChoiceCase{"ScreenMeansSymbols",
+                   "",
+                   kXtermVt340,
+                   "",
+                   {.term = "xterm", .insideScreen = true},
+                   GraphicsProtocol::Symbols},
+        ChoiceCase{"ScreenTermMeansSymbols",
+                   "",
+                   kXtermVt340,
+                   "",
+                   {.term = "screen-256color"},
+                   GraphicsProtocol::Symbols},
         ChoiceCase{"KittyAnswerOk", "", "\x1b[?62;c", kKittyOk, kXterm, GraphicsProtocol::Kitty},
         ChoiceCase{"KittyAnswerBeatsSixel", "", kXtermVt340, kKittyOk, kXterm, GraphicsProtocol::Kitty},
         ChoiceCase{"KittyErrorIsNoKitty", "", kXtermPlain, kKittyError, kXterm, GraphicsProtocol::Symbols},
@@ -70,6 +82,16 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"LinuxConsole", "", "\x1b[?6c", "", {.term = "linux"}, GraphicsProtocol::Symbols},
         ChoiceCase{"Nothing", "", "", "", {}, GraphicsProtocol::Symbols}),
     [](const ::testing::TestParamInfo<ChoiceCase>& caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST(TerminalHints, TheKittyQueryIsKeptFromMultiplexersOnly) {
+  EXPECT_TRUE(kTmux.insideMultiplexer());
+  EXPECT_TRUE((TerminalHints{.term = "xterm", .insideTmux = true}.insideMultiplexer()));
+  EXPECT_TRUE((TerminalHints{.term = "xterm", .insideScreen = true}.insideMultiplexer()));
+  EXPECT_TRUE((TerminalHints{.term = "screen.xterm-256color"}.insideMultiplexer()));
+  EXPECT_TRUE((TerminalHints{.term = "tmux"}.insideMultiplexer()));
+  EXPECT_FALSE(kXterm.insideMultiplexer());
+  EXPECT_FALSE((TerminalHints{.term = "xterm-kitty", .kittyWindow = true}.insideMultiplexer()));
+}
 
 TEST(ReplyParsing, DeviceAttributesNeedACompleteReply) {
   EXPECT_TRUE(deviceAttributesOfferSixel("junk\x1b[?63;4c"));

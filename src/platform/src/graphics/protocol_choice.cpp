@@ -61,7 +61,13 @@ TerminalHints TerminalHints::fromEnvironment() {
   hints.termProgram = text("TERM_PROGRAM");
   hints.kittyWindow = std::getenv("KITTY_WINDOW_ID") != nullptr;
   hints.insideTmux = std::getenv("TMUX") != nullptr;
+  hints.insideScreen = std::getenv("STY") != nullptr;
   return hints;
+}
+
+bool TerminalHints::insideMultiplexer() const {
+  const std::string name = lowered(term);
+  return insideTmux || insideScreen || name.rfind("screen", 0) == 0 || name.rfind("tmux", 0) == 0;
 }
 
 GraphicsProtocol chooseProtocol(std::string_view setting, std::string_view daReply,
@@ -70,11 +76,12 @@ GraphicsProtocol chooseProtocol(std::string_view setting, std::string_view daRep
   if (chosen == "sixel") return GraphicsProtocol::Sixel;
   if (chosen == "kitty") return GraphicsProtocol::Kitty;
   if (chosen == "symbols") return GraphicsProtocol::Symbols;
-  if (env.insideTmux) return GraphicsProtocol::Symbols;
+  if (env.insideMultiplexer()) return GraphicsProtocol::Symbols;
   if (kittyGraphicsAnswered(kittyReply)) return GraphicsProtocol::Kitty;
   if (deviceAttributesOfferSixel(daReply)) return GraphicsProtocol::Sixel;
   const std::string term = lowered(env.term);
-  if (env.kittyWindow || contains(term, "kitty") || contains(term, "ghostty")) return GraphicsProtocol::Kitty;
+  if (env.kittyWindow || contains(term, "kitty") || contains(term, "ghostty"))
+    return GraphicsProtocol::Kitty;
   if (contains(term, "foot") || contains(term, "mlterm") || env.termProgram == "WezTerm") {
     return GraphicsProtocol::Sixel;
   }

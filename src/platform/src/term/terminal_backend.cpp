@@ -242,7 +242,9 @@ class TerminalBackend final : public ConsoleBackend {
   // meanwhile stay in the parser.
   void queryTerminal() {
     std::string queries(kSyncQuery);
-    queries += kKittyGraphicsQuery;
+    // A multiplexer shows a query it does not know (tmux makes the kitty query its pane title).
+    const TerminalHints hints = TerminalHints::fromEnvironment();
+    if (!hints.insideMultiplexer()) queries += kKittyGraphicsQuery;
     queries += kSixelGeometryQuery;
     queries += kPrimaryDeviceAttributesQuery;
     tty_.write(queries);
@@ -266,8 +268,7 @@ class TerminalBackend final : public ConsoleBackend {
       }
     }
     const char* setting = environment("ZO201_GRAPHICS");
-    protocol_ = chooseProtocol(setting != nullptr ? setting : "", deviceAttributes, kittyAnswer,
-                               TerminalHints::fromEnvironment());
+    protocol_ = chooseProtocol(setting != nullptr ? setting : "", deviceAttributes, kittyAnswer, hints);
     if (!pixelArea_.known()) pixelArea_ = windowPixels();
     canvasOutput_ = makeCanvasOutput(protocol_, renderer_.colorMode(), pixelArea_);
   }

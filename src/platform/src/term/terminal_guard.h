@@ -11,10 +11,14 @@
 
 namespace zo::platform::term::guard {
 
-// What the terminal must be told to be the user's again, and to be ours.
+// What the terminal must be told to be ours, and to be the user's again. Taking it saves the
+// window title (pushed on xterm's title stack) and the Alt settings, then asks for Alt as an ESC
+// before the key (xterm's metaSendsEscape and altSendsEscape) instead of the eighth bit; giving
+// it back restores both.
+inline constexpr char kTakeSequence[] =
+    "\x1b[22;0t\x1b[?1036;1039s\x1b[?1036;1039h\x1b[?1049h\x1b[?25l\x1b[?7l";
 inline constexpr char kRestoreSequence[] =
-    "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?1000l\x1b[?1006l\x1b[?7h\x1b[?25h\x1b[?1049l";
-inline constexpr char kTakeSequence[] = "\x1b[?1049h\x1b[?25l\x1b[?7l";
+    "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?1000l\x1b[?1006l\x1b[?7h\x1b[?25h\x1b[?1049l\x1b[?1036;1039r\x1b[23;0t";
 inline constexpr char kMouseOnSequence[] = "\x1b[?1000h\x1b[?1006h";
 inline constexpr char kMouseOffSequence[] = "\x1b[?1000l\x1b[?1006l";
 

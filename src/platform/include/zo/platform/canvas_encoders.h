@@ -61,7 +61,10 @@ struct TerminalHints {
   std::string termProgram{};  // TERM_PROGRAM
   bool kittyWindow = false;   // KITTY_WINDOW_ID set
   bool insideTmux = false;    // TMUX set
+  bool insideScreen = false;  // STY set (GNU screen)
   static TerminalHints fromEnvironment();
+  // Inside tmux or screen, which show what they do not know (a kitty query becomes the title).
+  bool insideMultiplexer() const;
 };
 
 // The queries the terminal backend sends, in this order, before waiting a short time for the replies:
@@ -76,8 +79,8 @@ bool deviceAttributesOfferSixel(std::string_view reply);
 bool kittyGraphicsAnswered(std::string_view reply);
 
 // The setting (ZO201_GRAPHICS: "sixel", "kitty" or "symbols", any case) wins; otherwise inside tmux
-// symbols; otherwise the terminal's replies (a kitty answer, then sixel in the attributes); otherwise
-// the environment's hints; otherwise symbols. Replies may be empty (no answer in time) and may hold
+// or screen symbols; otherwise the terminal's replies (a kitty answer, then sixel in the attributes);
+// otherwise the environment's hints; otherwise symbols. Replies may be empty (no answer in time) and may hold
 // other bytes around them.
 GraphicsProtocol chooseProtocol(std::string_view setting, std::string_view daReply,
                                 std::string_view kittyReply, const TerminalHints& env);
