@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -188,71 +190,220 @@ TEST(SymbolFramesAfterForget, TheWholePictureIsSentAgain) {
   EXPECT_EQ(output->show(canvas, text), first);
 }
 
-struct SixelCase {
-  PixelArea area;
-  int expectedScale;  // 0: shown as symbols
+struct LayoutCase {
+  const char* name;
+  TerminalGeometry geometry;
+  GraphicsProtocol protocol;
+  PictureLayout expected;
 };
 
-class SixelArea : public ::testing::TestWithParam<SixelCase> {};
+class Layouts : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(SixelArea, ThePictureTakesTheLargestWholeScaleThatFitsOrSymbols) {
-  GraphicsCanvas canvas;
-  realterm::drawProbeChart(canvas, realterm::kFirstMarker);
-  FrameRenderer text(ColorMode::TrueColor);
-  auto output = makeCanvasOutput(GraphicsProtocol::Sixel, ColorMode::TrueColor, GetParam().area);
-  const std::string bytes = output->show(canvas, text);
-  const int scale = GetParam().expectedScale;
-  if (scale == 0) {
-    EXPECT_EQ(bytes.find("\x1bP"), std::string::npos);
-    CellModel cells;
-    cells.feed(bytes.substr(bytes.find("\x1b[2J") + 4));
-    EXPECT_EQ(cells.cells().size(), 80u * 25u);
-    return;
-  }
-  const std::string raster = "\"1;1;" + std::to_string(640 * scale) + ";" + std::to_string(350 * scale);
-  EXPECT_NE(bytes.find(raster), std::string::npos) << bytes.substr(0, 80);
-  EXPECT_EQ(bytes.find(encodeSixel(canvas, scale)), bytes.find("\x1bP"));
-  // Cleared first in black, then the picture at the top left with scrolling off around it.
-  EXPECT_EQ(bytes.rfind("\x1b[0;48;2;0;0;0m\x1b[2J\x1b[0m\x1b[1;1H\x1b[?80h\x1bP", 0), 0u)
-      << bytes.substr(0, 60);
-  EXPECT_NE(bytes.find("\x1b\\\x1b[?80l"), std::string::npos);
+TEST_P(Layouts, ThePictureTakesTheLargestFourByThreeAreaCentredOrSymbols) {
+  EXPECT_EQ(layoutPicture(GetParam().geometry, GetParam().protocol), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, SixelArea,
-                         ::testing::Values(SixelCase{{0, 0}, 1}, SixelCase{{640, 350}, 1},
-                                           SixelCase{{800, 500}, 1}, SixelCase{{1280, 700}, 2},
-                                           SixelCase{{1920, 1049}, 2}, SixelCase{{1920, 1050}, 3},
-                                           SixelCase{{639, 500}, 0}, SixelCase{{480, 325}, 0},
-                                           SixelCase{{800, 349}, 0}));
+constexpr auto kSixel = GraphicsProtocol::Sixel;
+constexpr auto kKitty = GraphicsProtocol::Kitty;
 
-TEST(SixelOutput, ClearsOnlyBeforeTheFirstPictureAndWhenLeaving) {
+INSTANTIATE_TEST_SUITE_P(
+    Areas, Layouts,
+    ::testing::Values(
+        // Not known: unscaled at the top left.
+        LayoutCase{"Unknown", {80, 25, {}, {}}, kSixel, {true, {0, 0, 640, 350}, 8, 14, true}},
+        // xterm -fs 12: 10x20 cells, 480 rows of pixels above the last text row: 640x480.
+        LayoutCase{
+            "Cells10x20", {80, 25, {804, 504}, {800, 500}}, kSixel, {true, {80, 0, 640, 480}, 10, 20, true}},
+        // xterm -fs 20 with its largest sixel image of 1000x1000: 1000x750 at a cell, clear of the last row.
+        LayoutCase{"Cells17x33Limited",
+                   {80, 25, {1364, 829}, {1000, 825}},
+                   kSixel,
+                   {true, {170, 33, 1000, 750}, 17, 33, false}},
+        LayoutCase{
+            "Cells17x33Kitty", {80, 25, {1364, 829}, {}}, kKitty, {true, {119, 0, 1100, 825}, 17, 33, true}},
+        // Twice the canvas across is close to 4:3's 1306: whole multiples across.
+        LayoutCase{"Large", {160, 50, {1600, 1000}, {}}, kSixel, {true, {160, 0, 1280, 979}, 10, 20, true}},
+        LayoutCase{
+            "KittyUsesTheLastRow", {80, 25, {804, 504}, {}}, kKitty, {true, {80, 0, 640, 499}, 10, 20, true}},
+        LayoutCase{"TooNarrow", {80, 25, {639, 500}, {}}, kSixel, {}},
+        LayoutCase{"TooLow", {80, 25, {800, 349}, {}}, kSixel, {}},
+        LayoutCase{"SixelLimitTooSmall", {80, 25, {1364, 829}, {600, 400}}, kSixel, {}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& item) { return std::string(item.param.name); });
+
+// The sixel image's pixels as the terminal would draw them from the top left of `bytes`' images
+// over `screen` (black where nothing was drawn yet): enough to decode our own encoder's output.
+class SixelScreen {
+ public:
+  SixelScreen(int width, int height, int cellWidth, int cellHeight)
+      : width_(width),
+        height_(height),
+        cellWidth_(cellWidth),
+        cellHeight_(cellHeight),
+        pixels_(static_cast<std::size_t>(width * height), 0) {}
+  void feed(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (bytes.compare(i, 2, "\x1b[") == 0) {
+        std::size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        const std::string_view params = bytes.substr(i + 2, end - i - 2);
+        if (bytes[end] == 'H') {
+          const std::size_t semicolon = params.find(';');
+          row_ = semicolon == std::string_view::npos
+                     ? 0
+                     : std::atoi(std::string(params.substr(0, semicolon)).c_str()) - 1;
+          column_ = semicolon == std::string_view::npos
+                        ? 0
+                        : std::atoi(std::string(params.substr(semicolon + 1)).c_str()) - 1;
+        } else if (params == "?80") {
+          sdm_ = bytes[end] == 'h';
+        }
+        i = end;
+      } else if (bytes.compare(i, 2, "\x1bP") == 0) {
+        const std::size_t end = bytes.find("\x1b\\", i);
+        image(bytes.substr(i + 2, end - i - 2));
+        i = end + 1;
+      }
+    }
+  }
+  int at(int x, int y) const { return pixels_[static_cast<std::size_t>(y * width_ + x)]; }
+  int images() const { return images_; }
+
+ private:
+  void image(std::string_view body) {
+    ++images_;
+    int x0 = sdm_ ? 0 : column_ * cellWidth_, y0 = sdm_ ? 0 : row_ * cellHeight_;
+    std::size_t i = body.find('q') + 1;
+    if (body[i] == '"') {
+      while (i < body.size() &&
+             (body[i] == '"' || body[i] == ';' || std::isdigit(static_cast<unsigned char>(body[i]))))
+        ++i;
+    }
+    int x = 0, band = 0, color = 0;
+    while (i < body.size()) {
+      const char c = body[i];
+      if (c == '#') {
+        std::size_t end = i + 1;
+        while (end < body.size() && (std::isdigit(static_cast<unsigned char>(body[end])) || body[end] == ';'))
+          ++end;
+        const std::string spec(body.substr(i + 1, end - i - 1));
+        color = std::atoi(spec.c_str());
+        i = end;
+      } else if (c == '$') {
+        x = 0;
+        ++i;
+      } else if (c == '-') {
+        x = 0;
+        ++band;
+        ++i;
+      } else if (c == '!') {
+        std::size_t end = i + 1;
+        while (std::isdigit(static_cast<unsigned char>(body[end]))) ++end;
+        const int count = std::atoi(std::string(body.substr(i + 1, end - i - 1)).c_str());
+        put(x0, y0, x, band, color, body[end], count);
+        x += count;
+        i = end + 1;
+      } else {
+        put(x0, y0, x, band, color, c, 1);
+        ++x;
+        ++i;
+      }
+    }
+  }
+  void put(int x0, int y0, int x, int band, int color, char sixel, int count) {
+    const int bits = sixel - '?';
+    for (int n = 0; n < count; ++n) {
+      for (int bit = 0; bit < 6; ++bit) {
+        if ((bits & (1 << bit)) == 0) continue;
+        const int px = x0 + x + n, py = y0 + band * 6 + bit;
+        if (px < width_ && py < height_) pixels_[static_cast<std::size_t>(py * width_ + px)] = color;
+      }
+    }
+  }
+  int width_, height_, cellWidth_, cellHeight_;
+  std::vector<int> pixels_;
+  int row_ = 0, column_ = 0;
+  bool sdm_ = false;
+  int images_ = 0;
+};
+
+struct SixelCase {
+  const char* name;
+  TerminalGeometry geometry;
+};
+
+class SixelPictures : public ::testing::TestWithParam<SixelCase> {};
+
+TEST_P(SixelPictures, TheScreenShowsTheCanvasScaledAndAMarkerMoveSendsOnlyThePartsThatChanged) {
+  const TerminalGeometry& geometry = GetParam().geometry;
+  const PictureLayout layout = layoutPicture(geometry, kSixel);
+  ASSERT_TRUE(layout.pixels);
+  const int width = layout.cellWidth * geometry.columns, height = layout.cellHeight * geometry.rows;
   GraphicsCanvas canvas;
   realterm::drawProbeChart(canvas, realterm::kFirstMarker);
   FrameRenderer text(ColorMode::TrueColor);
-  auto output = makeCanvasOutput(GraphicsProtocol::Sixel, ColorMode::TrueColor, {800, 500});
-  EXPECT_NE(output->show(canvas, text).find("\x1b[2J"), std::string::npos);
-  realterm::drawProbeChart(canvas, realterm::kFirstMarker - 3);
+  auto output = makeCanvasOutput(kSixel, ColorMode::TrueColor, geometry);
+  SixelScreen screen(width, height, layout.cellWidth, layout.cellHeight);
+  const std::string first = output->show(canvas, text);
+  EXPECT_NE(first.find("\x1b[2J"), std::string::npos) << "the first picture clears the text screen";
+  screen.feed(first);
+  const auto expectCanvas = [&](const std::string& what) {
+    for (int y = 0; y < height; y += 3) {
+      for (int x = 0; x < width; x += 3)
+        ASSERT_EQ(screen.at(x, y), layout.place.colorAt(canvas, x, y)) << what << " at " << x << "," << y;
+    }
+  };
+  expectCanvas("first picture");
+  realterm::drawProbeChart(canvas, realterm::kFirstMarker - realterm::kMarkerStep);
   const std::string moved = output->show(canvas, text);
   EXPECT_EQ(moved.find("\x1b[2J"), std::string::npos) << "the next picture replaces the last in place";
-  EXPECT_EQ(moved, "\x1b[1;1H\x1b[?80h" + encodeSixel(canvas) + "\x1b[?80l\x1b[1;1H");
+  EXPECT_LT(moved.size() * 4, first.size()) << "a marker move sent more than a quarter of a picture";
+  screen.feed(moved);
+  expectCanvas("after the move");
+  EXPECT_EQ(output->show(canvas, text), "") << "nothing changed, nothing sent";
   EXPECT_EQ(output->leave(text), "\x1b[0m\x1b[2J");
-  EXPECT_NE(output->show(canvas, text).find("\x1b[2J"), std::string::npos);
-  // A terminal made too small shows symbols; large enough again, pixels over a cleared screen.
-  output->setPixelArea({400, 300});
-  EXPECT_EQ(output->show(canvas, text).find("\x1bP"), std::string::npos);
-  output->setPixelArea({800, 500});
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, SixelPictures,
+                         ::testing::Values(SixelCase{"Cells10x20", {80, 25, {800, 500}, {800, 500}}},
+                                           SixelCase{"Cells17x33Limited", {80, 25, {1364, 829}, {1000, 825}}},
+                                           SixelCase{"Large", {160, 50, {1600, 1000}, {}}}),
+                         [](const ::testing::TestParamInfo<SixelCase>& item) {
+                           return std::string(item.param.name);
+                         });
+
+TEST(SixelOutput, ATextAreaTooSmallShowsSymbolsAndPixelsComeBackWhenItGrows) {
+  GraphicsCanvas canvas;
+  realterm::drawProbeChart(canvas, realterm::kFirstMarker);
+  FrameRenderer text(ColorMode::TrueColor);
+  auto output = makeCanvasOutput(kSixel, ColorMode::TrueColor, {80, 25, {800, 500}, {}});
+  EXPECT_NE(output->show(canvas, text).find("\x1bP"), std::string::npos);
+  output->setGeometry({80, 25, {400, 300}, {}});
+  const std::string small = output->show(canvas, text);
+  EXPECT_EQ(small.find("\x1bP"), std::string::npos);
+  CellModel cells;
+  cells.feed(small.substr(small.find("\x1b[2J") + 4));
+  EXPECT_EQ(cells.cells().size(), 80u * 25u);
+  output->setGeometry({80, 25, {800, 500}, {}});
   const std::string back = output->show(canvas, text);
   EXPECT_EQ(back.rfind("\x1b[0;48;2;0;0;0m\x1b[2J", 0), 0u);
   EXPECT_NE(back.find("\x1bP"), std::string::npos);
 }
 
-TEST(KittyOutput, LeavingDeletesTheImage) {
+TEST(KittyOutput, AMarkerMoveIsAnOverlayOfTheChangeAndLeavingDeletesEveryImage) {
   GraphicsCanvas canvas;
   realterm::drawProbeChart(canvas, realterm::kFirstMarker);
   FrameRenderer text(ColorMode::TrueColor);
-  auto output = makeCanvasOutput(GraphicsProtocol::Kitty, ColorMode::TrueColor);
-  EXPECT_EQ(output->show(canvas, text), "\x1b[1;1H" + encodeKitty(canvas));
-  EXPECT_EQ(output->leave(text), kittyDeleteImage());
+  auto output = makeCanvasOutput(kKitty, ColorMode::TrueColor, {80, 25, {800, 500}, {}});
+  const std::string first = output->show(canvas, text);
+  EXPECT_NE(first.find("a=T,f=24,o=z,s=640,v=499,i=201,p=1"), std::string::npos) << first.substr(0, 200);
+  realterm::drawProbeChart(canvas, realterm::kFirstMarker - realterm::kMarkerStep);
+  const std::string moved = output->show(canvas, text);
+  EXPECT_NE(moved.find("i=202,p=1"), std::string::npos);
+  EXPECT_EQ(moved.find("i=201"), std::string::npos);
+  EXPECT_LT(moved.size() * 4, first.size());
+  const std::string leave = output->leave(text);
+  EXPECT_NE(leave.find(kittyDeleteImage(201)), std::string::npos);
+  EXPECT_NE(leave.find(kittyDeleteImage(202)), std::string::npos);
 }
 
 struct GeometryCase {

@@ -15,6 +15,7 @@
 
 #include "demo_installation.h"
 #include "required_tool.h"
+#include "scaled_picture.h"
 #include "x_session.h"
 #include "zo/platform/canvas_png.h"
 
@@ -79,13 +80,15 @@ struct Match {
   int x = 0, y = 0;
 };
 
-Match matchAt(const RgbImage& shot, const IndexedPng& png, int x, int y, int step = 1) {
+Match matchAt(const RgbImage& shot, const IndexedPng& png, const Picture& picture, int x, int y,
+              int step = 1) {
   Match match{0, 0, x, y};
-  if (x < 0 || y < 0 || x + png.width > shot.width || y + png.height > shot.height) return match;
+  if (x < 0 || y < 0 || x + picture.width > shot.width || y + picture.height > shot.height) return match;
   long all = 0, allSame = 0, lit = 0, litSame = 0;
-  for (int py = 0; py < png.height; py += step) {
-    for (int px = 0; px < png.width; px += step) {
-      const std::uint32_t wanted = pngRgb(png, px, py);
+  for (int py = 0; py < picture.height; py += step) {
+    for (int px = 0; px < picture.width; px += step) {
+      const std::uint32_t wanted =
+          pngRgb(png, px * png.width / picture.width, py * png.height / picture.height);
       const bool same = near(shot.at(x + px, y + py), wanted);
       ++all;
       allSame += same;
@@ -100,16 +103,16 @@ Match matchAt(const RgbImage& shot, const IndexedPng& png, int x, int y, int ste
   return match;
 }
 
-// The best placement of the picture within a few pixels of the text area's top left.
-Match bestMatch(const RgbImage& shot, const IndexedPng& png, const Area& text) {
+// The best placement of the scaled picture within a few pixels of where it belongs.
+Match bestMatch(const RgbImage& shot, const IndexedPng& png, const Picture& picture, const Area& text) {
   Match best;
   for (int dy = -3; dy <= 3; ++dy) {
     for (int dx = -3; dx <= 3; ++dx) {
-      const Match m = matchAt(shot, png, text.x + dx, text.y + dy, 4);
+      const Match m = matchAt(shot, png, picture, text.x + picture.left + dx, text.y + picture.top + dy, 4);
       if (std::min(m.all, m.lit) > std::min(best.all, best.lit)) best = m;
     }
   }
-  return matchAt(shot, png, best.x, best.y);
+  return matchAt(shot, png, picture, best.x, best.y);
 }
 
 // The pixels of `area` for which `wanted` holds: how many, and the box around them.
@@ -210,8 +213,8 @@ TEST_F(PlotrixXTerm, TheRsiChartIsOnTheScreenAsTheSamePixelsBrxDrawsAndEscLeaves
   ASSERT_EQ(expected->height, 350);
 
   ASSERT_NO_FATAL_FAILURE(startPlotrix());
-  ASSERT_GE(text_.width, expected->width);
-  ASSERT_GE(text_.height, expected->height);
+  const int cellWidth = text_.width / 80, cellHeight = text_.height / 25;
+  const Picture picture = expectedPicture(80 * cellWidth, 25 * cellHeight, cellWidth, cellHeight);
   // The menu drawn whole: blue over most of the text area, and two screenshots alike.
   const auto menuShown = [&](const RgbImage& s) { return blueShare(s) > 0.5; };
   std::vector<std::uint32_t> previous;
@@ -232,26 +235,27 @@ TEST_F(PlotrixXTerm, TheRsiChartIsOnTheScreenAsTheSamePixelsBrxDrawsAndEscLeaves
 
   Match match;
   const auto drawn = [&](const RgbImage& s) {
-    match = bestMatch(s, *expected, text_);
+    match = bestMatch(s, *expected, picture, text_);
     return match.all >= 0.99 && match.lit >= 0.99;
   };
   const RgbImage chart = shootUntil(drawn);
   EXPECT_GE(match.all, 0.99) << "the chart is not on the screen as the pixels brx draws";
   EXPECT_GE(match.lit, 0.99) << "the chart's lines, bars and texts are not its pixels";
-  EXPECT_EQ(match.x, text_.x) << "the picture is not at the text area's top left";
-  EXPECT_EQ(match.y, text_.y);
+  EXPECT_EQ(match.x, text_.x + picture.left) << "the picture is not where it belongs";
+  EXPECT_EQ(match.y, text_.y + picture.top);
   // Beside and below the picture the menu is gone: only black.
   const auto notBlack = [](std::uint32_t c) { return c != 0; };
-  const int pictureRight = match.x + expected->width, pictureBottom = match.y + expected->height;
+  const int pictureRight = match.x + picture.width, pictureBottom = match.y + picture.height;
+  const Area left{inner_.x, inner_.y, match.x - inner_.x, inner_.height};
   const Area right{pictureRight, inner_.y, inner_.x + inner_.width - pictureRight, inner_.height};
   const Area below{inner_.x, pictureBottom, inner_.width, inner_.y + inner_.height - pictureBottom};
+  EXPECT_EQ(findIn(chart, left, notBlack).count, 0) << "something left beside the chart";
   EXPECT_EQ(findIn(chart, right, notBlack).count, 0) << "something left beside the chart";
   EXPECT_EQ(findIn(chart, below, notBlack).count, 0) << "something left below the chart";
 
   ASSERT_TRUE(session_->key("Escape"));
   // Only the menu's colours: its blue and its texts smoothed onto the blue, but for the one cell
   // the prompt's cursor may stand on.
-  const int cellWidth = text_.width / 80, cellHeight = text_.height / 25;
   const auto strays = [&](const RgbImage& s) {
     return findIn(s, inner_, [](std::uint32_t c) { return !isMenuColour(c); });
   };
@@ -276,7 +280,7 @@ TEST_F(PlotrixXTerm, TheRsiChartIsOnTheScreenAsTheSamePixelsBrxDrawsAndEscLeaves
   EXPECT_LE(odd.box.width, cellWidth) << odd.count << " pixels of other colours in " << odd.box.x << ","
                                       << odd.box.y << " " << odd.box.width << "x" << odd.box.height;
   EXPECT_LE(odd.box.height, cellHeight);
-  EXPECT_LT(bestMatch(back, *expected, text_).lit, 0.05) << "the chart's pixels are left";
+  EXPECT_LT(bestMatch(back, *expected, picture, text_).lit, 0.05) << "the chart's pixels are left";
   EXPECT_EQ(differBelowHeader(back), 0) << "the menu below its header differs from the first one";
 
   // N goes to the main menu; its ESC ends the run.

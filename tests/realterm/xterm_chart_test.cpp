@@ -16,6 +16,7 @@
 
 #include "probe_chart.h"
 #include "required_tool.h"
+#include "scaled_picture.h"
 #include "x_session.h"
 #include "zo/platform/canvas_png.h"
 
@@ -47,14 +48,16 @@ struct Area {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// How well the screen shows the canvas with the picture's top left at (x, y): the smaller of the
-// shares of its lit pixels and of its black pixels that the screen shows in their colours.
-double matchAt(const RgbImage& shot, const GraphicsCanvas& canvas, int x, int y, int step = 1) {
-  if (x < 0 || y < 0 || x + kCanvasWidth > shot.width || y + kCanvasHeight > shot.height) return 0;
+// How well the screen shows the canvas scaled into `picture` with its top left at (x, y): the
+// smaller of the shares of its lit pixels and of its black pixels shown in their colours.
+double matchAt(const RgbImage& shot, const GraphicsCanvas& canvas, const Picture& picture, int x, int y,
+               int step = 1) {
+  if (x < 0 || y < 0 || x + picture.width > shot.width || y + picture.height > shot.height) return 0;
   long lit = 0, litSame = 0, dark = 0, darkSame = 0;
-  for (int cy = 0; cy < kCanvasHeight; cy += step) {
-    for (int cx = 0; cx < kCanvasWidth; cx += step) {
-      const bool same = near(shot.at(x + cx, y + cy), canvasRgb(canvas, cx, cy));
+  for (int py = 0; py < picture.height; py += step) {
+    for (int px = 0; px < picture.width; px += step) {
+      const int cx = px * kCanvasWidth / picture.width, cy = py * kCanvasHeight / picture.height;
+      const bool same = near(shot.at(x + px, y + py), canvasRgb(canvas, cx, cy));
       if (canvas.pixel(cx, cy) != 0) {
         ++lit;
         litSame += same;
@@ -74,16 +77,18 @@ struct Match {
   int x = 0, y = 0;
 };
 
-// The best placement of the canvas near the text area's top left.
-Match bestMatch(const RgbImage& shot, const GraphicsCanvas& canvas, const Area& text) {
+// The best placement of the scaled canvas near where it belongs.
+Match bestMatch(const RgbImage& shot, const GraphicsCanvas& canvas, const Picture& picture,
+                const Area& text) {
   Match best;
   for (int dy = -3; dy <= 3; ++dy) {
     for (int dx = -3; dx <= 3; ++dx) {
-      const double share = matchAt(shot, canvas, text.x + dx, text.y + dy, 5);
-      if (share > best.share) best = {share, text.x + dx, text.y + dy};
+      const int x = text.x + picture.left + dx, y = text.y + picture.top + dy;
+      const double share = matchAt(shot, canvas, picture, x, y, 5);
+      if (share > best.share) best = {share, x, y};
     }
   }
-  if (best.share > 0) best.share = matchAt(shot, canvas, best.x, best.y);
+  if (best.share > 0) best.share = matchAt(shot, canvas, picture, best.x, best.y);
   return best;
 }
 
@@ -133,7 +138,7 @@ class XTermChart : public ::testing::Test {
     const std::string command = "ZO201_COLORS=24bit ZO_PROBE_STATE='" + dir_ +
                                 "/state' '" ZO_REALTERM_PROBE "'; echo $? > '" + dir_ + "/exit.tmp'; mv '" +
                                 dir_ + "/exit.tmp' '" + dir_ + "/exit'";
-    session_ = std::make_unique<XTermSession>(options, command);
+    session_ = std::make_unique<XTermSession>(options, command, 1600, 1000);
     ASSERT_TRUE(session_->started()) << session_->log();
     const auto window = session_->xtermWindow();
     ASSERT_TRUE(window.has_value()) << session_->log();
@@ -177,42 +182,61 @@ class XTermChart : public ::testing::Test {
   Area text_;
 };
 
-TEST_F(XTermChart, TheChartAppearsAsItsPixelsTheMarkerMovesInPlaceAndLeavingLeavesTheTextScreen) {
-  start({"-fa", "DejaVu Sans Mono", "-fs", "12"});  // cells of 10x20: an 800x500 text area
-  ASSERT_GE(text_.width, kCanvasWidth);
-  ASSERT_GE(text_.height, kCanvasHeight);
+struct FontCase {
+  const char* name;
+  const char* size;
+  int cellWidth, cellHeight;  // of DejaVu Sans Mono at that size
+};
+
+class XTermChartFonts : public XTermChart, public ::testing::WithParamInterface<FontCase> {};
+
+TEST_P(XTermChartFonts,
+       TheChartFillsTheLargestFourByThreeAreaCentredAsTheCanvasScaledAndTheMarkerMovesInPlace) {
+  const FontCase& font = GetParam();
+  start({"-fa", "DejaVu Sans Mono", "-fs", font.size});
+  const int cellWidth = text_.width / 80, cellHeight = text_.height / 25;
+  ASSERT_EQ(cellWidth, font.cellWidth);
+  ASSERT_EQ(cellHeight, font.cellHeight);
+  const Picture picture = expectedPicture(80 * cellWidth, 25 * cellHeight, cellWidth, cellHeight);
   GraphicsCanvas canvas;
   drawProbeChart(canvas, kFirstMarker);
   ASSERT_TRUE(session_->key("g"));
   ASSERT_TRUE(waitForState("chart 630 1")) << state();
   Match match;
-  RgbImage shot =
-      shootUntil([&](const RgbImage& s) { return (match = bestMatch(s, canvas, text_)).share > 0.995; });
-  EXPECT_GT(match.share, 0.995) << "the canvas is not on the screen as pixels";
-  EXPECT_EQ(match.x, text_.x);  // at the top left: nothing scrolled
-  EXPECT_EQ(match.y, text_.y);
-  // One-pixel lines drawn as pixels: the white price bars and the dotted grid, pixel for pixel.
-  EXPECT_TRUE(near(shot.at(match.x + 40, match.y + 56), 0x555555))
-      << std::hex << shot.at(match.x + 40, match.y + 56);
-  EXPECT_TRUE(near(shot.at(match.x + 41, match.y + 56), 0x000000));
-  EXPECT_TRUE(near(shot.at(match.x + kFirstMarker, match.y + 200), 0xFFFF55));
-  // Beside and below the picture, the text screen is gone: only black.
-  const Area right{match.x + kCanvasWidth + 1, text_.y + 1,
-                   text_.x + text_.width - match.x - kCanvasWidth - 2, text_.height - 2};
-  const Area below{text_.x + 1, match.y + kCanvasHeight + 1, text_.width - 2,
-                   text_.y + text_.height - match.y - kCanvasHeight - 2};
-  EXPECT_EQ(countIn(shot, right, [](std::uint32_t c) { return !isBlack(c); }), 0)
-      << "text left beside the chart";
-  EXPECT_EQ(countIn(shot, below, [](std::uint32_t c) { return !isBlack(c); }), 0)
-      << "text left below the chart";
+  RgbImage shot = shootUntil(
+      [&](const RgbImage& s) { return (match = bestMatch(s, canvas, picture, text_)).share > 0.995; });
+  keepShot(shot, std::string("xterm-chart-") + font.name);
+  EXPECT_GT(match.share, 0.995) << "the canvas is not on the screen scaled as its pixels";
+  EXPECT_EQ(match.x, text_.x + picture.left);  // centred, nothing scrolled
+  EXPECT_EQ(match.y, text_.y + picture.top);
+  EXPECT_TRUE(picture.width * 10 >= text_.width * 9 || picture.height * 10 >= text_.height * 9)
+      << "the picture covers less than 90% of the text area's width and height";
+  // A one-pixel line stays at least one pixel wide: the marker's column is yellow.
+  const int markerX = match.x + (kFirstMarker * picture.width + kCanvasWidth - 1) / kCanvasWidth;
+  EXPECT_TRUE(near(shot.at(markerX, match.y + picture.height / 2), 0xFFFF55))
+      << std::hex << shot.at(markerX, match.y + picture.height / 2);
+  // Around the picture, the text screen is gone: only black.
+  const Area inner{text_.x + 1, text_.y + 1, text_.width - 2, text_.height - 2};
+  const auto outsidePicture = [&](const RgbImage& s) {
+    int count = 0;
+    for (int y = inner.y; y < inner.y + inner.height; ++y) {
+      for (int x = inner.x; x < inner.x + inner.width; ++x) {
+        const bool inside = x >= match.x - 1 && x <= match.x + picture.width && y >= match.y - 1 &&
+                            y <= match.y + picture.height;
+        count += !inside && !isBlack(s.at(x, y));
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(outsidePicture(shot), 0) << "text left around the chart";
 
   ASSERT_TRUE(session_->key("Left"));
   ASSERT_TRUE(waitForState("chart 627 2")) << state();
   drawProbeChart(canvas, kFirstMarker - kMarkerStep);
-  shot = shootUntil([&](const RgbImage& s) { return matchAt(s, canvas, match.x, match.y) > 0.995; });
-  EXPECT_GT(matchAt(shot, canvas, match.x, match.y), 0.995) << "the moved marker is not shown in place";
-  EXPECT_TRUE(near(shot.at(match.x + kFirstMarker - kMarkerStep, match.y + 200), 0xFFFF55));
-  EXPECT_TRUE(near(shot.at(match.x + kFirstMarker, match.y + 200), 0x000000));
+  shot = shootUntil([&](const RgbImage& s) { return matchAt(s, canvas, picture, match.x, match.y) > 0.995; });
+  EXPECT_GT(matchAt(shot, canvas, picture, match.x, match.y), 0.995)
+      << "the moved marker is not shown in place";
+  EXPECT_EQ(outsidePicture(shot), 0);
 
   ASSERT_TRUE(session_->key("Escape"));
   ASSERT_TRUE(waitForState("text-after")) << state();
@@ -220,6 +244,15 @@ TEST_F(XTermChart, TheChartAppearsAsItsPixelsTheMarkerMovesInPlaceAndLeavingLeav
   ASSERT_TRUE(session_->key("Escape"));
   EXPECT_EQ(exitStatus(), 0);
 }
+
+// At -fs 12 the canvas is shown in its own width (4:3 would be 4% wider) and stretched down the
+// rows; at -fs 20 xterm's largest sixel image (1000x1000 unless set otherwise) bounds it.
+INSTANTIATE_TEST_SUITE_P(Fonts, XTermChartFonts,
+                         ::testing::Values(FontCase{"Size12", "12", 10, 20},
+                                           FontCase{"Size20", "20", 17, 33}),
+                         [](const ::testing::TestParamInfo<FontCase>& item) {
+                           return std::string(item.param.name);
+                         });
 
 TEST_F(XTermChart, ATextAreaSmallerThanTheCanvasShowsTheChartAsSymbolsInPlace) {
   start({});  // xterm's own 6x13 font: a 480x325 text area
@@ -264,7 +297,7 @@ TEST_F(XTermChart, ATextAreaSmallerThanTheCanvasShowsTheChartAsSymbolsInPlace) {
   }
   ASSERT_GT(lit, 100);
   EXPECT_GT(litAgree / lit, 0.95) << "the chart's lines are not shown as blocks";
-  EXPECT_LT(bestMatch(shot, canvas, text_).share, 0.5) << "pixels cannot fit this text area";
+  EXPECT_LT(bestMatch(shot, canvas, Picture{}, text_).share, 0.5) << "pixels cannot fit this text area";
 
   ASSERT_TRUE(session_->key("Escape"));
   ASSERT_TRUE(waitForState("text-after")) << state();

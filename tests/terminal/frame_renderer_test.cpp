@@ -193,14 +193,49 @@ TEST(FrameRenderer, CursorShapeAndVisibility) {
   EXPECT_EQ(renderer.render(frame), "\x1b[10;21H\x1b[?25h");
 }
 
-TEST(FrameRenderer, ALargerTerminalIsBlankedBeyondThePcScreen) {
+TEST(FrameRenderer, ALargerTerminalShowsTheScreenInItsMiddleAndBlanksAround) {
   FrameRenderer renderer(ColorMode::TrueColor);
-  renderer.resize(100, 30);
-  VtModel terminal(100, 30);
-  const Screen frame = filledScreen('#', 14, 4);
+  renderer.resize(101, 31);
+  VtModel terminal(101, 31);
+  std::mt19937 rng(5);
+  Screen frame = randomScreen(rng);
   terminal.feed(renderer.render(frame));
-  expectSameCells(terminal.screen(), frame, "corner");
-  EXPECT_TRUE(terminal.blankBeyond(81, 26));
+  EXPECT_EQ(renderer.rowShift(), 3);
+  EXPECT_EQ(renderer.columnShift(), 10);
+  expectSameCells(terminal.screenAt(3, 10), frame, "middle");
+  EXPECT_TRUE(terminal.blankOutside(4, 11, 28, 90));
+  for (int step = 0; step < 50; ++step) {
+    frame = changed(frame, rng);
+    terminal.feed(renderer.render(frame));
+    expectSameCells(terminal.screenAt(3, 10), frame, "step " + std::to_string(step));
+  }
+}
+
+TEST(FrameRenderer, TwentyFourRowsShowTheRowsThatHoldTheCursor) {
+  FrameRenderer renderer(ColorMode::Ansi16);
+  renderer.resize(80, 24);
+  VtModel terminal(80, 24);
+  std::mt19937 rng(9);
+  Screen frame = randomScreen(rng);
+  const struct {
+    int cursorRow;
+    int firstRowShown;
+  } steps[] = {{10, 1}, {25, 2}, {12, 2}, {2, 2}, {1, 1}, {24, 1}, {25, 2}};
+  for (const auto& step : steps) {
+    frame = changed(frame, rng);
+    frame.cursorRow = step.cursorRow;
+    terminal.feed(renderer.render(frame));
+    const int shift = 1 - step.firstRowShown;
+    EXPECT_EQ(renderer.rowShift(), shift) << "cursor on row " << step.cursorRow;
+    const Screen shown = terminal.screenAt(shift, 0);
+    for (int row = step.firstRowShown; row < step.firstRowShown + 24; ++row) {
+      for (int column = 1; column <= kColumns; ++column)
+        ASSERT_EQ(shown.at(row, column), frame.at(row, column)) << row << "," << column;
+    }
+    if (frame.cursorVisible) {
+      EXPECT_EQ(shown.cursorRow, step.cursorRow);
+    }
+  }
 }
 
 }  // namespace

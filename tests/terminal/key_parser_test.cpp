@@ -296,6 +296,16 @@ TEST(KeyParser, GarbageIsSwallowedWholeWithoutLeakingBytes) {
   }
 }
 
+TEST(KeyParser, MouseClicksCountInTheScreenWhereverItStands) {
+  FakeClock clock;
+  KeyParser parser(clock.clock());
+  parser.setScreenShift({.rows = 3, .columns = 10});
+  parser.feed("\x1b[<0;11;4M\x1b[<0;90;28M\x1b[<0;10;4M\x1b[<0;11;3M\x1b[<0;91;4M");
+  std::vector<KeyCode> keys;
+  while (auto k = parser.next()) keys.push_back(*k);
+  EXPECT_EQ(keys, (std::vector<KeyCode>{mouseClick(1, 1), mouseClick(25, 80)}));  // beside it: nothing
+}
+
 TEST(KeyParser, AnEightBitAltFollowedByKeysIsAltAndThoseKeys) {
   EXPECT_EQ(decodeAll("\xF0x\xE3"), (std::vector<KeyCode>{key::AltP, 'x', key::alt('C')}));
   // A typed accented letter that code page 437 has is that letter, not an Alt.

@@ -55,6 +55,8 @@ class TerminalInTmux : public TmuxProgramTest {
 
   void expectTerminalRestored() {
     EXPECT_EQ(session_->terminalLeftChanged(), "");
+    // No query or title of ours is left as the pane's title (tmux's own is the host name).
+    EXPECT_EQ(session_->display("#{pane_title}"), session_->display("#{host}"));
     const std::string modes = file("after-a");
     for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost"})
       EXPECT_TRUE(modeOn(modes, flag)) << flag;
@@ -137,7 +139,7 @@ TEST_F(TerminalInTmux, CtrlCEndsTheProgramWithTheTerminalRestored) {
   expectTerminalRestored();
 }
 
-TEST_F(TerminalInTmux, TooSmallATerminalShowsAMessageUntilItGrows) {
+TEST_F(TerminalInTmux, TooSmallATerminalShowsAMessageAndHoldsTheKeysUntilItGrows) {
   start(60, 20);
   // The message may be broken into lines: compare it with the blanks and line ends evened out.
   auto shownAsOneLine = [&] {
@@ -149,14 +151,21 @@ TEST_F(TerminalInTmux, TooSmallATerminalShowsAMessageUntilItGrows) {
     return joined;
   };
   ASSERT_TRUE(TmuxSession::waitUntil([&] {
-    return shownAsOneLine().find("Please enlarge the terminal to at least 80 x 25 (now 60 x 20)") !=
+    return shownAsOneLine().find("Please enlarge the terminal to at least 80 x 24 (now 60 x 20)") !=
            std::string::npos;
   })) << session_->capture();
   EXPECT_EQ(session_->capture().find("READY"), std::string::npos);
-  session_->resize(80, 25);
-  waitForReady();
+  // A key typed now is not acted on while nobody sees the screen; it waits for the screen.
+  session_->sendKeys("Up");
+  session_->resize(80, 23);
+  ASSERT_TRUE(TmuxSession::waitUntil([&] {
+    return shownAsOneLine().find("(now 80 x 23)") != std::string::npos;
+  })) << session_->capture();
+  EXPECT_EQ(session_->capture().find("LAST KEY"), std::string::npos) << session_->capture();
+  // 80 x 24 is enough: the screen comes, and then the key.
+  session_->resize(80, 24);
+  EXPECT_TRUE(session_->waitForText("LAST KEY: 18432\n", seconds(5))) << session_->capture();
   EXPECT_EQ(session_->capture().find("Please enlarge"), std::string::npos);
-  expectKey("Up", 18432);
   session_->sendKeys("Escape");
   EXPECT_EQ(waitForExit(), 0);
 }

@@ -60,6 +60,28 @@ Screen VtModel::screen() const {
   return s;
 }
 
+Screen VtModel::screenAt(int rowShift, int columnShift) const {
+  Screen s;
+  for (int r = 1; r <= kRows; ++r) {
+    if (r + rowShift < 1 || r + rowShift > rows_) continue;
+    for (int c = 1; c <= kColumns; ++c) s.at(r, c) = cell(r + rowShift, c + columnShift);
+  }
+  s.cursorRow = row_ - rowShift;
+  s.cursorColumn = column_ - columnShift;
+  s.cursorVisible = cursorVisible_;
+  return s;
+}
+
+bool VtModel::blankOutside(int firstRow, int firstColumn, int lastRow, int lastColumn) const {
+  for (int r = 1; r <= rows_; ++r) {
+    for (int c = 1; c <= columns_; ++c) {
+      const bool inside = r >= firstRow && r <= lastRow && c >= firstColumn && c <= lastColumn;
+      if (!inside && !(cell(r, c) == kDefaultCell)) return false;
+    }
+  }
+  return true;
+}
+
 bool VtModel::blankBeyond(int fromColumn, int fromRow) const {
   for (int r = 1; r <= rows_; ++r) {
     for (int c = 1; c <= columns_; ++c) {

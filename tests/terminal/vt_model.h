@@ -21,11 +21,16 @@ class VtModel {
 
   // The 80x25 corner as a Screen (cursor included).
   Screen screen() const;
+  // The 80x25 cells from the terminal's cell (1 + rowShift, 1 + columnShift) on; rows beyond the
+  // terminal stay as a Screen's default. The cursor as the screen's row and column.
+  Screen screenAt(int rowShift, int columnShift) const;
   const Cell& cell(int row, int column) const;
   int cursorStyle() const { return cursorStyle_; }
   int syncBegins() const { return syncBegins_; }
   int syncEnds() const { return syncEnds_; }
   bool blankBeyond(int fromColumn, int fromRow) const;  // cells beyond the corner in default colours
+  // Every cell outside the given block in default colours.
+  bool blankOutside(int firstRow, int firstColumn, int lastRow, int lastColumn) const;
 
  private:
   void csi(std::string_view params, char intermediate, char final, bool privateMode);

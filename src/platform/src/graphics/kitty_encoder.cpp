@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,43 @@ std::string encodeKitty(const GraphicsCanvas& canvas, const KittyImageOptions& o
     out += more ? "m=1;" : "m=0;";
     out.append(payload, at, kKittyChunk);
     out += "\x1b\\";
+  }
+  return out;
+}
+
+std::string encodeKittyArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
+                            const KittyAreaOptions& options) {
+  const int width = std::max(image.width(), 1);
+  const int height = std::max(image.height(), 1);
+  std::vector<unsigned char> rgb;
+  rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+  for (int y = image.y0; y < image.y0 + height; ++y) {
+    for (int x = image.x0; x < image.x0 + width; ++x) {
+      const std::uint32_t color = kPcPalette[static_cast<std::size_t>(place.colorAt(canvas, x, y) & 0x0F)];
+      rgb.push_back(static_cast<unsigned char>(color >> 16));
+      rgb.push_back(static_cast<unsigned char>(color >> 8));
+      rgb.push_back(static_cast<unsigned char>(color));
+    }
+  }
+  uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
+  std::vector<unsigned char> packed(packedSize);
+  if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 1) != Z_OK) return {};
+  packed.resize(packedSize);
+  const std::string payload = base64(packed);
+  const std::string id = std::to_string(options.imageId);
+  std::string out;
+  for (std::size_t at = 0; at < payload.size() || at == 0; at += kKittyChunk) {
+    const bool more = at + kKittyChunk < payload.size();
+    out += "\x1b_G";
+    if (at == 0) {
+      out += "a=T,f=24,o=z,s=" + std::to_string(width) + ",v=" + std::to_string(height) + ",i=" + id +
+             ",p=1,X=" + std::to_string(options.offsetX) + ",Y=" + std::to_string(options.offsetY) +
+             ",z=" + std::to_string(options.layer) + ",C=1,q=2,";
+    }
+    out += more ? "m=1;" : "m=0;";
+    out.append(payload, at, kKittyChunk);
+    out += "\x1b\\";
+    if (payload.empty()) break;
   }
   return out;
 }

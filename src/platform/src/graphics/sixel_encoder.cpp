@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "zo/platform/canvas_encoders.h"
 #include "zo/platform/canvas_png.h"
@@ -34,7 +35,98 @@ void appendSixelRow(std::string& out, const std::uint8_t* bits, int width) {
 
 int percent(std::uint32_t channel) { return static_cast<int>((channel * 100 + 127) / 255); }
 
+void appendPalette(std::string& out, const std::array<bool, 16>& used) {
+  for (std::size_t c = 0; c < 16; ++c) {
+    if (!used[c]) continue;
+    const std::uint32_t rgb = kPcPalette[c];
+    out += "#" + std::to_string(c) + ";2;" + std::to_string(percent(rgb >> 16)) + ";" +
+           std::to_string(percent((rgb >> 8) & 0xFF)) + ";" + std::to_string(percent(rgb & 0xFF));
+  }
+}
+
 }  // namespace
+
+int PicturePlace::colorAt(const GraphicsCanvas& canvas, int x, int y) const {
+  if (x < left || y < top || x >= left + width || y >= top + height) return 0;
+  return canvas.pixel(static_cast<int>(static_cast<long>(x - left) * kCanvasWidth / width),
+                      static_cast<int>(static_cast<long>(y - top) * kCanvasHeight / height));
+}
+
+PixelRect PicturePlace::onTerminal(const PixelRect& canvasRect) const {
+  // Terminal pixel x shows canvas column floor((x - left) * 640 / width): canvas column c covers
+  // x from ceil(c * width / 640) on.
+  const auto firstX = [&](int c) {
+    return left + static_cast<int>((static_cast<long>(c) * width + kCanvasWidth - 1) / kCanvasWidth);
+  };
+  const auto firstY = [&](int r) {
+    return top + static_cast<int>((static_cast<long>(r) * height + kCanvasHeight - 1) / kCanvasHeight);
+  };
+  return {firstX(canvasRect.x0), firstY(canvasRect.y0), firstX(canvasRect.x1), firstY(canvasRect.y1)};
+}
+
+std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
+                            const PixelRect& paint) {
+  const int width = std::max(image.width(), 1);
+  const int height = std::max(image.height(), 1);
+  const PixelRect painted{std::max(paint.x0, image.x0), std::max(paint.y0, image.y0),
+                          std::min(paint.x1, image.x1), std::min(paint.y1, image.y1)};
+  const bool opaque = painted == image;
+  // The canvas column and row each terminal pixel shows, -1 outside the picture.
+  std::vector<int> column(static_cast<std::size_t>(width)), row(static_cast<std::size_t>(height));
+  for (int x = 0; x < width; ++x) {
+    const int at = image.x0 + x;
+    column[static_cast<std::size_t>(x)] =
+        at < place.left || at >= place.left + place.width
+            ? -1
+            : static_cast<int>(static_cast<long>(at - place.left) * kCanvasWidth / place.width);
+  }
+  for (int y = 0; y < height; ++y) {
+    const int at = image.y0 + y;
+    row[static_cast<std::size_t>(y)] =
+        at < place.top || at >= place.top + place.height
+            ? -1
+            : static_cast<int>(static_cast<long>(at - place.top) * kCanvasHeight / place.height);
+  }
+  const auto& pixels = canvas.pixels();
+  std::array<bool, 16> used{};
+  used[0] = true;
+  for (const std::uint8_t p : pixels) used[p & 0x0F] = true;
+
+  std::string out = std::string("\x1bP0;") + (opaque ? "0" : "1") + "q\"1;1;" + std::to_string(width) + ";" +
+                    std::to_string(height);
+  appendPalette(out, used);
+  const int paintX0 = painted.x0 - image.x0, paintX1 = painted.x1 - image.x0;
+  std::vector<std::uint8_t> bits(static_cast<std::size_t>(16 * width));
+  for (int bandTop = 0; bandTop < height; bandTop += kSixelBandHeight) {
+    const int bandRows = std::min(kSixelBandHeight, height - bandTop);
+    std::fill(bits.begin(), bits.end(), std::uint8_t{0});
+    std::array<bool, 16> inBand{};
+    for (int dy = 0; dy < bandRows; ++dy) {
+      const int y = bandTop + dy;
+      if (y + image.y0 < painted.y0 || y + image.y0 >= painted.y1) continue;
+      const int canvasRow = row[static_cast<std::size_t>(y)];
+      const std::uint8_t* source =
+          canvasRow < 0 ? nullptr : &pixels[static_cast<std::size_t>(canvasRow * kCanvasWidth)];
+      for (int x = paintX0; x < paintX1; ++x) {
+        const int canvasColumn = column[static_cast<std::size_t>(x)];
+        const int c = source == nullptr || canvasColumn < 0 ? 0 : source[canvasColumn] & 0x0F;
+        bits[static_cast<std::size_t>(c * width + x)] |= static_cast<std::uint8_t>(1u << dy);
+        inBand[static_cast<std::size_t>(c)] = true;
+      }
+    }
+    if (bandTop > 0) out += '-';
+    bool first = true;
+    for (int c = 0; c < 16; ++c) {
+      if (!inBand[static_cast<std::size_t>(c)]) continue;
+      out += first ? "#" : "$#";
+      first = false;
+      out += std::to_string(c);
+      appendSixelRow(out, &bits[static_cast<std::size_t>(c * width)], width);
+    }
+  }
+  out += "\x1b\\";
+  return out;
+}
 
 std::string encodeSixel(const GraphicsCanvas& canvas, int scale) {
   scale = std::max(scale, 1);

@@ -36,7 +36,7 @@ bool sameColors(const SymbolCell& a, const SymbolCell& b) {
   return a.foreground == b.foreground && a.background == b.background;
 }
 
-// Block symbols over the 80x25 cells. Shown again over its own picture, it sends only the
+// Symbols over the terminal's cells. Shown again over its own picture, it sends only the
 // cells that changed, so a marker line moving one column costs two columns of cells.
 class SymbolOutput final : public CanvasOutput {
  public:
@@ -44,7 +44,8 @@ class SymbolOutput final : public CanvasOutput {
       : colors_(colors == ColorMode::TrueColor ? SymbolColors::TrueColor : SymbolColors::Ansi16) {}
 
   std::string show(const GraphicsCanvas& canvas, FrameRenderer& text) override {
-    std::vector<SymbolRow> rows = encodeSymbols(canvas, {.colors = colors_});
+    std::vector<SymbolRow> rows =
+        encodeSymbols(canvas, {.columns = columns_, .rows = rows_, .colors = colors_});
     std::string out;
     const SymbolCell* current = nullptr;  // whose colours were last written; none when unknown
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -79,85 +80,275 @@ class SymbolOutput final : public CanvasOutput {
 
   void forget() override { shown_.reset(); }
 
+  // The symbols fill the whole terminal, at least 80x24.
+  void setGeometry(const TerminalGeometry& geometry) override {
+    const int columns = std::max(geometry.columns, kColumns), rows = std::max(geometry.rows, kRows - 1);
+    if (columns == columns_ && rows == rows_) return;
+    columns_ = columns;
+    rows_ = rows;
+    shown_.reset();
+  }
+
  private:
   SymbolColors colors_;
+  int columns_ = kColumns;
+  int rows_ = kRows;
   std::optional<std::vector<SymbolRow>> shown_;  // what the terminal shows; none when unknown
 };
 
-// Sixel pixels at the top left. Sixel display mode (DECSDM) is set around the image so that a
-// picture reaching the last text row never scrolls the screen. Cells larger than 8x14 leave
-// part of the screen outside the picture: the first picture clears the screen, so no text is
-// left beside it; later ones replace it in place.
-class SixelOutput final : public CanvasOutput {
+// Changed parts of the canvas, as rectangles of canvas pixels: per text row the runs of changed
+// columns, joined down the rows where they overlap (a marker line is one tall, thin rectangle).
+std::vector<PixelRect> changedParts(const std::array<std::uint8_t, kCanvasWidth * kCanvasHeight>& before,
+                                    const std::array<std::uint8_t, kCanvasWidth * kCanvasHeight>& after) {
+  constexpr int kGap = 16;  // columns apart that are still one part
+  std::vector<PixelRect> parts;
+  std::vector<std::size_t> open;  // parts that reach the band above
+  for (int top = 0; top < kCanvasHeight; top += kCellHeight) {
+    const int bottom = std::min(top + kCellHeight, kCanvasHeight);
+    std::array<bool, kCanvasWidth> changed{};
+    bool any = false;
+    for (int y = top; y < bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y * kCanvasWidth);
+      if (std::equal(&before[row], &before[row] + kCanvasWidth, &after[row])) continue;
+      for (int x = 0; x < kCanvasWidth; ++x) {
+        if (before[row + static_cast<std::size_t>(x)] != after[row + static_cast<std::size_t>(x)]) {
+          changed[static_cast<std::size_t>(x)] = true;
+          any = true;
+        }
+      }
+    }
+    std::vector<std::size_t> stillOpen;
+    if (any) {
+      int x = 0;
+      while (x < kCanvasWidth) {
+        if (!changed[static_cast<std::size_t>(x)]) {
+          ++x;
+          continue;
+        }
+        int end = x + 1, gap = 0;
+        for (int at = x + 1; at < kCanvasWidth && gap <= kGap; ++at) {
+          if (changed[static_cast<std::size_t>(at)]) {
+            end = at + 1;
+            gap = 0;
+          } else {
+            ++gap;
+          }
+        }
+        bool joined = false;
+        for (std::size_t index : open) {
+          PixelRect& part = parts[index];
+          if (part.x0 <= end + kGap && x <= part.x1 + kGap) {
+            part.x0 = std::min(part.x0, x);
+            part.x1 = std::max(part.x1, end);
+            part.y1 = bottom;
+            stillOpen.push_back(index);
+            joined = true;
+            break;
+          }
+        }
+        if (!joined) {
+          parts.push_back({x, top, end, bottom});
+          stillOpen.push_back(parts.size() - 1);
+        }
+        x = end;
+      }
+    }
+    open = std::move(stillOpen);
+  }
+  return parts;
+}
+
+long areaOf(const PixelRect& rect) { return static_cast<long>(rect.width()) * rect.height(); }
+
+PixelRect toCells(const PixelRect& rect, const PictureLayout& layout) {
+  const auto down = [](int value, int unit) { return value / unit * unit; };
+  const auto up = [](int value, int unit) { return (value + unit - 1) / unit * unit; };
+  return {down(rect.x0, layout.cellWidth), down(rect.y0, layout.cellHeight), up(rect.x1, layout.cellWidth),
+          up(rect.y1, layout.cellHeight)};
+}
+
+// Pixels, sixel or kitty: the picture laid out in the text area; over its own last picture only the
+// changed parts; symbols where the area is too small.
+class PixelOutput final : public CanvasOutput {
  public:
-  SixelOutput(ColorMode colors, PixelArea area) : colors_(colors), fallback_(colors), area_(area) {}
+  PixelOutput(GraphicsProtocol protocol, ColorMode colors, const TerminalGeometry& geometry)
+      : protocol_(protocol), colors_(colors), fallback_(colors), layout_(layoutPicture(geometry, protocol)) {
+    fallback_.setGeometry(geometry);
+  }
 
   std::string show(const GraphicsCanvas& canvas, FrameRenderer& text) override {
     text.invalidate();
-    const int scale = area_.known() ? std::min(area_.width / kCanvasWidth, area_.height / kCanvasHeight) : 1;
-    if (scale < 1) {
+    if (!layout_.pixels) {
       std::string out = usingSymbols_ ? std::string() : clearInBlack();
       if (!usingSymbols_) fallback_.forget();
       usingSymbols_ = true;
-      shown_ = false;
+      shown_.reset();
       return out + fallback_.show(canvas, text);
     }
-    std::string out = usingSymbols_ || !shown_ ? clearInBlack() : std::string();
+    std::string out;
+    if (usingSymbols_ || !shown_) {
+      out = clearInBlack() + whole(canvas);
+    } else {
+      const std::vector<PixelRect> parts = changedParts(*shown_, canvas.pixels());
+      long changed = 0;
+      for (const PixelRect& part : parts) changed += areaOf(part);
+      if (changed * 4 > static_cast<long>(kCanvasWidth) * kCanvasHeight) {
+        out = whole(canvas);
+      } else {
+        for (const PixelRect& part : parts) out += piece(canvas, part);
+        if (!out.empty()) out += home();
+      }
+    }
     usingSymbols_ = false;
-    shown_ = true;
-    return out + home() + "\x1b[?80h" + encodeSixel(canvas, scale) + "\x1b[?80l" + home();
+    shown_ = canvas.pixels();
+    return out;
   }
 
   std::string leave(FrameRenderer& text) override {
     fallback_.leave(text);
+    text.invalidate();
+    const bool hadPicture = shown_.has_value() || usingSymbols_;
     usingSymbols_ = false;
-    shown_ = false;
+    shown_.reset();
+    if (protocol_ == GraphicsProtocol::Kitty) {
+      std::string out = kittyDeleteImage(kBaseImage);
+      for (std::uint32_t id = kBaseImage + 1; id < nextOverlay_; ++id) out += kittyDeleteImage(id);
+      nextOverlay_ = kBaseImage + 1;
+      return out;
+    }
+    (void)hadPicture;
     return "\x1b[0m\x1b[2J";  // pixels are not cells: only a clear takes them away everywhere
   }
 
   void forget() override {
     fallback_.forget();
     usingSymbols_ = false;
-    shown_ = false;
+    shown_.reset();
   }
-  void setPixelArea(PixelArea area) override { area_ = area; }
+
+  void setGeometry(const TerminalGeometry& geometry) override {
+    fallback_.setGeometry(geometry);
+    const PictureLayout layout = layoutPicture(geometry, protocol_);
+    if (layout == layout_) return;
+    layout_ = layout;
+    shown_.reset();
+  }
 
  private:
-  // The graphics screen is black where the picture does not reach (cells larger than 8x14); the
-  // terminal's own background may be another colour. Terminals erase in the current background.
+  static constexpr std::uint32_t kBaseImage = 201;
+  static constexpr std::uint32_t kMostOverlays = 48;
+
+  // The graphics screen is black where the picture does not reach; the terminal's own background
+  // may be another colour. Terminals erase in the current background.
   std::string clearInBlack() const { return "\x1b[0;" + sgrBackground(0, colors_) + "m\x1b[2J\x1b[0m"; }
 
+  std::string whole(const GraphicsCanvas& canvas) {
+    const PicturePlace& place = layout_.place;
+    if (protocol_ == GraphicsProtocol::Kitty) {
+      std::string out;
+      for (std::uint32_t id = kBaseImage + 1; id < nextOverlay_; ++id) out += kittyDeleteImage(id);
+      nextOverlay_ = kBaseImage + 1;
+      return out + cellOf(place.left, place.top) +
+             encodeKittyArea(canvas, place, place.rect(), {.imageId = kBaseImage}) + home();
+    }
+    if (layout_.fromTopLeft) {
+      // Sixel display mode (DECSDM): the image starts at the top left and never scrolls the screen.
+      const PixelRect image{0, 0, place.left + place.width, place.top + place.height};
+      return home() + "\x1b[?80h" + encodeSixelArea(canvas, place, image, image) + "\x1b[?80l" + home();
+    }
+    // At the picture's cell; it ends above the last text row, so nothing scrolls.
+    return cellOf(place.left, place.top) + encodeSixelArea(canvas, place, place.rect(), place.rect()) +
+           home();
+  }
+
+  std::string piece(const GraphicsCanvas& canvas, const PixelRect& canvasPart) {
+    const PicturePlace& place = layout_.place;
+    PixelRect area = toCells(place.onTerminal(canvasPart), layout_);
+    const PixelRect picture = place.rect();
+    area = {std::max(area.x0, picture.x0), std::max(area.y0, picture.y0), std::min(area.x1, picture.x1),
+            std::min(area.y1, picture.y1)};
+    if (area.empty()) return {};
+    if (protocol_ == GraphicsProtocol::Kitty) {
+      if (nextOverlay_ - kBaseImage > kMostOverlays) return {};
+      const std::uint32_t id = nextOverlay_++;
+      return cellOf(area.x0, area.y0) +
+             encodeKittyArea(canvas, place, area,
+                             {.imageId = id, .layer = static_cast<int>(id - kBaseImage)});
+    }
+    if (layout_.fromTopLeft) {
+      const PixelRect image{0, 0, area.x1, area.y1};
+      return home() + "\x1b[?80h" + encodeSixelArea(canvas, place, image, area) + "\x1b[?80l";
+    }
+    return cellOf(area.x0, area.y0) + encodeSixelArea(canvas, place, area, area);
+  }
+
+  std::string cellOf(int x, int y) const {
+    return moveTo(y / layout_.cellHeight + 1, x / layout_.cellWidth + 1);
+  }
+
+  GraphicsProtocol protocol_;
   ColorMode colors_;
   SymbolOutput fallback_;
-  PixelArea area_;
+  PictureLayout layout_;
   bool usingSymbols_ = false;
-  bool shown_ = false;  // the terminal shows the last sixel picture
+  // The canvas the terminal shows as pixels; none when unknown.
+  std::optional<std::array<std::uint8_t, kCanvasWidth * kCanvasHeight>> shown_;
+  std::uint32_t nextOverlay_ = kBaseImage + 1;
 };
 
-class KittyOutput final : public CanvasOutput {
- public:
-  std::string show(const GraphicsCanvas& canvas, FrameRenderer& text) override {
-    text.invalidate();
-    return home() + encodeKitty(canvas);
-  }
-  std::string leave(FrameRenderer& text) override {
-    text.invalidate();
-    return kittyDeleteImage();
-  }
-};
+int snapToMultiple(int size, int unit) {
+  const int whole = size / unit;
+  return whole >= 1 && whole * unit * 100 >= size * 95 ? whole * unit : size;
+}
 
 }  // namespace
 
-std::unique_ptr<CanvasOutput> makeCanvasOutput(GraphicsProtocol protocol, ColorMode colors, PixelArea area) {
-  switch (protocol) {
-    case GraphicsProtocol::Sixel:
-      return std::make_unique<SixelOutput>(colors, area);
-    case GraphicsProtocol::Kitty:
-      return std::make_unique<KittyOutput>();
-    case GraphicsProtocol::Symbols:
-      break;
+PictureLayout layoutPicture(const TerminalGeometry& geometry, GraphicsProtocol protocol) {
+  PictureLayout layout;
+  layout.pixels = true;
+  if (!geometry.pixels.known()) return layout;  // unscaled at the top left
+  const int columns = std::max(geometry.columns, 1), rows = std::max(geometry.rows, 1);
+  layout.cellWidth = std::max(geometry.pixels.width / columns, 1);
+  layout.cellHeight = std::max(geometry.pixels.height / rows, 1);
+  const int areaWidth = layout.cellWidth * columns, areaHeight = layout.cellHeight * rows;
+  int limitWidth = areaWidth, limitHeight = areaHeight;
+  if (protocol == GraphicsProtocol::Sixel) {
+    if (geometry.sixelLimit.known()) {
+      limitWidth = std::min(limitWidth, geometry.sixelLimit.width);
+      limitHeight = std::min(limitHeight, geometry.sixelLimit.height);
+    }
+    // A sixel image reaching into the last text row scrolls the screen (or, in sixel display
+    // mode, loses its lower part in xterm): the picture ends above it.
+    limitHeight = std::min(limitHeight, (rows - 1) * layout.cellHeight);
   }
-  return std::make_unique<SymbolOutput>(colors);
+  int width = std::min(limitWidth, limitHeight * 4 / 3);
+  int height = width * 3 / 4;
+  if (width < kCanvasWidth) {
+    if (limitWidth < kCanvasWidth || limitHeight < kCanvasHeight) return {};
+    width = kCanvasWidth;
+    height = std::min(limitHeight, kCanvasWidth * 3 / 4);
+  }
+  width = snapToMultiple(width, kCanvasWidth);
+  height = snapToMultiple(height, kCanvasHeight);
+  // Centred, to the nearest cell, so that an image placed at a cell starts where the picture does.
+  const int left = (areaWidth - width) / 2 / layout.cellWidth * layout.cellWidth;
+  const int top = (areaHeight - height) / 2 / layout.cellHeight * layout.cellHeight;
+  // From the top left in sixel display mode where the image fits the terminal's largest one so;
+  // else from the picture's cell.
+  layout.fromTopLeft =
+      protocol != GraphicsProtocol::Sixel || (left + width <= limitWidth && top + height <= limitHeight);
+  layout.place = {left, top, width, height};
+  return layout;
+}
+
+std::unique_ptr<CanvasOutput> makeCanvasOutput(GraphicsProtocol protocol, ColorMode colors,
+                                               const TerminalGeometry& geometry) {
+  if (protocol == GraphicsProtocol::Symbols) {
+    auto output = std::make_unique<SymbolOutput>(colors);
+    output->setGeometry(geometry);
+    return output;
+  }
+  return std::make_unique<PixelOutput>(protocol, colors, geometry);
 }
 
 PixelArea sixelGeometryOf(std::string_view reply) {

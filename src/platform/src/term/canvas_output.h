@@ -20,10 +20,33 @@ struct PixelArea {
   friend bool operator==(const PixelArea&, const PixelArea&) = default;
 };
 
+// The terminal as the canvas outputs see it: its cells, and its text area in pixels as the kernel
+// reports it (a border may be counted in) with the largest sixel image it takes.
+struct TerminalGeometry {
+  int columns = 80;
+  int rows = 25;
+  PixelArea pixels;      // zero when not known
+  PixelArea sixelLimit;  // zero when not known: no limit but the text area
+  friend bool operator==(const TerminalGeometry&, const TerminalGeometry&) = default;
+};
+
+// Where a picture goes: the largest area of the text window that keeps the PC screen's 4:3 shape
+// (whole multiples of the canvas where they lose little), centred; `fromTopLeft` when a sixel image
+// may start at the screen's top left, else it starts at the cell `cellRow`, `cellColumn` (from 0).
+struct PictureLayout {
+  bool pixels = false;  // false: the text area is too small, show symbols
+  PicturePlace place;
+  int cellWidth = kCellWidth;
+  int cellHeight = kCellHeight;
+  bool fromTopLeft = true;
+  friend bool operator==(const PictureLayout&, const PictureLayout&) = default;
+};
+PictureLayout layoutPicture(const TerminalGeometry& geometry, GraphicsProtocol protocol);
+
 class CanvasOutput {
  public:
   virtual ~CanvasOutput() = default;
-  // Bytes that show the canvas over the whole 80x25 area. Whatever the terminal's cells held
+  // Bytes that show the canvas over the whole terminal. Whatever the terminal's cells held
   // is lost, so `text` is told to draw every cell when the text screen returns. Shown again
   // over its own last picture, an output may send only what changed.
   virtual std::string show(const GraphicsCanvas& canvas, FrameRenderer& text) = 0;
@@ -32,15 +55,16 @@ class CanvasOutput {
   // The terminal no longer shows the last picture (the screen was cleared or redrawn): the
   // next show sends it whole.
   virtual void forget() {}
-  // The terminal's text area in pixels changed (or became known).
-  virtual void setPixelArea(PixelArea) {}
+  // The terminal's size changed (or its pixels became known).
+  virtual void setGeometry(const TerminalGeometry&) {}
 };
 
-// A sixel output draws the canvas at the largest whole scale that fits `area` (1 when the area
-// is not known); when the area is known and smaller than the canvas, the picture would scroll
-// or be cut, so it shows the canvas as block symbols instead until the area is large enough.
+// A pixel output lays the picture out by layoutPicture (at the top left, unscaled, when the area is
+// not known); when the area is too small for it, the picture would scroll or be cut, so it shows
+// the canvas as symbols instead until the area is large enough. Shown again over its own picture,
+// it sends only the part that changed. Symbols fill the whole terminal.
 std::unique_ptr<CanvasOutput> makeCanvasOutput(GraphicsProtocol protocol, ColorMode colors,
-                                               PixelArea area = {});
+                                               const TerminalGeometry& geometry = {});
 
 // The terminal's answer to the sixel geometry query (XTSMGRAPHICS, ESC [ ? 2 ; 1 ; 0 S), which
 // is ESC [ ? 2 ; 0 ; width ; height S; nothing for any other bytes or a refusal.

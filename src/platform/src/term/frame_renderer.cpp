@@ -1,5 +1,7 @@
 #include "term/frame_renderer.h"
 
+#include <algorithm>
+
 #include "zo/platform/cp437.h"
 
 namespace zo::platform::term {
@@ -23,6 +25,10 @@ int cursorStyleFor(const CursorShape& shape) {
 void FrameRenderer::resize(int terminalColumns, int terminalRows) {
   terminalColumns_ = terminalColumns;
   terminalRows_ = terminalRows;
+  rowOffset_ = std::max(0, (terminalRows - kRows) / 2);
+  columnOffset_ = std::max(0, (terminalColumns - kColumns) / 2);
+  visibleRows_ = std::clamp(terminalRows, 1, kRows);
+  top_ = std::min(top_, kRows - visibleRows_ + 1);
   invalidate();
 }
 
@@ -34,7 +40,9 @@ void FrameRenderer::invalidate() {
   cursorShape_.reset();
 }
 
-void FrameRenderer::moveTo(std::string& out, int row, int column) {
+void FrameRenderer::moveTo(std::string& out, int screenRow, int screenColumn) {
+  const int row = screenRow + rowShift();
+  const int column = screenColumn + columnOffset_;
   if (row == row_ && column == column_) return;
   out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
   row_ = row;
@@ -61,8 +69,9 @@ void FrameRenderer::drawRun(std::string& out, const Screen& screen, int row, int
     setColors(out, cell);
     appendUtf8(out, cp437ToUnicode(cell.ch));
   }
-  // Autowrap is off, so after the last column the cursor stays on it; elsewhere it moved on.
-  column_ = last < kColumns ? last + 1 : 0;
+  // Autowrap is off, so after the terminal's last column the cursor stays on it; elsewhere it
+  // moved on.
+  column_ = last + columnOffset_ < terminalColumns_ ? last + columnOffset_ + 1 : 0;
 }
 
 void FrameRenderer::drawCursor(std::string& out, const Screen& screen) {
@@ -82,24 +91,24 @@ void FrameRenderer::drawCursor(std::string& out, const Screen& screen) {
 
 std::string FrameRenderer::render(const Screen& screen) {
   std::string out;
+  if (visibleRows_ < kRows) {
+    const int top = std::clamp(top_, screen.cursorRow - visibleRows_ + 1, screen.cursorRow);
+    if (top != top_) {
+      top_ = top;
+      invalidate();
+    }
+  }
   const bool full = !shown_;
-  if (full && (terminalColumns_ > kColumns || terminalRows_ > kRows)) {
-    out += "\x1b[0m";  // the space beyond the PC screen in the terminal's own colours
+  if (full && (terminalColumns_ != kColumns || terminalRows_ != kRows)) {
+    out += "\x1b[0m\x1b[H\x1b[J";  // the space around the PC screen in the terminal's own colours
     fg_ = bg_ = -1;
-    if (terminalColumns_ > kColumns) {
-      for (int row = 1; row <= kRows; ++row) {
-        moveTo(out, row, kColumns + 1);
-        out += "\x1b[K";
-      }
-    }
-    if (terminalRows_ > kRows) {
-      moveTo(out, kRows + 1, 1);
-      out += "\x1b[J";
-    }
+    row_ = 1;
+    column_ = 1;
   }
 
   std::string cells;
-  for (int row = 1; row <= kRows; ++row) {
+  const int bottom = top_ + visibleRows_ - 1;
+  for (int row = top_; row <= bottom; ++row) {
     int runStart = 0;
     int runEnd = 0;
     for (int column = 1; column <= kColumns; ++column) {

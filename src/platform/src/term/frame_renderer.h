@@ -2,6 +2,8 @@
 // Keeps the frame the terminal shows and turns the next frame into the fewest bytes that
 // bring it there: only changed runs of cells, colour codes only when the colour changes, the
 // cursor's place, shape and visibility only when they change. Pure: frames in, bytes out.
+// In a larger terminal the 80x25 screen stands in the middle; in a terminal of 24 rows, the 24
+// rows that hold the cursor are shown (the row being typed on or waited at).
 
 #include <optional>
 #include <string>
@@ -25,6 +27,11 @@ class FrameRenderer {
   void resize(int terminalColumns, int terminalRows);
   ColorMode colorMode() const { return mode_; }
 
+  // Where the last render put the screen: terminal row = screen row + rowShift(), terminal
+  // column = screen column + columnShift().
+  int rowShift() const { return rowOffset_ - (top_ - 1); }
+  int columnShift() const { return columnOffset_; }
+
  private:
   void moveTo(std::string& out, int row, int column);
   void setColors(std::string& out, const Cell& cell);
@@ -35,6 +42,10 @@ class FrameRenderer {
   std::optional<Screen> shown_;  // what the terminal shows; none after invalidate()
   int terminalColumns_ = kColumns;
   int terminalRows_ = kRows;
+  int rowOffset_ = 0;  // terminal rows above the screen's first row shown
+  int columnOffset_ = 0;
+  int visibleRows_ = kRows;
+  int top_ = 1;  // the screen's first row shown
   // What the terminal's state is known to be; -1 / 0 when unknown.
   int fg_ = -1;
   int bg_ = -1;

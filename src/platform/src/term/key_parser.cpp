@@ -75,7 +75,7 @@ Parameters readParameters(std::string_view text) {
 
 int modifiersOf(int parameter) { return parameter > 1 ? parameter - 1 : 0; }
 
-Decoded decodeMouse(std::string_view params, char final, std::size_t length) {
+Decoded decodeMouse(std::string_view params, char final, std::size_t length, const ScreenShift& shift) {
   int values[3] = {0, 0, 0};
   int index = 0;
   for (char c : params) {
@@ -85,7 +85,7 @@ Decoded decodeMouse(std::string_view params, char final, std::size_t length) {
       values[index] = values[index] * 10 + (c - '0');
     }
   }
-  const int button = values[0], column = values[1], row = values[2];
+  const int button = values[0], column = values[1] - shift.columns, row = values[2] - shift.rows;
   constexpr int kModifierBits = 4 | 8 | 16;
   const bool leftPress = final == 'M' && (button & ~kModifierBits) == 0;
   if (leftPress && row >= 1 && row <= 25 && column >= 1 && column <= 80) {
@@ -95,7 +95,7 @@ Decoded decodeMouse(std::string_view params, char final, std::size_t length) {
 }
 
 // `buf` holds ESC [ at `start - 2`; `extraModifiers` carries an Alt from a doubled ESC.
-Decoded decodeCsi(std::string_view buf, std::size_t start, int extraModifiers) {
+Decoded decodeCsi(std::string_view buf, std::size_t start, int extraModifiers, const ScreenShift& shift) {
   std::size_t i = start;
   if (i >= buf.size()) return needMore();
   if (buf[i] == '[') {  // Linux console F1-F5: CSI [ A .. CSI [ E
@@ -128,7 +128,7 @@ Decoded decodeCsi(std::string_view buf, std::size_t start, int extraModifiers) {
   const std::size_t length = i + 1;
   const std::string_view params = buf.substr(paramsStart, paramsEnd - paramsStart);
 
-  if (prefix == '<' && (final == 'M' || final == 'm')) return decodeMouse(params, final, length);
+  if (prefix == '<' && (final == 'M' || final == 'm')) return decodeMouse(params, final, length, shift);
   // Answers to queries (DECRPM, device attributes) carry a private prefix or an intermediate.
   const bool isAnswer = prefix == '?' || prefix == '>' || intermediate;
   if (isAnswer) return report(length);
@@ -211,17 +211,17 @@ Decoded decodeString(std::string_view buf, bool isReport) {
   return needMore();
 }
 
-Decoded decodeEscape(std::string_view buf) {
+Decoded decodeEscape(std::string_view buf, const ScreenShift& shift) {
   if (buf.size() < 2) return needMore();
   const char c = buf[1];
-  if (c == '[') return decodeCsi(buf, 2, 0);
+  if (c == '[') return decodeCsi(buf, 2, 0, shift);
   if (c == 'O') return decodeSs3(buf, 2, 0);
   if (c == ']') return decodeString(buf, false);
   if (c == '_') return decodeString(buf, true);
   if (c == kEsc) {  // rxvt sends Alt + a key as ESC before the key's sequence
     if (buf.size() < 3) return needMore();
     if (buf[2] == '[' || buf[2] == 'O') {
-      return buf[2] == '[' ? decodeCsi(buf, 3, modifier::kAlt) : decodeSs3(buf, 3, modifier::kAlt);
+      return buf[2] == '[' ? decodeCsi(buf, 3, modifier::kAlt, shift) : decodeSs3(buf, 3, modifier::kAlt);
     }
     return keyOf(key::Esc, 1);
   }
@@ -262,9 +262,9 @@ Decoded decodeUtf8(std::string_view buf) {
   return swallow(length);  // nothing on a PC keyboard gives this character
 }
 
-Decoded decode(std::string_view buf) {
+Decoded decode(std::string_view buf, const ScreenShift& shift) {
   const unsigned b = byteAt(buf, 0);
-  if (b == 0x1B) return decodeEscape(buf);
+  if (b == 0x1B) return decodeEscape(buf, shift);
   if (b == '\r') return keyOf(key::Enter, 1);
   if (b == '\n') return keyOf(key::Enter, 1);
   if (b == 0x7F || b == 0x08) return keyOf(key::Backspace, 1);
@@ -286,7 +286,7 @@ void KeyParser::feed(std::string_view bytes) {
 
 void KeyParser::decodePending() {
   while (!pending_.empty()) {
-    const Decoded d = decode(pending_);
+    const Decoded d = decode(pending_, shift_);
     if (d.kind == Decoded::NeedMore) return;
     // Some terminals end a line with CR LF; the LF then belongs to the Enter already counted.
     const bool lineFeedAfterReturn = afterReturn_ && pending_[0] == '\n';

@@ -23,6 +23,12 @@ namespace zo::platform::term {
 // Ctrl+C arrives as this byte in raw mode; the backend turns it into the end of the program.
 constexpr KeyCode kCtrlC = 3;
 
+// Where the screen stands in the terminal: terminal row = screen row + rows.
+struct ScreenShift {
+  int rows = 0;
+  int columns = 0;
+};
+
 class KeyParser {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
@@ -42,6 +48,8 @@ class KeyParser {
   std::optional<std::chrono::milliseconds> timeUntilResolve() const;
   // Answers of the terminal, as the text after ESC: "[?2026;2$y", "[?62;4c", "_Gi=1;OK".
   std::vector<std::string> takeReports();
+  // Mouse clicks are reported in the screen's rows and columns, wherever it stands.
+  void setScreenShift(ScreenShift shift) { shift_ = shift; }
 
  private:
   void decodePending();
@@ -54,6 +62,7 @@ class KeyParser {
   bool afterReturn_ = false;
   std::deque<KeyCode> keys_;
   std::vector<std::string> reports_;
+  ScreenShift shift_;
 };
 
 }  // namespace zo::platform::term

@@ -1,10 +1,15 @@
 #include "term/terminal_backend.h"
 
+#include <pthread.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -30,6 +35,11 @@ using std::chrono::milliseconds;
 constexpr char kContinueVariable[] = "ZO201_TERM_CONTINUE";
 
 constexpr milliseconds kQueryWait{100};
+// What the program writes between waits reaches the terminal this often at most, and at the
+// latest this long after it was written.
+constexpr std::chrono::microseconds kFrameTime{16667};
+constexpr int kMinimumRows = 24;  // 25 rows are shown in 24 by following the cursor
+constexpr std::size_t kMostHeldKeys = 256;
 constexpr double kMinBellInterval = 0.2;  // seconds; a burst of tones rings once
 constexpr double kLongestTone = 5.0;
 
@@ -40,7 +50,7 @@ constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 
 // The message, broken between words into lines that fit the terminal, from its top left.
 std::string tooSmallMessage(TerminalSize size) {
-  const std::string text = "Please enlarge the terminal to at least 80 x 25 (now " +
+  const std::string text = "Please enlarge the terminal to at least 80 x 24 (now " +
                            std::to_string(size.columns) + " x " + std::to_string(size.rows) + ")";
   const std::size_t width = static_cast<std::size_t>(std::max(size.columns, 1));
   std::string out;
@@ -93,6 +103,7 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   ~TerminalBackend() override {
+    stopFollowing();
     if (state_ == State::Switching) {
       tty_.keepOpen();  // the exec closes it; until then a failure can still restore through it
       return;
@@ -100,29 +111,23 @@ class TerminalBackend final : public ConsoleBackend {
     shutdown();
   }
 
-  void present(const Screen& screen, const GraphicsCanvas* canvas, WaitKind) override {
+  void present(const Screen& screen, const GraphicsCanvas* canvas, WaitKind why) override {
     takeSignals();
-    lastScreen_ = screen;
-    // The canvas is shown again only when something was drawn on it since.
-    if (canvas != nullptr && (!lastCanvas_ || canvas->generation() != lastCanvasGeneration_)) {
-      lastCanvas_ = *canvas;
-      lastCanvasGeneration_ = canvas->generation();
-      canvasShown_ = false;
-    }
-    wantCanvas_ = canvas != nullptr;
+    const std::lock_guard out(outputLock_);
+    // A program that polls in a loop is shown at the frame rate (the follower shows the rest).
+    if (why == WaitKind::Poll && following_ && Clock::now() - lastDraw_ < kFrameTime) return;
+    takeFrame(screen, canvas);
     draw();
   }
 
   std::optional<KeyCode> nextKey(milliseconds timeout, WaitKind) override {
+    const Waiting waiting(*this);
     const std::optional<Clock::time_point> deadline =
         timeout.count() < 0 ? std::nullopt : std::optional<Clock::time_point>(Clock::now() + timeout);
     bool looked = false;
     for (;;) {
       takeSignals();
-      if (auto key = parser_.next()) {
-        if (*key == kCtrlC) throw ProgramEnd{130};
-        return key;
-      }
+      if (auto key = takeKey()) return key;
       const auto now = Clock::now();
       if (deadline && now >= *deadline && looked) return std::nullopt;
       milliseconds wait{-1};
@@ -134,9 +139,23 @@ class TerminalBackend final : public ConsoleBackend {
     }
   }
 
+  bool followChanges(const LiveFrame& frame) override {
+    if (following_) return true;
+    live_ = &frame;
+    following_ = true;
+    // The follower takes no signals but the faults of its own: they all go to the program.
+    sigset_t all, previous;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
+    follower_ = std::thread([this] { follow(); });
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return true;
+  }
+
   void tone(int, double clockTicks) override {
     const double seconds = std::clamp(clockTicks / 18.2, 0.0, kLongestTone);
     if (now() - lastBell_ >= kMinBellInterval) {
+      const std::lock_guard out(outputLock_);
       tty_.write("\a");
       lastBell_ = now();
     }
@@ -144,6 +163,7 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void beep() override {
+    const std::lock_guard out(outputLock_);
     tty_.write("\a");
     lastBell_ = now();
   }
@@ -157,13 +177,14 @@ class TerminalBackend final : public ConsoleBackend {
   void event(std::string_view, std::string_view) override {}
 
   void suspend() override {
+    const std::lock_guard lock(outputLock_);
     if (state_ != State::Running) return;
     // The command runs on the same screen: the picture stays, the cursor shows where the
     // program left it, and the terminal behaves as the user knows it.
     std::string out = "\x1b[0m\x1b[0 q\x1b[?7h";
     out += guard::kMouseOffSequence;
-    out += "\x1b[" + std::to_string(lastScreen_.cursorRow) + ";" + std::to_string(lastScreen_.cursorColumn) +
-           "H";
+    out += "\x1b[" + std::to_string(lastScreen_.cursorRow + renderer_.rowShift()) + ";" +
+           std::to_string(lastScreen_.cursorColumn + renderer_.columnShift()) + "H";
     out += "\x1b[?25h";
     tty_.write(out);
     guard::setRawMode(false);
@@ -172,6 +193,7 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void resume() override {
+    const std::lock_guard lock(outputLock_);
     if (state_ != State::Suspended) return;
     tty_.enterRawMode();
     guard::setRawMode(true);
@@ -182,6 +204,8 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void prepareForSwitch() override {
+    stopFollowing();
+    const std::lock_guard lock(outputLock_);
     if (state_ == State::Ended) return;
     if (mouse_) tty_.write(guard::kMouseOffSequence);
     ::tcdrain(tty_.fd());
@@ -194,6 +218,8 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void shutdown() override {
+    stopFollowing();
+    const std::lock_guard lock(outputLock_);
     if (state_ == State::Ended) return;
     tty_.write(guard::kRestoreSequence);
     ::tcdrain(tty_.fd());
@@ -204,6 +230,7 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void setMouseReporting(bool on) override {
+    const std::lock_guard lock(outputLock_);
     mouse_ = on;
     guard::setMouseReporting(on);
     if (state_ == State::Running) tty_.write(on ? guard::kMouseOnSequence : guard::kMouseOffSequence);
@@ -212,16 +239,114 @@ class TerminalBackend final : public ConsoleBackend {
  private:
   enum class State { Running, Suspended, Switching, Ended };
 
+  // While the program waits for a key nothing changes: the follower rests.
+  class Waiting {
+   public:
+    explicit Waiting(TerminalBackend& backend) : backend_(backend) { backend_.setProgramRunning(false); }
+    ~Waiting() { backend_.setProgramRunning(true); }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+   private:
+    TerminalBackend& backend_;
+  };
+
+  void setProgramRunning(bool running) {
+    if (!following_) return;
+    {
+      const std::lock_guard lock(followLock_);
+      programRunning_ = running;
+    }
+    if (running) followWake_.notify_one();
+  }
+
+  // Shows, once a frame time, what the program changed since the last frame while it runs
+  // between two waits.
+  void follow() {
+    // Its own faults still end the process through the terminal guard.
+    sigset_t faults;
+    sigemptyset(&faults);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaddset(&faults, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
+    std::unique_lock lock(followLock_);
+    for (;;) {
+      followWake_.wait(lock, [this] { return stopFollowing_ || programRunning_; });
+      if (followWake_.wait_for(lock, kFrameTime, [this] { return stopFollowing_; })) return;
+      lock.unlock();
+      presentLive();
+      lock.lock();
+    }
+  }
+
+  void presentLive() {
+    const std::lock_guard out(outputLock_);
+    if (state_ != State::Running || live_ == nullptr) return;
+    bool changed = false;
+    live_->read(
+        [&](const Screen& screen, const GraphicsCanvas* canvas) { changed = takeFrame(screen, canvas); });
+    if (changed) draw();
+  }
+
+  void stopFollowing() {
+    if (!follower_.joinable()) return;
+    {
+      const std::lock_guard lock(followLock_);
+      stopFollowing_ = true;
+    }
+    followWake_.notify_one();
+    follower_.join();
+  }
+
+  // Keeps the frame to show; whether it differs from the last one kept.
+  bool takeFrame(const Screen& screen, const GraphicsCanvas* canvas) {
+    bool changed = !(screen == lastScreen_) || (canvas != nullptr) != wantCanvas_;
+    lastScreen_ = screen;
+    // The canvas is shown again only when something was drawn on it since.
+    if (canvas != nullptr && (!lastCanvas_ || canvas->generation() != lastCanvasGeneration_)) {
+      lastCanvas_ = *canvas;
+      lastCanvasGeneration_ = canvas->generation();
+      canvasShown_ = false;
+      changed = true;
+    }
+    wantCanvas_ = canvas != nullptr;
+    return changed;
+  }
+
+  bool tooSmall() const { return size_.columns < kColumns || size_.rows < kMinimumRows; }
+
+  // The next key for the program. Keys typed while the terminal is too small to show the
+  // screen are held until it is large enough (only Ctrl+C acts at once).
+  std::optional<KeyCode> takeKey() {
+    while (auto key = parser_.next()) {
+      if (*key == kCtrlC) throw ProgramEnd{130};
+      if (held_.size() < kMostHeldKeys) held_.push_back(*key);
+    }
+    if (tooSmall() || held_.empty()) return std::nullopt;
+    const KeyCode key = held_.front();
+    held_.pop_front();
+    return key;
+  }
+
+  // The text area in pixels as the kernel says, else as the terminal's sixel answer says.
+  TerminalGeometry geometry() const {
+    return {size_.columns, size_.rows, windowPixels_.known() ? windowPixels_ : sixelLimit_, sixelLimit_};
+  }
+
   void readInput(milliseconds wait) {
     const std::string bytes = tty_.read(wait, guard::wakeFd());
     if (bytes.empty()) return;
+    {
+      const std::lock_guard out(outputLock_);
+      parser_.setScreenShift(screenShift_);
+    }
     parser_.feed(bytes);
     // Late answers to the queries: only a new sixel geometry (after a resize) matters now.
     for (const std::string& report : parser_.takeReports()) {
       const PixelArea area = sixelGeometryOf(report);
-      if (area.known() && area != pixelArea_) {
-        pixelArea_ = area;
-        canvasOutput_->setPixelArea(area);
+      const std::lock_guard out(outputLock_);
+      if (area.known() && area != sixelLimit_) {
+        sixelLimit_ = area;
+        canvasOutput_->setGeometry(geometry());
         canvasOutput_->forget();
         clearFirst_ = true;
         canvasShown_ = false;
@@ -263,32 +388,37 @@ class TerminalBackend final : public ConsoleBackend {
         } else if (report.rfind("_G", 0) == 0) {
           kittyAnswer = "\x1b" + report;
         } else if (const PixelArea area = sixelGeometryOf(report); area.known()) {
-          pixelArea_ = area;
+          sixelLimit_ = area;
         }
       }
     }
     const char* setting = environment("ZO201_GRAPHICS");
     protocol_ = chooseProtocol(setting != nullptr ? setting : "", deviceAttributes, kittyAnswer, hints);
-    if (!pixelArea_.known()) pixelArea_ = windowPixels();
-    canvasOutput_ = makeCanvasOutput(protocol_, renderer_.colorMode(), pixelArea_);
+    windowPixels_ = windowPixels();
+    canvasOutput_ = makeCanvasOutput(protocol_, renderer_.colorMode(), geometry());
   }
 
   void takeSignals() {
-    if (guard::takeResized()) {
+    const bool resized = guard::takeResized();
+    const bool continued = guard::takeContinued();
+    if (!resized && !continued) return;
+    const std::lock_guard out(outputLock_);
+    if (resized) {
       size_ = tty_.size();
       renderer_.resize(size_.columns, size_.rows);
       clearFirst_ = true;
       canvasShown_ = false;
       canvasOutput_->forget();
-      if (protocol_ == GraphicsProtocol::Sixel) {
+      if (protocol_ != GraphicsProtocol::Symbols) {
         // The kernel's figure now; the terminal's own answer, if it gives one, replaces it.
-        if (const PixelArea area = windowPixels(); area.known()) pixelArea_ = area;
-        canvasOutput_->setPixelArea(pixelArea_);
-        if (state_ == State::Running) tty_.write(kSixelGeometryQuery);
+        windowPixels_ = windowPixels();
+        if (state_ == State::Running && protocol_ == GraphicsProtocol::Sixel)
+          tty_.write(kSixelGeometryQuery);
       }
+      canvasOutput_->setGeometry(geometry());
       if (state_ == State::Running && hasFrame_) draw();
     }
-    if (guard::takeContinued() && state_ == State::Running) redrawInFull();
+    if (continued && state_ == State::Running) redrawInFull();
   }
 
   void redrawInFull() {
@@ -296,14 +426,17 @@ class TerminalBackend final : public ConsoleBackend {
     renderer_.resize(size_.columns, size_.rows);
     canvasShown_ = false;
     canvasOutput_->forget();
+    canvasOutput_->setGeometry(geometry());
     if (hasFrame_) draw();
   }
 
+  // With the output lock held.
   void draw() {
     if (state_ != State::Running) return;
     hasFrame_ = true;
+    lastDraw_ = Clock::now();
     std::string out;
-    if (size_.columns < kColumns || size_.rows < kRows) {
+    if (tooSmall()) {
       if (tooSmallShown_ != size_.columns * 10000 + size_.rows) {
         out = "\x1b[0m\x1b[2J\x1b[?25l" + tooSmallMessage(size_);
         tooSmallShown_ = size_.columns * 10000 + size_.rows;
@@ -327,6 +460,7 @@ class TerminalBackend final : public ConsoleBackend {
       showingCanvas_ = false;
       canvasShown_ = false;
       out += renderer_.render(lastScreen_);
+      screenShift_ = {renderer_.rowShift(), renderer_.columnShift()};
     }
     write(out);
   }
@@ -338,11 +472,16 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   TtyDevice tty_;
-  KeyParser parser_;
+  // Held while anything is written to the terminal or the state of what it shows changes: the
+  // program's thread and the follower both present.
+  std::mutex outputLock_;
+  KeyParser parser_;  // the program's thread only
+  std::deque<KeyCode> held_;
   FrameRenderer renderer_;
   std::unique_ptr<CanvasOutput> canvasOutput_;
   GraphicsProtocol protocol_ = GraphicsProtocol::Symbols;
-  PixelArea pixelArea_;
+  PixelArea windowPixels_;  // the kernel's figure
+  PixelArea sixelLimit_;    // the terminal's answer: the largest sixel image, at most the text area
   Clock::time_point start_;
   double lastBell_ = -1.0;
   State state_ = State::Running;
@@ -358,6 +497,16 @@ class TerminalBackend final : public ConsoleBackend {
   bool wantCanvas_ = false;
   bool canvasShown_ = false;
   bool showingCanvas_ = false;
+  Clock::time_point lastDraw_{};
+  ScreenShift screenShift_;  // where the last text screen stood
+
+  const LiveFrame* live_ = nullptr;
+  bool following_ = false;
+  std::thread follower_;
+  std::mutex followLock_;
+  std::condition_variable followWake_;
+  bool programRunning_ = true;
+  bool stopFollowing_ = false;
 };
 
 }  // namespace

@@ -12,11 +12,39 @@
 
 namespace zo::platform {
 
-enum class GraphicsProtocol { Sixel, Kitty, Symbols };
+enum class GraphicsProtocol { kSixel, kKitty, kSymbols };
 
 // One sixel image (DCS ... ST) of the canvas in its 16-colour palette, run-length encoded, each
 // pixel drawn as scale x scale terminal pixels (scale from 1). Drawn at the cursor.
 std::string encodeSixel(const GraphicsCanvas& canvas, int scale = 1);
+
+// A rectangle of terminal pixels, [x0, x1) x [y0, y1).
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  int width() const { return x1 - x0; }
+  int height() const { return y1 - y0; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Where the canvas lies on the terminal's pixels: `width` x `height` pixels from (left, top), the
+// pixel at (x, y) of the picture showing canvas pixel (x * 640 / width, y * 350 / height), rounded
+// down (the nearest pixel, so no line is thinned or blurred). Black around it.
+struct PicturePlace {
+  int left = 0, top = 0, width = kCanvasWidth, height = kCanvasHeight;
+  PixelRect rect() const { return {left, top, left + width, top + height}; }
+  // The canvas colour shown at terminal pixel (x, y): 0 outside the picture.
+  int colorAt(const GraphicsCanvas& canvas, int x, int y) const;
+  // The terminal pixels that show the canvas pixels in `canvasRect` (canvas coordinates).
+  PixelRect onTerminal(const PixelRect& canvasRect) const;
+  friend bool operator==(const PicturePlace&, const PicturePlace&) = default;
+};
+
+// One sixel image of the terminal pixels in `image` (drawn with its top left where the image
+// goes): the picture where it lies, black around it. Only the pixels in `paint` are set; the
+// others stay as the terminal shows them (the image's background is transparent).
+std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
+                            const PixelRect& paint);
 
 struct KittyImageOptions {
   std::uint32_t imageId = 201;  // a re-present with the same id replaces the image in place
@@ -30,7 +58,19 @@ std::string encodeKitty(const GraphicsCanvas& canvas, const KittyImageOptions& o
 // Removes the image (and frees its data) when the program returns to the text screen.
 std::string kittyDeleteImage(std::uint32_t imageId = 201);
 
-enum class SymbolColors { Ansi16, TrueColor };
+struct KittyAreaOptions {
+  std::uint32_t imageId = 201;
+  int offsetX = 0;  // pixels right and down of the cursor cell's top left
+  int offsetY = 0;
+  int layer = 0;  // kitty's z-index: a higher layer lies over a lower
+};
+// The terminal pixels in `image` (as encodeSixelArea draws them) as one kitty image at its own
+// size, placed at the cursor cell plus the offset without moving the cursor; a new one with the
+// same id replaces it.
+std::string encodeKittyArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
+                            const KittyAreaOptions& options);
+
+enum class SymbolColors { k16, kTruecolor };
 
 struct SymbolOptions {
   int columns = 80;
@@ -41,7 +81,7 @@ struct SymbolOptions {
 };
 
 // One terminal cell of the symbol picture: a character drawn in a foreground colour on a background
-// colour. With SymbolColors::TrueColor the colours are 24-bit RGB (0xRRGGBB); with Ansi16 they are the
+// colour. With SymbolColors::TrueColor the colours are 24-bit RGB (0xRRGGBB); with k16 they are the
 // terminal's colour numbers (0-7 black, red, green, yellow, blue, magenta, cyan, white; 8-15 bright).
 struct SymbolCell {
   std::string glyph;  // one character, UTF-8
