@@ -12,7 +12,7 @@
 
 namespace zo::platform {
 
-enum class GraphicsProtocol { kSixel, kKitty, kSymbols };
+enum class GraphicsProtocol { Sixel, Kitty, Symbols };
 
 // One sixel image (DCS ... ST) of the canvas in its 16-colour palette, run-length encoded, each
 // pixel drawn as scale x scale terminal pixels (scale from 1). Drawn at the cursor.
@@ -70,7 +70,7 @@ struct KittyAreaOptions {
 std::string encodeKittyArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
                             const KittyAreaOptions& options);
 
-enum class SymbolColors { k16, kTruecolor };
+enum class SymbolColors { Ansi16, TrueColor };
 
 struct SymbolOptions {
   int columns = 80;
@@ -81,7 +81,7 @@ struct SymbolOptions {
 };
 
 // One terminal cell of the symbol picture: a character drawn in a foreground colour on a background
-// colour. With SymbolColors::TrueColor the colours are 24-bit RGB (0xRRGGBB); with k16 they are the
+// colour. With SymbolColors::TrueColor the colours are 24-bit RGB (0xRRGGBB); with Ansi16 they are the
 // terminal's colour numbers (0-7 black, red, green, yellow, blue, magenta, cyan, white; 8-15 bright).
 struct SymbolCell {
   std::string glyph;  // one character, UTF-8
