@@ -131,7 +131,9 @@ class TerminalBackend final : public ConsoleBackend {
       const auto now = Clock::now();
       if (deadline && now >= *deadline && looked) return std::nullopt;
       milliseconds wait{-1};
-      if (deadline) wait = std::chrono::ceil<milliseconds>(*deadline - now);
+      // A deadline already past (the thread was held up before its first look) is a look
+      // without waiting, never a wait for ever.
+      if (deadline) wait = std::max(milliseconds{0}, std::chrono::ceil<milliseconds>(*deadline - now));
       if (auto resolve = parser_.timeUntilResolve())
         wait = wait.count() < 0 ? *resolve : std::min(wait, *resolve);
       readInput(std::max(wait, milliseconds{-1}));
