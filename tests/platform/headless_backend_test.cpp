@@ -4,6 +4,7 @@
 #include "zo/platform/headless_backend.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "session.h"
+#include "temp_directory.h"
+#include "zo/platform/platform_error.h"
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
 
@@ -206,6 +209,41 @@ TEST_F(HeadlessFixture, PrinterStatusComesFromTheSettingsAndTheScript) {
 }
 
 TEST_F(HeadlessFixture, ABadScriptIsAPlatformError) { EXPECT_THROW(start("<Nonsense>"), PlatformError); }
+
+}  // namespace
+}  // namespace zo::platform
+
+namespace zo::platform {
+namespace {
+
+// A key script is read by its size, at once: a device, a pipe or a huge file is refused with
+// its name instead of being read without end (and running out of memory) or waited on.
+TEST(HeadlessKeyScript, ThatIsNoOrdinaryFileIsRefusedAtOnce) {
+  test::TempDir dir("zo-key-script");
+  const std::filesystem::path fifo = dir.path() / "keys.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path huge = dir.path() / "huge.txt";
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, std::uintmax_t{17} << 20);
+  struct Case {
+    std::filesystem::path keys;
+    std::string reason;
+  };
+  const Case cases[] = {{"/dev/zero", "is a device or pipe, not a file"},
+                        {fifo, "is a device or pipe, not a file"},
+                        {dir.path(), "is a directory, not a file"},
+                        {huge, "is too large (17825792 bytes, at most 16777216)"}};
+  for (const Case& c : cases) {
+    HeadlessSettings settings;
+    settings.keysFile = c.keys;
+    try {
+      (void)makeHeadlessBackend(settings);
+      ADD_FAILURE() << c.keys << " was read";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.what(), "read key script " + c.keys.string() + ": " + c.reason);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace zo::platform
