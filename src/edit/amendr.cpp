@@ -1,0 +1,45 @@
+#include "zo/amendr/amendr.h"
+
+#include <optional>
+#include <string>
+
+#include "zo/amendr/amendr_steps.h"
+#include "zo/amendr/record_text.h"
+#include "zo/platform/key_codes.h"
+#include "zo/platform/program.h"
+#include "zo/shared/function_keys.h"
+#include "zo/shared/program_files.h"
+
+namespace zo::amendr {
+
+void runAmendr(platform::Machine& machine) {
+  FunctionKeys keys(machine);
+  keys.arm(platform::key::F1,
+           keys.helpThenRestart(amendrHelpText(), kHelpStyle, kHelpFirst, kHelpLast, program_file::Amendr));
+  keys.arm(platform::key::F10, keys.switchToMenu());
+
+  platform::TextConsole& console = machine.console;
+  showStartScreen(console);
+  const std::int64_t recordNumber = chooseRecord(machine);
+  const DailyRecord stored = DailyFile().readRecord(recordNumber);
+  std::string text = recordText(stored);
+  showRecord(console, recordNumber, text);
+  for (;;) {
+    if (!numbersAreOk(console)) {
+      editLine(console, text);
+      continue;
+    }
+    const std::vector<std::string> items = splitRecordText(text);
+    const std::optional<DailyRecord> values = valuesFromItems(items, stored);
+    if (!values) {
+      showTooFewValues(console, items.size());
+      editLine(console, text);
+      continue;
+    }
+    showValues(console, recordNumber, *values);
+    if (writeChosen(console)) writeThenContinue(machine, recordNumber, *values);
+    editLine(console, text);
+  }
+}
+
+}  // namespace zo::amendr

@@ -1,0 +1,46 @@
+#pragma once
+// The steps of an AMENDR run, in the order the run takes them.
+
+#include <cstdint>
+#include <string>
+
+#include "zo/shared/daily_file.h"
+
+namespace zo::platform {
+struct Machine;
+class TextConsole;
+}  // namespace zo::platform
+
+namespace zo::amendr {
+
+// The start screen, until the Space Bar; other keys are ignored.
+void showStartScreen(platform::TextConsole& console);
+
+// The record choice, asked until the number is a record of the file (a whole number from 1 to
+// the last). A file without records leads to the main menu.
+std::int64_t chooseRecord(platform::Machine& machine);
+
+// The record as it is now: its number and its text line (row 6).
+void showRecord(platform::TextConsole& console, std::int64_t recordNumber, const std::string& text);
+
+// "ARE THEY OK (Y/N)?": true for Y, false for N; asked again for any other key.
+bool numbersAreOk(platform::TextConsole& console);
+
+// The line editor on the text line at row 6, in yellow on brown.
+void editLine(platform::TextConsole& console, std::string& text);
+
+// Says that the line gives only `count` values of the seven, with the console's beep.
+void showTooFewValues(platform::TextConsole& console, std::size_t count);
+
+// The values the line gives, and "PRESS W ... OR E ...".
+void showValues(platform::TextConsole& console, std::int64_t recordNumber, const DailyRecord& values);
+
+// W (true) or E (false); any other key beeps.
+bool writeChosen(platform::TextConsole& console);
+
+// Writes the values over the record and asks C (this program again) or M (the main menu).
+// A write that fails says so and leads to the main menu. Never returns.
+[[noreturn]] void writeThenContinue(platform::Machine& machine, std::int64_t recordNumber,
+                                    const DailyRecord& values);
+
+}  // namespace zo::amendr

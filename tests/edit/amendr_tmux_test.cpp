@@ -1,0 +1,120 @@
+// AMENDR in a real terminal: one value of record 3 of a demo installation rewritten inside a
+// private tmux server, then M to the main menu and Esc out of it; brx then finds the file
+// whole with exactly that value changed, and the terminal is the user's again.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo_installation.h"
+#include "required_tool.h"
+#include "tmux_fixture.h"
+#include "zo/amendr/record_text.h"
+#include "zo/shared/daily_file.h"
+
+namespace zo::amendr {
+namespace {
+
+using platform::term::testing::shellQuote;
+using platform::term::testing::tmuxAvailable;
+using platform::term::testing::TmuxProgramTest;
+using platform::term::testing::TmuxSession;
+using realterm::testing::CommandResult;
+using realterm::testing::DemoInstallation;
+using realterm::testing::runShell;
+
+std::string amendrScript(const std::string& sessionDir, const std::string& demoDir) {
+  const std::string s = shellQuote(sessionDir);
+  return "cd " + shellQuote(demoDir) + " && stty -g > " + s + "/before && ZO201_COLORS=16 " +
+         shellQuote(ZO_AMENDR) + "; echo $? > " + s + "/exit.tmp; stty -g > " + s + "/after; mv " + s +
+         "/exit.tmp " + s + "/exit; echo AMENDR-ENDED; exec sleep 600";
+}
+
+std::string brx(const std::string& arguments) {
+  const CommandResult result = runShell(shellQuote(ZO_BRX) + " " + arguments);
+  EXPECT_TRUE(result.ok) << arguments << ": " << result.output;
+  return result.output;
+}
+
+// `csv` with field `field` of data row `row` (1 = the first record) replaced.
+std::string withField(const std::string& csv, int row, int field, const std::string& value) {
+  std::istringstream in(csv);
+  std::string out;
+  int number = 0;
+  for (std::string line; std::getline(in, line); ++number) {
+    if (number == row) {
+      std::vector<std::string> fields;
+      std::istringstream items(line);
+      for (std::string item; std::getline(items, item, ',');) fields.push_back(item);
+      fields[static_cast<std::size_t>(field)] = value;
+      line.clear();
+      for (const std::string& item : fields) line += (line.empty() ? "" : ",") + item;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+class AmendrTmux : public TmuxProgramTest {
+ protected:
+  void SetUp() override {
+    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
+    demo_ = std::make_unique<DemoInstallation>();
+    ASSERT_TRUE(demo_->ready()) << demo_->error();
+    const std::string demoDir = demo_->directory();
+    session_ = std::make_unique<TmuxSession>(
+        [&](const std::string& dir) { return amendrScript(dir, demoDir); }, 80, 25);
+    ASSERT_TRUE(session_->started());
+  }
+  void TearDown() override {
+    session_.reset();  // the tmux server ends before the demo's files go
+    demo_.reset();
+  }
+  std::string dailyFile() const { return demo_->directory() + "/BRX.NDX"; }
+
+  std::unique_ptr<DemoInstallation> demo_;
+};
+
+TEST_F(AmendrTmux, OneValueOfRecordThreeIsRewrittenAndNothingElseChanges) {
+  const std::string exportBefore = brx("export " + shellQuote(dailyFile()));
+  const DailyRecord record3 = DailyFile(dailyFile()).readRecord(3);
+  const std::string line = recordText(record3);
+  // A 1 typed in front of the advancing issues' first digit.
+  const std::size_t advFirstDigit = line.find(',') + 2;
+  const float newAdv = 10000 + record3.adv;
+  ASSERT_LT(record3.adv, 10000);
+  ASSERT_GE(record3.adv, 1000);
+
+  ASSERT_TRUE(session_->waitForText("PRESS THE SPACE BAR FOR THE EDIT PROGRAM.")) << session_->capture();
+  session_->sendKeys("Space");
+  ASSERT_TRUE(session_->waitForText("WHICH RECORD NUMBER DO WANT TO EDIT?")) << session_->capture();
+  session_->sendKeys("-l 3");
+  session_->sendKeys("Enter");
+  ASSERT_TRUE(session_->waitForText("ARE THEY OK (Y/N)?")) << session_->capture();
+  EXPECT_TRUE(session_->waitForText(line.substr(1))) << session_->capture();
+  session_->sendKeys("n");
+  std::string moves;
+  for (std::size_t i = 0; i < advFirstDigit; ++i) moves += "Right ";
+  session_->sendKeys(moves + "1 Enter");
+  ASSERT_TRUE(session_->waitForText("ARE THEY OK (Y/N)?")) << session_->capture();
+  session_->sendKeys("y");
+  ASSERT_TRUE(session_->waitForText("TO WRITE THE FILE;")) << session_->capture();
+  session_->sendKeys("w");
+  ASSERT_TRUE(session_->waitForText("FILE UPDATED")) << session_->capture();
+  session_->sendKeys("m");
+  ASSERT_TRUE(session_->waitForText("Esc: leave for the command prompt")) << session_->capture();
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+  EXPECT_TRUE(session_->waitForText("AMENDR-ENDED")) << session_->capture();
+  EXPECT_EQ(session_->terminalLeftChanged(), "");
+
+  EXPECT_NE(brx("check " + shellQuote(dailyFile())).find("1300 records"), std::string::npos);
+  EXPECT_EQ(brx("export " + shellQuote(dailyFile())),
+            withField(exportBefore, 3, 1, std::to_string(static_cast<int>(newAdv))));
+}
+
+}  // namespace
+}  // namespace zo::amendr
