@@ -137,21 +137,34 @@ TEST(BrxStandardOutput, AFullDiskBehindItIsAFailure) {
   }
 }
 
+// The address sanitizer's shadow memory and its slower reads make the size bound meaningless
+// there: a smaller file still shows that every record is checked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryMeasurable = false;
+constexpr std::uint64_t kBigFileRecords = 200'000;
+#else
+constexpr bool kMemoryMeasurable = true;
+constexpr std::uint64_t kBigFileRecords = 2'000'000;
+#endif
+
 TEST(BrxCheck, StreamsAFileMuchLargerThanTheMemoryItUses) {
   ScratchDir dir;
-  // 2 million records of zeros (a sparse file): a date that is none in each, repeated from the
-  // second on, every problem listed.
-  const std::uint64_t records = 2'000'000;
+  // Records of zeros (a sparse file): a date that is none in each, repeated from the second
+  // on, every problem listed.
+  const std::uint64_t records = kBigFileRecords;
   {
     std::ofstream(dir / "BIG.NDX").close();
     std::filesystem::resize_file(dir / "BIG.NDX", records * 28);
   }
   const Process run = runBinary({"check", (dir / "BIG.NDX").string()}, "/dev/null", "/dev/null", dir / "err");
   EXPECT_EQ(run.status, 1) << run.err;
-  EXPECT_EQ(run.err, "brx: check: " + (dir / "BIG.NDX").string() + ": 3999999 problems found\n");
+  EXPECT_EQ(run.err, "brx: check: " + (dir / "BIG.NDX").string() + ": " + std::to_string(2 * records - 1) +
+                         " problems found\n");
   // The file is 56 MB; holding it whole would take more than that (peak memory in kB).
   EXPECT_GT(run.maxRssKb, 0);
-  EXPECT_LT(run.maxRssKb, 56'000'000 / 1024);
+  if (kMemoryMeasurable) {
+    EXPECT_LT(run.maxRssKb, static_cast<long>(records * 28 / 1024));
+  }
 }
 
 TEST(BrxImport, StandardInputWithoutEndIsRefusedAtItsLimit) {
