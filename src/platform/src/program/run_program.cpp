@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "program/display_choice.h"
 #include "program/sibling_program.h"
+#include "window/window_backend.h"
 #include "zo/platform/console_backend.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/headless_backend.h"
@@ -35,9 +37,10 @@ int handOverFrom(int argc, char** argv) {
 }
 
 std::unique_ptr<ConsoleBackend> makeBackend() {
-  const char* display = std::getenv("ZO201_DISPLAY");
-  if (display && std::string_view(display) == "headless")
-    return makeHeadlessBackend(headlessSettingsFromEnvironment());
+  const DisplayKind kind = chooseDisplay({std::getenv("ZO201_DISPLAY"), hasControllingTerminal(),
+                                          std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")});
+  if (kind == DisplayKind::Headless) return makeHeadlessBackend(headlessSettingsFromEnvironment());
+  if (kind == DisplayKind::Window) return makeWindowBackend();
 #ifdef ZO_NO_TERMINAL_BACKEND
   throw PlatformError("open", "terminal", "this build has no terminal backend; set ZO201_DISPLAY=headless");
 #else
@@ -80,6 +83,8 @@ std::string reportText(std::string_view programName, const PlatformError& error)
 
 int runProgram(std::string_view programName, int argc, char** argv,
                const std::function<void(Machine&)>& program) {
+  // The window's display process is started as a copy of the first program of the suite.
+  if (const std::optional<int> status = runWindowDisplayIfAsked()) return *status;
   std::unique_ptr<ConsoleBackend> backend;
   try {
     backend = makeBackend();
