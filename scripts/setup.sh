@@ -10,6 +10,7 @@ programs_packages=(
   zlib1g-dev libpng-dev              # PNG snapshots of the chart canvas
   libchafa-dev libglib2.0-dev        # charts as Unicode block symbols in a terminal
   console-setup-linux                # the 8x14 VGA font, compiled into the programs
+  libsdl2-dev                        # the suite in a window of its own: picture, keys, tones
 )
 test_packages=(
   libgtest-dev libgmock-dev          # unit tests
