@@ -159,7 +159,8 @@ TEST_F(DummyWindow, LeftClicksOnThePictureArriveAsCellsOnlyWhileReported) {
 }
 
 TEST_F(DummyWindow, ScriptedPressesComeBackAsTheirKeys) {
-  const std::vector<KeyCode> wanted = {key::F1, key::AltP, key::CtrlLeft, 'x', key::Enter, 130, key::extended(97)};
+  const std::vector<KeyCode> wanted = {key::F1,    key::AltP, key::CtrlLeft,    'x',
+                                       key::Enter, 130,       key::extended(97)};
   for (const KeyCode code : wanted) ASSERT_TRUE(display_->pushPress(code)) << code;
   EXPECT_EQ(codes(), wanted);
 }
@@ -175,7 +176,8 @@ TEST_F(DummyWindow, TheTextScreenFillsTheWindowSharplyAtEverySize) {
   display_->refresh();
   Frame expected{};
   paintText(screen, true, expected);
-  for (const auto& [width, height] : std::vector<std::pair<int, int>>{{933, 700}, {640, 480}, {1301, 577}, {700, 1000}}) {
+  for (const auto& [width, height] :
+       std::vector<std::pair<int, int>>{{933, 700}, {640, 480}, {1301, 577}, {700, 1000}}) {
     SDL_SetWindowSize(display_->sdlWindow(), width, height);
     drain();
     display_->refresh();
@@ -198,7 +200,8 @@ TEST_F(DummyWindow, TheTextScreenFillsTheWindowSharplyAtEverySize) {
 TEST_F(DummyWindow, TheCanvasIsShownPixelForPixel) {
   std::string pixels(640 * 350, '\0');
   for (int y = 0; y < 350; ++y) {
-    for (int x = 0; x < 640; ++x) pixels[static_cast<std::size_t>(y * 640 + x)] = static_cast<char>((x / 3 + y) % 16);
+    for (int x = 0; x < 640; ++x)
+      pixels[static_cast<std::size_t>(y * 640 + x)] = static_cast<char>((x / 3 + y) % 16);
   }
   display_->showCanvas(pixels);
   display_->refresh();

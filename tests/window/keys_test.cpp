@@ -93,8 +93,9 @@ TEST(WindowText, TypedTextBecomesCodePage437) {
 
 // Every key a key script can name is played as a press that the window turns into that key.
 TEST(WindowScriptedPresses, EveryScriptKeyComesBackAsItself) {
-  std::vector<KeyCode> codes = {key::Enter, key::Esc,  key::Backspace, key::Tab, key::Space, '<',
-                                key::CtrlLeft, key::CtrlRight, key::extended(15), key::extended(97)};
+  std::vector<KeyCode> codes = {
+      key::Enter, key::Esc,      key::Backspace, key::Tab,          key::Space,
+      '<',        key::CtrlLeft, key::CtrlRight, key::extended(15), key::extended(97)};
   for (int n = 1; n <= 10; ++n) codes.push_back(key::functionKey(n));
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     codes.push_back(key::alt(letter));

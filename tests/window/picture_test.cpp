@@ -38,7 +38,8 @@ TEST_P(CursorScanLines, ScaleToTheFourteenLineCell) {
   EXPECT_EQ(cursorScanLines(GetParam().shape), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, CursorScanLines, ::testing::ValuesIn(kCursors), test::nameBy(&CursorCase::name));
+INSTANTIATE_TEST_SUITE_P(Shapes, CursorScanLines, ::testing::ValuesIn(kCursors),
+                         test::nameBy(&CursorCase::name));
 
 // The pixels of one cell as the font draws its character in fg on bg.
 bool cellShows(const Frame& frame, int row, int column, std::uint8_t ch, int fg, int bg) {

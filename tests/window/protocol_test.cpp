@@ -100,7 +100,8 @@ const ChoiceCase kChoices[] = {
     {"no terminal on X", nullptr, false, ":0", nullptr, DisplayKind::Window},
     {"no terminal on Wayland", nullptr, false, nullptr, "wayland-0", DisplayKind::Window},
     {"an empty setting is none", "", false, ":1", nullptr, DisplayKind::Window},
-    {"no terminal and no desktop: the terminal's own error", nullptr, false, "", nullptr, DisplayKind::Terminal},
+    {"no terminal and no desktop: the terminal's own error", nullptr, false, "", nullptr,
+     DisplayKind::Terminal},
 };
 
 class DisplayChoice : public ::testing::TestWithParam<ChoiceCase> {};
@@ -110,7 +111,8 @@ TEST_P(DisplayChoice, FollowsTheSettingThenTheSituation) {
   EXPECT_EQ(chooseDisplay({c.setting, c.terminal, c.x11, c.wayland}), c.kind);
 }
 
-INSTANTIATE_TEST_SUITE_P(Situations, DisplayChoice, ::testing::ValuesIn(kChoices), test::nameBy(&ChoiceCase::name));
+INSTANTIATE_TEST_SUITE_P(Situations, DisplayChoice, ::testing::ValuesIn(kChoices),
+                         test::nameBy(&ChoiceCase::name));
 
 }  // namespace
 }  // namespace zo::platform::window

@@ -2,13 +2,14 @@
 // through the main menu, program switches and the chart gives, at every wait, the same screen
 // cell for cell and the same chart pixel for pixel.
 
+#include "session.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "session.h"
 #include "shot_compare.h"
 #include "temp_directory.h"
 #include "test_name.h"
@@ -25,18 +26,21 @@ struct ScriptCase {
 const ScriptCase kScripts[] = {
     {"menu bar and menus", "<Right><Down><Right><Right><Left><Esc><Alt+H><Down><Esc>", 8},
     {"help program and back", "<Alt+H><Enter><PgDn><Esc><Idle><Esc>", 4},
-    {"a chart and its marker", "<Alt+C><Enter><Enter>i<Enter><Idle><Left><Idle><Left><Idle><Home><Idle><Esc>", 8},
+    {"a chart and its marker", "<Alt+C><Enter><Enter>i<Enter><Idle><Left><Idle><Left><Idle><Home><Idle><Esc>",
+     8},
     {"typed line with the cursor", "<Alt+C><Enter>12<Backspace>", 3},
 };
 
 class WindowAgainstHeadless : public ::testing::TestWithParam<ScriptCase> {
  protected:
   void SetUp() override {
-    const std::string command = std::string(ZO_BIN_DIR) + "/brx demo " + (data_ / "demo").string() + " >/dev/null";
+    const std::string command =
+        std::string(ZO_BIN_DIR) + "/brx demo " + (data_ / "demo").string() + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
-  test::SessionResult run(const std::string& keys, const std::vector<std::pair<std::string, std::string>>& env,
+  test::SessionResult run(const std::string& keys,
+                          const std::vector<std::pair<std::string, std::string>>& env,
                           const std::string& dir) {
     std::filesystem::copy(data_ / "demo", data_ / dir);
     test::SessionSetup setup;
@@ -84,12 +88,12 @@ TEST_P(WindowAgainstHeadless, ShowsTheSameScreensAndCharts) {
     if (screens[i].graphics) {
       const std::optional<RgbPicture> chart = canvasPicture(screens[i].png);
       ASSERT_TRUE(chart.has_value()) << screens[i].png;
-      EXPECT_TRUE(chart->pixels == shown.pixels) << "wait " << i + 1 << ": the chart differs in cells "
-                                                 << differingCells(*chart, shown);
+      EXPECT_TRUE(chart->pixels == shown.pixels)
+          << "wait " << i + 1 << ": the chart differs in cells " << differingCells(*chart, shown);
     } else {
       const RgbPicture expected = expectedPicture(screenOf(screens[i]));
-      EXPECT_TRUE(expected.pixels == shown.pixels)
-          << "wait " << i + 1 << " (" << screens[i].wait << "): cells differ: " << differingCells(expected, shown);
+      EXPECT_TRUE(expected.pixels == shown.pixels) << "wait " << i + 1 << " (" << screens[i].wait
+                                                   << "): cells differ: " << differingCells(expected, shown);
     }
   }
 }

@@ -55,7 +55,7 @@ platform::Screen screenOf(const test::TraceScreen& trace) {
     for (std::size_t i = 0; i < text.size() && column <= platform::kColumns;) {
       const auto lead = static_cast<unsigned char>(text[i]);
       const int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 4;
-      char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+      char32_t point = static_cast<char32_t>(length == 1 ? lead : lead & (0x7F >> length));
       for (int k = 1; k < length && i + static_cast<std::size_t>(k) < text.size(); ++k)
         point = point << 6 | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
       i += static_cast<std::size_t>(length);
@@ -89,7 +89,8 @@ RgbPicture expectedPicture(const platform::Screen& screen) {
   }
   if (screen.cursorVisible) {
     if (const auto lines = platform::window::cursorScanLines(screen.cursorShape)) {
-      const std::uint32_t color = platform::kPcPalette[screen.at(screen.cursorRow, screen.cursorColumn).fg & 15];
+      const std::uint32_t color =
+          platform::kPcPalette[screen.at(screen.cursorRow, screen.cursorColumn).fg & 15];
       for (int line = lines->first; line <= lines->last; ++line) {
         for (int bit = 0; bit < 8; ++bit) {
           out.pixels[static_cast<std::size_t>(((screen.cursorRow - 1) * 14 + line) * 640 +

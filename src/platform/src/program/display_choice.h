@@ -6,8 +6,8 @@ namespace zo::platform {
 enum class DisplayKind { Terminal, Headless, Window };
 
 struct DisplaySituation {
-  const char* setting = nullptr;  // ZO201_DISPLAY
-  bool hasTerminal = false;       // a controlling terminal to draw on
+  const char* setting = nullptr;         // ZO201_DISPLAY
+  bool hasTerminal = false;              // a controlling terminal to draw on
   const char* x11Display = nullptr;      // DISPLAY
   const char* waylandDisplay = nullptr;  // WAYLAND_DISPLAY
 };

@@ -24,15 +24,15 @@ enum class MessageType : std::uint8_t {
   ShowCanvas = 2,  // 640 x 350 colour indices
   Tone = 3,        // frequency and milliseconds, two int32
   Beep = 4,
-  Mouse = 5,    // one byte: report clicks or not
-  Shot = 6,     // a file path: write what the window shows as PNG, then answer ShotDone
-  Press = 7,    // a KeyCode of a key script: play it as key presses, then answer PressDone
-  Close = 8,    // the suite has ended: close the window
+  Mouse = 5,  // one byte: report clicks or not
+  Shot = 6,   // a file path: write what the window shows as PNG, then answer ShotDone
+  Press = 7,  // a KeyCode of a key script: play it as key presses, then answer PressDone
+  Close = 8,  // the suite has ended: close the window
   // display -> program
-  Ready = 20,      // the window is open
-  Failed = 21,     // it could not open: the reason
-  Key = 22,        // KeyCode int32, Caps Lock byte, Num Lock byte
-  ShotDone = 23,   // one byte: written or not
+  Ready = 20,     // the window is open
+  Failed = 21,    // it could not open: the reason
+  Key = 22,       // KeyCode int32, Caps Lock byte, Num Lock byte
+  ShotDone = 23,  // one byte: written or not
   PressDone = 24,
   Closed = 25,  // the user closed the window
 };

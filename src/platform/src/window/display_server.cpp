@@ -28,8 +28,9 @@ class MessageReader {
       if (!message && !closed) continue;
       SDL_Event event{};
       event.type = eventType_;
-      event.user.data1 = message ? new Message(std::move(*message)) : nullptr;  // nullptr: the program is gone
-      while (SDL_PushEvent(&event) < 0) SDL_Delay(5);  // a full queue empties
+      event.user.data1 =
+          message ? new Message(std::move(*message)) : nullptr;  // nullptr: the program is gone
+      while (SDL_PushEvent(&event) < 0) SDL_Delay(5);            // a full queue empties
       if (!message) return;
     }
   }

@@ -4,7 +4,8 @@
 
 namespace zo::platform::window {
 
-std::vector<std::int16_t> squareWave(int frequencyHz, double seconds, int sampleRate, std::int16_t amplitude) {
+std::vector<std::int16_t> squareWave(int frequencyHz, double seconds, int sampleRate,
+                                     std::int16_t amplitude) {
   if (frequencyHz < 37 || frequencyHz * 2 > sampleRate || !(seconds > 0) || seconds > 60) return {};
   const auto count = static_cast<std::size_t>(std::llround(seconds * sampleRate));
   std::vector<std::int16_t> samples(count);

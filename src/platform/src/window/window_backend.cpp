@@ -41,7 +41,7 @@ constexpr char kFdVariable[] = "ZO201_WINDOW_FD";
 constexpr char kPidVariable[] = "ZO201_WINDOW_PID";
 constexpr char kShotsVariable[] = "ZO201_WINDOW_SHOTS";
 
-constexpr milliseconds kStartLimit{20000};  // for the window to open
+constexpr milliseconds kStartLimit{20000};   // for the window to open
 constexpr milliseconds kAnswerLimit{10000};  // for a shot or a scripted key
 constexpr milliseconds kCloseLimit{3000};    // for the window to close at the end
 constexpr double kLongestTone = 5.0;
@@ -125,14 +125,16 @@ class WindowBackend final : public ConsoleBackend {
         return deliver(key);
       }
       milliseconds wait{-1};
-      if (deadline) wait = std::max(milliseconds{0}, std::chrono::ceil<milliseconds>(*deadline - Clock::now()));
+      if (deadline)
+        wait = std::max(milliseconds{0}, std::chrono::ceil<milliseconds>(*deadline - Clock::now()));
       if (!receive(wait) && deadline && Clock::now() >= *deadline) return std::nullopt;
     }
   }
 
   void tone(int frequencyHz, double clockTicks) override {
     const double seconds = std::clamp(clockTicks / 18.2, 0.0, kLongestTone);
-    send(MessageType::Tone, encodeInts({frequencyHz, static_cast<std::int32_t>(std::lround(seconds * 1000))}));
+    send(MessageType::Tone,
+         encodeInts({frequencyHz, static_cast<std::int32_t>(std::lround(seconds * 1000))}));
     // The program waits while the tone sounds, as on the PC; keys typed meanwhile wait in the socket.
     sleepFor(seconds);
   }
@@ -215,7 +217,7 @@ class WindowBackend final : public ConsoleBackend {
       std::optional<Message> message = receiveMessage(fd_, std::max(left, milliseconds{0}), closed);
       if (message && message->type == MessageType::Ready) return;
       if (message && message->type != MessageType::Failed) continue;
-      const std::string reason = message ? message->payload
+      const std::string reason = message  ? message->payload
                                  : closed ? std::string("the display process ended")
                                           : std::string("no answer from the display process");
       ::close(fd_);
@@ -229,7 +231,8 @@ class WindowBackend final : public ConsoleBackend {
 
   void send(MessageType type, std::string_view payload = {}) {
     if (fd_ < 0 || state_ == State::Ended) return;
-    if (!sendMessage(fd_, type, payload)) throw PlatformError("show", "window", "the display process has ended");
+    if (!sendMessage(fd_, type, payload))
+      throw PlatformError("show", "window", "the display process has ended");
   }
 
   // Takes one message from the display, waiting at most `wait`; false when none came.

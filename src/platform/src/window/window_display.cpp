@@ -50,8 +50,8 @@ WindowDisplay::WindowDisplay() : argb_(static_cast<std::size_t>(kCanvasWidth * k
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ != nullptr)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kCanvasWidth,
-                                 kCanvasHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 kCanvasWidth, kCanvasHeight);
   if (texture_ == nullptr) {
     const std::string reason = sdlError("draw in the window");
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -158,7 +158,8 @@ void WindowDisplay::handle(const SDL_Event& event, std::vector<KeyReport>& keys)
       return;
     }
     case SDL_MOUSEBUTTONDOWN: {
-      if (!mouse_ || event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) return;
+      if (!mouse_ || event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID)
+        return;
       int width = 0, height = 0;
       SDL_GetWindowSize(window_, &width, &height);
       if (const auto cell = cellAt(pictureArea(width, height), event.button.x, event.button.y)) {
@@ -227,7 +228,8 @@ bool WindowDisplay::cursorBlinks() const { return !graphics_ && hasPicture_ && s
 
 int WindowDisplay::millisecondsToNextBlink() const {
   if (!cursorBlinks()) return -1;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(blinkChanged_ + kBlinkHalfPeriod - Clock::now());
+  const auto left =
+      std::chrono::ceil<std::chrono::milliseconds>(blinkChanged_ + kBlinkHalfPeriod - Clock::now());
   return static_cast<int>(std::max<long long>(0, left.count()));
 }
 
@@ -295,8 +297,9 @@ bool WindowDisplay::writeShot(const std::filesystem::path& path) {
   volatile bool written = false;  // read again after a longjmp from libpng
   if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
