@@ -2,6 +2,7 @@
 # One entry point for the suite:
 #   ./suite.sh demo [DIR]   install what is missing, build, make a demo data directory (./demo), start the suite in it
 #   ./suite.sh run DIR      install what is missing, build, start the suite in DIR (your own data)
+#                           (demo and run take --window: the suite in a window of its own instead of the terminal)
 #   ./suite.sh test         install what is missing, build, run every test
 #   ./suite.sh test-sanitized   the same in a separate build with the address and undefined-behaviour sanitizers
 #   ./suite.sh build        install what is missing and build everything, tests included
@@ -28,6 +29,14 @@ build_suite() {
   cmake --build "$dir"
 }
 
+# take_window_flag ARGS...: --window among them chooses the window; the others are left in `rest`.
+take_window_flag() {
+  rest=()
+  for arg in "$@"; do
+    if [ "$arg" = --window ]; then export ZO201_DISPLAY=window; else rest+=("$arg"); fi
+  done
+}
+
 start_in() {
   cd "$1"
   exec "$build/bin/vadoz"
@@ -35,17 +44,19 @@ start_in() {
 
 case "${1:-}" in
   demo)
+    take_window_flag "${@:2}"
     build_suite "$build" programs
-    dir="${2:-$here/demo}"
+    dir="${rest[0]:-$here/demo}"
     [ -e "$dir/BRX.NDX" ] || "$build/bin/brx" demo "$dir"
     start_in "$dir"
     ;;
   run)
-    [ -n "${2:-}" ] || { echo "usage: $0 run DIR" >&2; exit 2; }
+    take_window_flag "${@:2}"
+    [ -n "${rest[0]:-}" ] || { echo "usage: $0 run [--window] DIR" >&2; exit 2; }
     build_suite "$build" programs
-    [ -e "$2/BRX.NDX" ] || { echo "$2 holds no BRX.NDX: see the README, Your own data" >&2; exit 1; }
-    "$build/bin/brx" init "$2" >/dev/null
-    start_in "$2"
+    [ -e "${rest[0]}/BRX.NDX" ] || { echo "${rest[0]} holds no BRX.NDX: see the README, Your own data" >&2; exit 1; }
+    "$build/bin/brx" init "${rest[0]}" >/dev/null
+    start_in "${rest[0]}"
     ;;
   test)
     build_suite "$build" test
@@ -75,7 +86,7 @@ case "${1:-}" in
     ZO201_BUILD_DIR="$build" "$here/bench/run" "${@:2}"
     ;;
   *)
-    echo "usage: $0 demo [DIR] | run DIR | test | test-sanitized | build | build-programs | bench [ARGS] | install [PREFIX] | package" >&2
+    echo "usage: $0 demo [--window] [DIR] | run [--window] DIR | test | test-sanitized | build | build-programs | bench [ARGS] | install [PREFIX] | package" >&2
     exit 2
     ;;
 esac

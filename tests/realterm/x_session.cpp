@@ -265,8 +265,11 @@ std::optional<RgbImage> decodeXwd(const std::string& bytes) {
   const std::uint32_t headerSize = field(0), width = field(4), height = field(5), byteOrder = field(7);
   const std::uint32_t bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
   const std::uint32_t redMask = field(14), greenMask = field(15), blueMask = field(16);
-  if (field(13) != 4 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width > 16384 || height > 16384)
-    return std::nullopt;  // TrueColor only
+  // TrueColor, or DirectColor with its default ramp, as the dump reports once an SDL window is up.
+  const std::uint32_t visualClass = field(13);
+  if ((visualClass != 4 && visualClass != 5) || (bitsPerPixel != 32 && bitsPerPixel != 24) || width > 16384 ||
+      height > 16384)
+    return std::nullopt;
   const std::size_t start = headerSize + std::size_t{colours} * 12;
   if (bytes.size() < start + std::size_t{bytesPerLine} * height) return std::nullopt;
   RgbImage image;

@@ -201,6 +201,7 @@ class WindowBackend final : public ConsoleBackend {
       if (nothing >= 0) {
         ::dup2(nothing, 0);
         ::dup2(nothing, 1);
+        ::dup2(nothing, 2);  // the audio libraries talk there when no device is found
       }
       char name[] = "zo201-window";
       char* argv[] = {name, nullptr};

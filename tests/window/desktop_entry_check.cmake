@@ -1,0 +1,25 @@
+# Installs the desktop component of the build in BUILD into a fresh PREFIX and checks what lands:
+# the entry (starting the main menu in a window, in the data directory) and its icon.
+file(REMOVE_RECURSE ${PREFIX})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} --component desktop
+                RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${status}")
+endif()
+set(entry ${PREFIX}/share/applications/zo201.desktop)
+if(NOT EXISTS ${entry} OR NOT EXISTS ${PREFIX}/share/icons/hicolor/scalable/apps/zo201.svg)
+  message(FATAL_ERROR "the entry or its icon is not installed")
+endif()
+file(STRINGS ${entry} lines)
+foreach(wanted "[Desktop Entry]" "Type=Application" "Icon=zo201" "Terminal=false"
+        "Exec=env ZO201_DISPLAY=window \"${PROGRAM_DIR}/vadoz\"" "Path=${DATA_DIR}")
+  list(FIND lines "${wanted}" found)
+  if(found LESS 0)
+    message(FATAL_ERROR "the entry has no line \"${wanted}\": ${lines}")
+  endif()
+endforeach()
+file(READ ${PREFIX}/share/icons/hicolor/scalable/apps/zo201.svg icon)
+if(NOT icon MATCHES "^<svg ")
+  message(FATAL_ERROR "the icon is not an SVG picture")
+endif()
+file(REMOVE_RECURSE ${PREFIX})
