@@ -1,5 +1,5 @@
 # Installs the desktop component of the build in BUILD into a fresh PREFIX and checks what lands:
-# the entry (starting the main menu in a window, in the data directory) and its icon.
+# the entry (starting the main menu in a window through the prefix's zo201) and its icon.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX} --component desktop
                 RESULT_VARIABLE status OUTPUT_QUIET)
@@ -12,7 +12,7 @@ if(NOT EXISTS ${entry} OR NOT EXISTS ${PREFIX}/share/icons/hicolor/scalable/apps
 endif()
 file(STRINGS ${entry} lines)
 foreach(wanted "[Desktop Entry]" "Type=Application" "Icon=zo201" "Terminal=false"
-        "Exec=env ZO201_DISPLAY=window \"${PROGRAM_DIR}/vadoz\"" "Path=${DATA_DIR}")
+        "Exec=env ZO201_DISPLAY=window \"${PREFIX}/bin/zo201\"")
   list(FIND lines "${wanted}" found)
   if(found LESS 0)
     message(FATAL_ERROR "the entry has no line \"${wanted}\": ${lines}")
