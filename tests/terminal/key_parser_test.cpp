@@ -338,6 +338,17 @@ TEST(KeyParser, TerminalAnswersBecomeReportsNotKeys) {
   EXPECT_TRUE(parser.takeReports().empty());
 }
 
+TEST(KeyParser, AnEscPressedJustBeforeATerminalsAnswerStaysAnEsc) {
+  // A late answer to the start-up query, after the user's Esc (seen under a loaded machine).
+  FakeClock clock;
+  KeyParser parser(clock.clock());
+  parser.feed("\x1b\x1b[?62;4;22c");
+  std::vector<KeyCode> keys;
+  while (auto k = parser.next()) keys.push_back(*k);
+  EXPECT_EQ(keys, std::vector<KeyCode>{key::Esc});
+  EXPECT_EQ(parser.takeReports(), std::vector<std::string>{"[?62;4;22c"});
+}
+
 TEST(KeyParser, ACutOffSequenceGoesAfterTheLongerWait) {
   FakeClock clock;
   KeyParser parser(clock.clock());

@@ -220,6 +220,10 @@ Decoded decodeEscape(std::string_view buf, const ScreenShift& shift) {
   if (c == '_') return decodeString(buf, true);
   if (c == kEsc) {  // rxvt sends Alt + a key as ESC before the key's sequence
     if (buf.size() < 3) return needMore();
+    // A terminal's answer ("ESC [ ?") right after an Esc the user pressed is the Esc key and
+    // then the answer: no key's sequence starts with "?".
+    if (buf[2] == '[' && buf.size() < 4) return needMore();
+    if (buf[2] == '[' && buf[3] == '?') return keyOf(key::Esc, 1);
     if (buf[2] == '[' || buf[2] == 'O') {
       return buf[2] == '[' ? decodeCsi(buf, 3, modifier::kAlt, shift) : decodeSs3(buf, 3, modifier::kAlt);
     }
