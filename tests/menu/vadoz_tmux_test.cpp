@@ -216,5 +216,40 @@ TEST_F(VadozInTmux, MouseClicksOpenAMenuAndChooseAnItem) {
   expectTerminalRestored();
 }
 
+// At 80x24 the menu shows 24 of its 25 rows: with its cursor hidden the bar stays on the top
+// row, and a menu opened, an item chosen and its message all stay in view.
+TEST(VadozInTmuxAt80x24, TheBarAMenuAndAChosenItemsMessageAreShown) {
+  ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
+  TmuxSession session(menuScript, 80, 24);
+  ASSERT_TRUE(session.started());
+  ASSERT_TRUE(session.waitForText("MAIN MENU")) << session.capture();
+  const auto firstLine = [&] { return session.capture().substr(0, session.capture().find('\n')); };
+  EXPECT_TRUE(TmuxSession::waitUntil(
+      [&] {
+        const std::string bar = firstLine();
+        return bar.find("Chart") != std::string::npos && bar.find("Exit") != std::string::npos;
+      },
+      seconds(5)))
+      << "the bar is not on the top row:\n"
+      << session.capture();
+
+  session.sendKeys("M-c");
+  EXPECT_TRUE(session.waitForText("History chart by record number", seconds(5))) << session.capture();
+  session.sendKeys("Down Enter");
+  EXPECT_TRUE(session.waitForText("PLOTRIX is not installed yet", seconds(5))) << session.capture();
+  const std::string shown = session.capture();
+  EXPECT_NE(firstLine().find("Chart"), std::string::npos) << "the bar left the top row:\n" << shown;
+  EXPECT_NE(shown.find("History chart by date"), std::string::npos) << "the menu stays open:\n" << shown;
+
+  session.sendKeys("Escape");
+  EXPECT_TRUE(TmuxSession::waitUntil(
+      [&] { return session.capture().find("History chart by date") == std::string::npos; }, seconds(5)))
+      << session.capture();
+  EXPECT_NE(firstLine().find("Chart"), std::string::npos) << session.capture();
+  session.sendKeys("Escape");
+  EXPECT_TRUE(session.waitForText("MENU-ENDED", seconds(5))) << session.capture();
+  EXPECT_EQ(session.terminalLeftChanged(), "");
+}
+
 }  // namespace
 }  // namespace zo::vadoz

@@ -211,19 +211,23 @@ TEST(FrameRenderer, ALargerTerminalShowsTheScreenInItsMiddleAndBlanksAround) {
   }
 }
 
-TEST(FrameRenderer, TwentyFourRowsShowTheRowsThatHoldTheCursor) {
+TEST(FrameRenderer, TwentyFourRowsShowTheRowsThatHoldAVisibleCursor) {
   FrameRenderer renderer(ColorMode::Ansi16);
   renderer.resize(80, 24);
   VtModel terminal(80, 24);
   std::mt19937 rng(9);
   Screen frame = randomScreen(rng);
+  // A hidden cursor moves nothing: the first screen keeps its top row, later ones their view.
   const struct {
     int cursorRow;
+    bool visible;
     int firstRowShown;
-  } steps[] = {{10, 1}, {25, 2}, {12, 2}, {2, 2}, {1, 1}, {24, 1}, {25, 2}};
+  } steps[] = {{25, false, 1}, {10, true, 1},  {25, true, 2}, {12, true, 2}, {1, false, 2}, {2, true, 2},
+               {1, true, 1},   {25, false, 1}, {24, true, 1}, {25, true, 2}, {3, false, 2}};
   for (const auto& step : steps) {
     frame = changed(frame, rng);
     frame.cursorRow = step.cursorRow;
+    frame.cursorVisible = step.visible;
     terminal.feed(renderer.render(frame));
     const int shift = 1 - step.firstRowShown;
     EXPECT_EQ(renderer.rowShift(), shift) << "cursor on row " << step.cursorRow;

@@ -91,7 +91,9 @@ void FrameRenderer::drawCursor(std::string& out, const Screen& screen) {
 
 std::string FrameRenderer::render(const Screen& screen) {
   std::string out;
-  if (visibleRows_ < kRows) {
+  // A hidden cursor marks no place to follow (the main menu leaves it on the bottom row, which
+  // would hide its bar): the rows shown then stay as they were.
+  if (visibleRows_ < kRows && screen.cursorVisible) {
     const int top = std::clamp(top_, screen.cursorRow - visibleRows_ + 1, screen.cursorRow);
     if (top != top_) {
       top_ = top;
