@@ -1,0 +1,40 @@
+#pragma once
+// The typed day of the manual entry: the record number's check, the split of the entry line
+// into value texts, and the seven values made from them.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "zo/keyin/keyin_run.h"
+#include "zo/shared/daily_file.h"
+
+namespace zo::keyin {
+
+inline constexpr std::size_t kEntryLineLength = 60;
+// Blank, comma, TAB and double quote separate the values of an entry line.
+inline constexpr std::string_view kEntryDelimiters{" ,\t\"", 4};
+
+// A number as single precision; beyond its range it is an infinity, never undefined.
+float toSingle(double value);
+
+enum class RecordNumberCheck {
+  StartOver,  // 0: KEYIN starts afresh
+  Valid,      // a whole number from 1 to the record count + 1
+  Refused,    // negative, not whole, or beyond the record count + 1 (it would leave records undefined)
+};
+RecordNumberCheck checkRecordNumber(float recordNumber, std::int64_t recordCount);
+
+// Splits `line` into value texts with nextToken, stopping at the eighth. The first seven
+// found replace items 1 to 7 in turn; items the line does not reach keep their texts.
+// Returns how many values were found, 8 meaning more than seven.
+std::size_t splitEntryLine(const std::string& line, std::array<std::string, kEntryValues>& items);
+
+// The seven values from items 1 to 7 (an empty or non-numeric item gives 0).
+DailyRecord entryValues(const std::array<std::string, kEntryValues>& items);
+
+// The values as the second check shows them: free-format texts joined by two blanks.
+std::string entryValuesText(const DailyRecord& values);
+
+}  // namespace zo::keyin

@@ -1,0 +1,31 @@
+#include "zo/keyin/keyin.h"
+
+#include "zo/keyin/auto_entry.h"
+#include "zo/keyin/keyin_run.h"
+#include "zo/keyin/manual_entry.h"
+#include "zo/keyin/start_screen.h"
+#include "zo/shared/file_replace.h"
+
+namespace zo::keyin {
+
+void runKeyin(platform::Machine& machine) {
+  KeyinRun run(machine);
+  removeStaleReplacements(run.dailyFile);
+  Activity next = Activity::StartScreen;
+  for (;;) {
+    try {
+      switch (next) {
+        case Activity::StartScreen:
+          runStartScreen(run);
+        case Activity::ManualEntry:
+          manualEntry(run);
+        case Activity::AutoEntry:
+          autoEntry(run);
+      }
+    } catch (const BeginActivity& request) {
+      next = request.activity;
+    }
+  }
+}
+
+}  // namespace zo::keyin

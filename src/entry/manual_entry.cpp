@@ -1,0 +1,226 @@
+#include "zo/keyin/manual_entry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "zo/keyin/entry_values.h"
+#include "zo/keyin/keyin_screen.h"
+#include "zo/platform/screen.h"
+#include "zo/shared/daily_file.h"
+#include "zo/shared/key_reader.h"
+#include "zo/shared/line_editor.h"
+#include "zo/shared/numbers.h"
+#include "zo/shared/program_files.h"
+#include "zo/shared/screen_pieces.h"
+
+namespace zo::keyin {
+namespace {
+
+namespace key = platform::key;
+using platform::TextConsole;
+
+constexpr int kRecordRow = 9;
+constexpr int kRecordMessageRow = 11;
+constexpr int kEntryRow = 15;
+constexpr int kFirstCheckRow = 17;
+constexpr int kMessageRow = 23;
+constexpr int kMessageWidth = 48;  // the columns of row 23 a split clears
+
+char upperCase(platform::KeyCode code) {
+  if (code < 0 || code > 255) return '\0';
+  return static_cast<char>(std::toupper(code));
+}
+
+std::string numberItem(std::int64_t value) { return freeFormatItem(static_cast<float>(value)); }
+
+std::string upperCaseText(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+[[noreturn]] void switchToStartOver(KeyinRun& run) { run.machine.switchTo(program_file::Keyin); }
+
+// A typed line's echo wraps past column 80: blanks it from `column` of `row` down to the
+// row before the cursor, where the line end left it.
+void blankEcho(TextConsole& console, int row, int column) {
+  const int lastRow = std::max(row, console.cursorRow() - 1);
+  blankColumns(console, row, column, platform::kColumns - column + 1);
+  if (lastRow > row) blankRows(console, row + 1, lastRow);
+}
+
+void drawRecordNumberScreen(KeyinRun& run, const DailyFile& file, std::int64_t count) {
+  TextConsole& console = run.machine.console;
+  screenColors(console);
+  console.clear();
+  run.keys.setLive(key::F10, false);
+  statusLine(console, "  <F1+Enter=Exit to Help>", "  <Zero+Enter=Start over>", "", "", color::Black,
+             color::LightGrey, kScreenForeground, kScreenBackground);
+  if (count == 0) {
+    // No day to show: the first day typed starts the file.
+    const std::string name = file.path().filename().string();
+    writeAt(console, 3, 2, "THE DAILY FILE " + name + (file.exists() ? " IS EMPTY." : " IS MISSING."));
+    writeAt(console, 4, 2, "THE DAY YOU ENTER NOW STARTS IT AS RECORD 1.", color::LightGreen);
+  } else {
+    const DailyRecord last = file.readRecord(count);
+    writeAt(console, 3, 2,
+            "LAST RECORD NUMBER IN THE FILE IS " + numberItem(count) + "    ITS DATE IS " + freeFormatItem(last.date));
+  }
+  writeAt(console, 5, 2, "NEXT RECORD NUMBER SHOULD BE " + numberItem(count + 1));
+  writeAt(console, 7, 2, "ENTER TODAY'S RECORD NUMBER ", color::Yellow);
+  writeIn(console, " (THEN PRESS ENTER)", kScreenForeground);
+}
+
+// Steps 7 and 8, asked again while the number is refused. 0 starts KEYIN over.
+float askRecordNumber(KeyinRun& run, std::int64_t count) {
+  TextConsole& console = run.machine.console;
+  bool refusedBefore = false;
+  for (;;) {
+    screenColors(console);
+    console.locate(kRecordRow, 2);
+    const float record = toSingle(textToNumber(upperCaseText(console.readLine())));
+    const RecordNumberCheck check = checkRecordNumber(record, count);
+    if (check == RecordNumberCheck::StartOver) switchToStartOver(run);
+    const int echoEnd = console.cursorRow() - 1;
+    if (check == RecordNumberCheck::Valid) {
+      if (refusedBefore || echoEnd > kRecordRow) blankRows(console, kRecordRow + 1, std::max(echoEnd, kRecordMessageRow));
+      return record;
+    }
+    blankEcho(console, kRecordRow, 2);
+    writeAt(console, kRecordMessageRow, 2,
+            "PLEASE TYPE A WHOLE NUMBER FROM 1 TO " + std::to_string(count + 1) + ", OR 0 TO START OVER.",
+            color::LightRed);
+    console.beep();
+    refusedBefore = true;
+  }
+}
+
+// Steps 9 to 12: the entry line, padded to 60 characters. A longer line is refused and typed
+// again, so nothing typed is ever cut away unseen.
+std::string readEntryLine(KeyinRun& run, float record) {
+  TextConsole& console = run.machine.console;
+  writeAt(console, 10, 2, "YOU ARE USING ", color::Yellow);
+  writeIn(console, freeFormatItem(record), color::BrightWhite);
+  writeIn(console, " AS THE RECORD NUMBER.", color::Yellow);
+  statusLine(console, "  <F1+Enter=Exit to Start>", "", "", "", color::Black, color::LightGrey, kScreenForeground,
+             kScreenBackground);
+  writeAt(console, 12, 2, "ENTER TODAY'S 7 DATA ITEMS WITH COMMAS,");
+  writeIn(console, " THEN CHECK ENTRY AND PRESS ENTER.", color::Yellow);
+  writeAt(console, 13, 2, "DATE, ADV, DEC, VOL, UP VOL, DOWN VOL, OEX");
+  for (;;) {
+    screenColors(console);
+    console.locate(kEntryRow, 2);
+    std::string line = console.readLine();
+    if (line.size() <= kEntryLineLength) {
+      blankColumns(console, kMessageRow, 2, kMessageWidth);
+      line.resize(kEntryLineLength, ' ');
+      return line;
+    }
+    blankEcho(console, kEntryRow, 2);
+    writeAt(console, kMessageRow, 2, "MORE THAN 60 CHARACTERS! PLEASE TYPE IT AGAIN.", color::Yellow);
+    console.beep();
+  }
+}
+
+// Step 13: true for "Y", false for "N"; other keys ask again.
+bool numbersAreOk(TextConsole& console) {
+  for (;;) {
+    console.setColor(color::Red, color::LightGrey);
+    console.locate(kFirstCheckRow, 2);
+    console.write("CHECK THE NUMBERS, ARE THEY OK (Y/N)?");
+    screenColors(console);
+    console.setCursorShape(3, 5);
+    console.showCursor(true);
+    console.locate(kFirstCheckRow, 40);
+    const char answer = upperCase(console.readOneKey());
+    blankColumns(console, kFirstCheckRow, 2, 37);
+    if (answer == 'Y') return true;
+    if (answer == 'N') return false;
+  }
+}
+
+// Step 14: the line in the edit colours, corrected in place.
+void editEntryLine(TextConsole& console, std::string& line) {
+  console.setColor(color::Yellow, color::Brown);
+  console.locate(kEntryRow, 2);
+  LineEditor(console, LineEditorForm::DataEntry).edit(line);
+}
+
+// Steps 15 and 16: false when the line holds more than seven values.
+bool splitLine(KeyinRun& run, const std::string& line) {
+  TextConsole& console = run.machine.console;
+  screenColors(console);
+  const std::size_t count = splitEntryLine(line, run.items);
+  if (count > 0) blankColumns(console, kMessageRow, 2, kMessageWidth);
+  if (count <= kEntryValues) return true;
+  writeAt(console, kMessageRow, 2, "TOO MANY NUMBERS! PRESS A KEY TO START AGAIN.", color::Yellow);
+  console.readOneKey();
+  return false;
+}
+
+// Steps 18 to 21: true for "W", false for "E"; "0" starts over.
+bool writeChosen(KeyinRun& run, float record, const DailyRecord& values) {
+  TextConsole& console = run.machine.console;
+  writeAt(console, 19, 2, "THE FOLLOWING VALUES WILL ADDED TO THE FILE AS RECORD ");
+  writeIn(console, freeFormatItem(record), color::Yellow);
+  console.writeLine();
+  screenColors(console);
+  std::string shown = entryValuesText(values);
+  shown.resize(std::max(shown.size(), static_cast<std::size_t>(platform::kColumns - 1)), ' ');
+  writeAt(console, 20, 2, shown);
+  writeAt(console, 21, 2, "PRESS");
+  writeIn(console, "  W  ", color::Yellow);
+  writeIn(console, "TO WRITE THE FILE;  OR", kScreenForeground);
+  writeIn(console, "  E  ", color::Yellow);
+  writeIn(console, "TO EDIT THE NUMBERS FIRST.", kScreenForeground);
+  for (;;) {
+    console.locate(21, 66);
+    const char answer = upperCase(console.readOneKey());
+    if (answer == 'E') return false;
+    if (answer == 'W') return true;
+    if (answer == '0') switchToStartOver(run);
+  }
+}
+
+// Steps 23 and 24: returns on "C" (another day); "M" goes to the menu.
+void waitForAnotherDay(KeyinRun& run) {
+  TextConsole& console = run.machine.console;
+  writeAt(console, 22, 8, "FILE UPDATED, PRESS  ", color::LightGreen);
+  writeIn(console, "C", color::Yellow);
+  writeIn(console, "  TO CONTINUE OR", color::LightGreen);
+  writeIn(console, "  M", color::Yellow);
+  writeIn(console, "  FOR MAIN MENU.", color::LightGreen);
+  screenColors(console);
+  for (;;) {
+    const char answer = upperCase(readKeyCode(console));
+    if (answer == 'C') return;
+    if (answer == 'M') run.machine.switchTo(program_file::Vadoz);
+  }
+}
+
+}  // namespace
+
+void manualEntry(KeyinRun& run) {
+  TextConsole& console = run.machine.console;
+  DailyFile file(run.dailyFile);
+  for (;;) {
+    const std::int64_t count = file.recordCount();
+    drawRecordNumberScreen(run, file, count);
+    const float record = askRecordNumber(run, count);
+    std::string line = readEntryLine(run, record);
+    DailyRecord values;
+    for (bool edit = false;; edit = true) {
+      if (edit) editEntryLine(console, line);
+      if (!numbersAreOk(console)) continue;
+      if (!splitLine(run, line)) continue;
+      values = entryValues(run.items);
+      if (writeChosen(run, record, values)) break;
+    }
+    // One 28-byte write in place: replaces record `record`, or appends when it is count + 1.
+    file.writeRecord(static_cast<std::int64_t>(record), values);
+    waitForAnotherDay(run);
+  }
+}
+
+}  // namespace zo::keyin
