@@ -1,0 +1,108 @@
+// Where a download's days go (the search over the last 510 records) and the bytes of the
+// daily file after the import.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "keyin_fixtures.h"
+#include "zo/keyin/import_placement.h"
+#include "zo/keyin/import_write.h"
+#include "zo/shared/file_replace.h"
+#include "temp_directory.h"
+
+namespace zo::keyin {
+namespace {
+
+using testing::breadthDays;
+
+// The real days, and the dates of the last 510 of them as the search reads them.
+struct RealFile {
+  std::vector<DailyRecord> days = breadthDays();
+  std::int64_t count = static_cast<std::int64_t>(days.size());
+  float lastDate = days.back().date;
+  std::vector<float> window() const {
+    std::vector<float> dates;
+    for (std::int64_t n = firstWindowRecord(count); n <= count; ++n) dates.push_back(days[static_cast<std::size_t>(n - 1)].date);
+    return dates;
+  }
+  float dateOf(std::int64_t n) const { return days[static_cast<std::size_t>(n - 1)].date; }
+};
+
+TEST(ImportPlacement, FollowsTheSearchOverTheLast510Records) {
+  const RealFile file;
+  ASSERT_EQ(file.count, 742);
+  ASSERT_EQ(file.dateOf(233), 131104.0f);  // the oldest record of the window
+  struct Case {
+    float firstDate;
+    std::int64_t start;
+  };
+  const Case cases[] = {
+      {151112, 743},  // after the last date: appended
+      {160104, 743},  // whatever the gap
+      {151111, 742},  // on the last date: replaces it
+      {151107, 740},  // a Saturday: the first later record, 151109
+      {131104, 233},  // the oldest record the search reaches
+      {131105, 234},
+  };
+  for (const Case& c : cases) {
+    const Placement placement = placeDownload(c.firstDate, file.count, file.lastDate, file.window());
+    EXPECT_EQ(placement.fault, PlacementFault::None) << c.firstDate;
+    EXPECT_EQ(placement.startRecord, c.start) << c.firstDate;
+  }
+}
+
+TEST(ImportPlacement, RefusesWhatTheSearchCannotPlace) {
+  const RealFile file;
+  // Before the window: the download would land on later dates.
+  EXPECT_EQ(placeDownload(131101, file.count, file.lastDate, file.window()).fault, PlacementFault::BeforeWindow);
+  EXPECT_EQ(placeDownload(121203, file.count, file.lastDate, file.window()).fault, PlacementFault::BeforeWindow);
+  // A file of 510 records or fewer gives the search no window, unless the download appends.
+  const std::vector<DailyRecord> short510 = breadthDays(510);
+  EXPECT_EQ(placeDownload(short510.back().date, 510, short510.back().date, {}).fault, PlacementFault::FileTooShort);
+  EXPECT_EQ(placeDownload(121203, 100, short510[99].date, {}).fault, PlacementFault::FileTooShort);
+  EXPECT_EQ(placeDownload(151112, 510, short510.back().date, {}).startRecord, 511);
+}
+
+TEST(ImportPlacement, AnEmptyFileIsStartedAtRecordOne) {
+  const Placement placement = placeDownload(151112, 0, 0, {});
+  EXPECT_EQ(placement.fault, PlacementFault::None);
+  EXPECT_EQ(placement.startRecord, 1);
+}
+
+TEST(ImportBytes, ReplaceFromTheStartRecordAndExtendTheFile) {
+  const std::vector<DailyRecord> old = breadthDays(5);
+  const std::string oldBytes = encodeRecords(old);
+  const std::vector<DailyRecord> download = {{151111, 1, 2, 3, 4, 5, 6}, {151112, 7, 8, 9, 10, 11, 12}};
+  struct Case {
+    std::int64_t start;
+    std::vector<DailyRecord> expected;
+  };
+  const Case cases[] = {
+      {6, {old[0], old[1], old[2], old[3], old[4], download[0], download[1]}},  // appended
+      {5, {old[0], old[1], old[2], old[3], download[0], download[1]}},          // last replaced, one appended
+      {2, {old[0], download[0], download[1], old[3], old[4]}},                  // inside: the rest stays
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decodeRecords(importedBytes(oldBytes, c.start, download)), c.expected) << c.start;
+    EXPECT_EQ(importedBytes(oldBytes, c.start, download).size() % kRecordSize, 0u);
+  }
+  EXPECT_EQ(importedBytes("", 1, download), encodeRecords(download));
+}
+
+TEST(ImportWrite, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+  test::TempDir dir("zo-keyin-import");
+  const std::filesystem::path daily = dir / "BRX.NDX";
+  testing::writeBytes(daily, encodeRecords(breadthDays(3)));
+  const std::vector<DailyRecord> download = {{151111, 1, 2, 3, 4, 5, 6}};
+  writeImport(daily, 4, download);
+  EXPECT_EQ(decodeRecords(testing::readBytes(daily)).size(), 4u);
+  EXPECT_EQ(decodeRecords(testing::readBytes(daily)).back(), download[0]);
+  writeImport(dir / "NEW.NDX", 1, download);
+  EXPECT_EQ(testing::readBytes(dir / "NEW.NDX"), encodeRecords(download));
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 2u);
+}
+
+}  // namespace
+}  // namespace zo::keyin

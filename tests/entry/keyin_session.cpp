@@ -1,0 +1,66 @@
+#include "keyin_session.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "keyin_fixtures.h"
+#include "temp_directory.h"
+
+namespace zo::keyin::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One program directory for the whole test program: KEYIN and the stand-in menu.
+const fs::path& programDirectory() {
+  static const std::unique_ptr<test::TempDir> dir = [] {
+    auto made = std::make_unique<test::TempDir>("zo-keyin-bin");
+    fs::copy_file(fs::path(ZO_BIN_DIR) / "keyin", *made / "keyin");
+    const fs::path menu = *made / "vadoz";
+    std::ofstream(menu) << "#!/bin/sh\nexit 0\n";
+    fs::permissions(menu, fs::perms::owner_all);
+    return made;
+  }();
+  return dir->path();
+}
+
+}  // namespace
+
+std::size_t KeyinRun::indexShowing(std::string_view text, std::size_t from) const {
+  for (std::size_t i = from; i < screens.size(); ++i)
+    if (screens[i].contains(text)) return i;
+  return screens.size();
+}
+
+const test::TraceScreen* KeyinRun::screenShowing(std::string_view text, std::size_t from) const {
+  const std::size_t index = indexShowing(text, from);
+  return index < screens.size() ? &screens[index] : nullptr;
+}
+
+bool KeyinRun::switchedTo(std::string_view programFile) const {
+  const std::vector<std::string> all = result.switches();
+  return std::find(all.begin(), all.end(), programFile) != all.end();
+}
+
+KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files) {
+  const test::TempDir work("zo-keyin-work");
+  if (files.daily) writeBytes(work / "BRX.NDX", *files.daily);
+  if (files.download) writeBytes(work / "BRX.TXT", *files.download);
+  test::SessionSetup setup;
+  setup.program = "keyin";
+  setup.workDir = work.path();
+  setup.keys = keys;
+  setup.binDir = programDirectory();
+  setup.timeout = std::chrono::seconds(30);
+  KeyinRun run;
+  run.result = test::runSession(setup);
+  run.screens = run.result.screens();
+  if (fs::exists(work / "BRX.NDX")) run.dailyAfter = readBytes(work / "BRX.NDX");
+  for (const auto& entry : fs::directory_iterator(work.path())) run.directoryAfter.push_back(entry.path().filename());
+  std::sort(run.directoryAfter.begin(), run.directoryAfter.end());
+  return run;
+}
+
+}  // namespace zo::keyin::testing
