@@ -68,9 +68,10 @@ ParsedDownload readDownload(const KeyinRun& run) {
 
 void showHeader(KeyinRun& run, const Download& download, std::int64_t count, float lastDate) {
   TextConsole& console = run.machine.console;
-  writeAt(console, 2, 2,
-          "(Latest download was for" + freeFormatItem(download.days) + "day(s)" + "   " + download.spanText + ")",
-          color::LightGrey);
+  writeAt(
+      console, 2, 2,
+      "(Latest download was for" + freeFormatItem(download.days) + "day(s)" + "   " + download.spanText + ")",
+      color::LightGrey);
   if (count > 0) {
     writeAt(console, 4, 2, "Last date in the ZO201 program data file = ");
     writeIn(console, freeFormatItem(lastDate), color::Yellow);
@@ -81,7 +82,8 @@ void showHeader(KeyinRun& run, const Download& download, std::int64_t count, flo
                 ": the import starts it.",
             color::LightGreen);
   }
-  writeAt(console, 4, 60, "(Last rec# = " + freeFormatText(static_cast<float>(count)) + ")", color::LightGrey);
+  writeAt(console, 4, 60, "(Last rec# = " + freeFormatText(static_cast<float>(count)) + ")",
+          color::LightGrey);
   writeAt(console, 5, 2, "You will be adding data starting with    =  ");
   writeIn(console, download.firstDateText, color::LightGreen);
   writeAt(console, 8, 2, "Check the dates, then press a key to continue or ESC to Exit.", color::Yellow);
@@ -105,10 +107,11 @@ std::int64_t placeOrRefuse(KeyinRun& run, const Download& download, const DailyF
     case PlacementFault::None:
       return placement.startRecord;
     case PlacementFault::FileTooShort:
-      refuseImport(run, 11,
-                   {place + " THE FIRST DATE " + plain(download.firstDate) + " IS NOT AFTER " + plain(lastDate) + ",",
-                    "THE LAST DATE OF " + daily + ", WHICH HOLDS ONLY " + std::to_string(count) + " RECORDS:",
-                    "SUCH A DOWNLOAD IS PLACED AMONG THE LAST 510 OF MORE THAN 510 RECORDS."});
+      refuseImport(
+          run, 11,
+          {place + " THE FIRST DATE " + plain(download.firstDate) + " IS NOT AFTER " + plain(lastDate) + ",",
+           "THE LAST DATE OF " + daily + ", WHICH HOLDS ONLY " + std::to_string(count) + " RECORDS:",
+           "SUCH A DOWNLOAD IS PLACED AMONG THE LAST 510 OF MORE THAN 510 RECORDS."});
     case PlacementFault::BeforeWindow:
       refuseImport(run, 11,
                    {place + " THE FIRST DATE " + plain(download.firstDate) + " LIES BEFORE " +
@@ -137,9 +140,10 @@ void reviewOneDay(TextConsole& console, const DailyRecord& day, std::int64_t sta
 }
 
 std::string reviewValues(const DailyRecord& day) {
-  return formatPattern("###### ", day.date) + formatPattern("##### ", day.adv) + formatPattern("##### ", day.dec) +
-         formatPattern("######.##", day.vol) + formatPattern("######.##", day.upVol) +
-         formatPattern("######.##", day.downVol) + formatPattern("######.##", day.oex);
+  return formatPattern("###### ", day.date) + formatPattern("##### ", day.adv) +
+         formatPattern("##### ", day.dec) + formatPattern("######.##", day.vol) +
+         formatPattern("######.##", day.upVol) + formatPattern("######.##", day.downVol) +
+         formatPattern("######.##", day.oex);
 }
 
 void pressAKey(TextConsole& console) {

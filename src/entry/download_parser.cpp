@@ -121,7 +121,8 @@ ParsedDownload parseMultiDay(const std::vector<std::string_view>& lines, Downloa
     if (inBlock == 0) continue;  // a heading line
     const std::string_view line = lines[index];
     const std::size_t firstComma = line.find(',');
-    const std::size_t secondComma = firstComma == std::string_view::npos ? firstComma : line.find(',', firstComma + 1);
+    const std::size_t secondComma =
+        firstComma == std::string_view::npos ? firstComma : line.find(',', firstComma + 1);
     if (secondComma == std::string_view::npos) {
       return DownloadFault{static_cast<int>(index) + 1, "A DATA LINE NEEDS TWO COMMAS: DATE,...,VALUE."};
     }
@@ -131,16 +132,18 @@ ParsedDownload parseMultiDay(const std::vector<std::string_view>& lines, Downloa
     series[block * days + day] = singleOf(line.substr(secondComma + 1));
   }
   if (lines.size() < needed) {
-    return DownloadFault{static_cast<int>(lines.size()),
-                         "THE DOWNLOAD ENDS HERE: SIX BLOCKS OF " + countText(blockLines) + " LINES NEED " +
-                             countText(needed) + " LINES."};
+    return DownloadFault{static_cast<int>(lines.size()), "THE DOWNLOAD ENDS HERE: SIX BLOCKS OF " +
+                                                             countText(blockLines) + " LINES NEED " +
+                                                             countText(needed) + " LINES."};
   }
   if (lines.size() > needed) {
-    return DownloadFault{static_cast<int>(needed) + 1,
-                         "A SEVENTH BLOCK BEGINS HERE: A DOWNLOAD HOLDS SIX BLOCKS OF " + countText(blockLines) +
-                             " LINES."};
+    return DownloadFault{
+        static_cast<int>(needed) + 1,
+        "A SEVENTH BLOCK BEGINS HERE: A DOWNLOAD HOLDS SIX BLOCKS OF " + countText(blockLines) + " LINES."};
   }
-  const auto value = [&series, days](std::size_t block, std::size_t day) { return series[block * days + day]; };
+  const auto value = [&series, days](std::size_t block, std::size_t day) {
+    return series[block * days + day];
+  };
   for (std::size_t day = 0; day < days; ++day) {
     DailyRecord record;
     record.date = dates[day];
@@ -174,7 +177,8 @@ ParsedDownload parseDownload(std::string_view text) {
     }
     download.days = static_cast<std::int16_t>(count);
     const std::string_view lastFifteen = lastCharacters(header, 15);
-    download.spanText = std::string(lastFifteen.substr(0, lastFifteen.size() - std::min<std::size_t>(2, lastFifteen.size())));
+    download.spanText =
+        std::string(lastFifteen.substr(0, lastFifteen.size() - std::min<std::size_t>(2, lastFifteen.size())));
   }
   download.firstDateText = download.spanText.substr(0, 6);
   download.firstDate = singleOf(download.firstDateText);

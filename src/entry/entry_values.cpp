@@ -18,7 +18,8 @@ float toSingle(double value) {
 RecordNumberCheck checkRecordNumber(float recordNumber, std::int64_t recordCount) {
   if (recordNumber == 0) return RecordNumberCheck::StartOver;
   const bool whole = recordNumber == std::floor(recordNumber);
-  const bool inRange = recordNumber >= 1 && static_cast<double>(recordNumber) <= static_cast<double>(recordCount + 1);
+  const bool inRange =
+      recordNumber >= 1 && static_cast<double>(recordNumber) <= static_cast<double>(recordCount + 1);
   return whole && inRange ? RecordNumberCheck::Valid : RecordNumberCheck::Refused;
 }
 
@@ -39,7 +40,8 @@ DailyRecord entryValues(const std::array<std::string, kEntryValues>& items) {
 }
 
 std::string entryValuesText(const DailyRecord& values) {
-  const float all[] = {values.date, values.adv, values.dec, values.vol, values.upVol, values.downVol, values.oex};
+  const float all[] = {values.date,  values.adv,     values.dec, values.vol,
+                       values.upVol, values.downVol, values.oex};
   std::string text;
   for (const float value : all) {
     if (!text.empty()) text += "  ";

@@ -13,7 +13,8 @@ Placement placeDownload(float firstDate, std::int64_t recordCount, float lastDat
   // are not in the window, and writing there would put the download's days on later dates.
   if (windowDates.front() > firstDate) return {0, PlacementFault::BeforeWindow};
   for (std::size_t i = 0; i < windowDates.size(); ++i) {
-    if (windowDates[i] >= firstDate) return {firstWindowRecord(recordCount) + static_cast<std::int64_t>(i), PlacementFault::None};
+    if (windowDates[i] >= firstDate)
+      return {firstWindowRecord(recordCount) + static_cast<std::int64_t>(i), PlacementFault::None};
   }
   // Not reached while the window ends with the last date, which is not before the first date.
   return {recordCount + 1, PlacementFault::None};

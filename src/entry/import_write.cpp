@@ -12,7 +12,8 @@ constexpr std::uint64_t kMaxDailyFileBytes = std::uint64_t{1} << 30;
 
 }  // namespace
 
-std::string importedBytes(std::string_view oldBytes, std::int64_t startRecord, std::span<const DailyRecord> days) {
+std::string importedBytes(std::string_view oldBytes, std::int64_t startRecord,
+                          std::span<const DailyRecord> days) {
   std::string bytes(oldBytes);
   auto offset = static_cast<std::size_t>((startRecord - 1) * kRecordSize);
   for (const DailyRecord& day : days) {
@@ -27,7 +28,8 @@ std::string importedBytes(std::string_view oldBytes, std::int64_t startRecord, s
 void writeImport(const std::filesystem::path& dailyFile, std::int64_t startRecord,
                  std::span<const DailyRecord> days) {
   const DailyFile file(dailyFile);
-  const std::string old = file.exists() ? readWholeFile(dailyFile, kMaxDailyFileBytes, "read") : std::string();
+  const std::string old =
+      file.exists() ? readWholeFile(dailyFile, kMaxDailyFileBytes, "read") : std::string();
   replaceFileContents(dailyFile, importedBytes(old, startRecord, days));
 }
 

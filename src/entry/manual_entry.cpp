@@ -65,7 +65,8 @@ void drawRecordNumberScreen(KeyinRun& run, const DailyFile& file, std::int64_t c
   } else {
     const DailyRecord last = file.readRecord(count);
     writeAt(console, 3, 2,
-            "LAST RECORD NUMBER IN THE FILE IS " + numberItem(count) + "    ITS DATE IS " + freeFormatItem(last.date));
+            "LAST RECORD NUMBER IN THE FILE IS " + numberItem(count) + "    ITS DATE IS " +
+                freeFormatItem(last.date));
   }
   writeAt(console, 5, 2, "NEXT RECORD NUMBER SHOULD BE " + numberItem(count + 1));
   writeAt(console, 7, 2, "ENTER TODAY'S RECORD NUMBER ", color::Yellow);
@@ -84,7 +85,8 @@ float askRecordNumber(KeyinRun& run, std::int64_t count) {
     if (check == RecordNumberCheck::StartOver) switchToStartOver(run);
     const int echoEnd = console.cursorRow() - 1;
     if (check == RecordNumberCheck::Valid) {
-      if (refusedBefore || echoEnd > kRecordRow) blankRows(console, kRecordRow + 1, std::max(echoEnd, kRecordMessageRow));
+      if (refusedBefore || echoEnd > kRecordRow)
+        blankRows(console, kRecordRow + 1, std::max(echoEnd, kRecordMessageRow));
       return record;
     }
     blankEcho(console, kRecordRow, 2);
@@ -103,8 +105,8 @@ std::string readEntryLine(KeyinRun& run, float record) {
   writeAt(console, 10, 2, "YOU ARE USING ", color::Yellow);
   writeIn(console, freeFormatItem(record), color::BrightWhite);
   writeIn(console, " AS THE RECORD NUMBER.", color::Yellow);
-  statusLine(console, "  <F1+Enter=Exit to Start>", "", "", "", color::Black, color::LightGrey, kScreenForeground,
-             kScreenBackground);
+  statusLine(console, "  <F1+Enter=Exit to Start>", "", "", "", color::Black, color::LightGrey,
+             kScreenForeground, kScreenBackground);
   writeAt(console, 12, 2, "ENTER TODAY'S 7 DATA ITEMS WITH COMMAS,");
   writeIn(console, " THEN CHECK ENTRY AND PRESS ENTER.", color::Yellow);
   writeAt(console, 13, 2, "DATE, ADV, DEC, VOL, UP VOL, DOWN VOL, OEX");

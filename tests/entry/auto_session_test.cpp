@@ -54,14 +54,14 @@ TEST_P(Imports, WriteTheDaysInDayOrderFromTheirRecord) {
 
 INSTANTIATE_TEST_SUITE_P(
     Auto, Imports,
-    ::testing::Values(ImportCase{"one_day_appends", "one_day.TXT", "<F7>xW", 743, 743},
-                      ImportCase{"from_the_last_date_replaces_it_and_appends", "multi_day_from_last.TXT", "<F7>xxW",
-                                 742, 744},
-                      ImportCase{"a_holiday_start_goes_to_the_next_record", "multi_day_holiday.TXT", "<F7>xxW", 740,
-                                 742},
-                      ImportCase{"twelve_days_after_two_pages", "multi_day_twelve.TXT", "<F7>xxxW", 743, 754},
-                      ImportCase{"count_one_is_a_multi_day_download", "multi_day_count_one.TXT", "<F7>xxw", 743, 743},
-                      ImportCase{"other_keys_at_the_prompt_wait", "one_day.TXT", "<F7>xqW", 743, 743}),
+    ::testing::Values(
+        ImportCase{"one_day_appends", "one_day.TXT", "<F7>xW", 743, 743},
+        ImportCase{"from_the_last_date_replaces_it_and_appends", "multi_day_from_last.TXT", "<F7>xxW", 742,
+                   744},
+        ImportCase{"a_holiday_start_goes_to_the_next_record", "multi_day_holiday.TXT", "<F7>xxW", 740, 742},
+        ImportCase{"twelve_days_after_two_pages", "multi_day_twelve.TXT", "<F7>xxxW", 743, 754},
+        ImportCase{"count_one_is_a_multi_day_download", "multi_day_count_one.TXT", "<F7>xxw", 743, 743},
+        ImportCase{"other_keys_at_the_prompt_wait", "one_day.TXT", "<F7>xqW", 743, 743}),
     [](const ::testing::TestParamInfo<ImportCase>& param) { return std::string(param.param.name); });
 
 TEST(AutoEntry, HeaderScreenShowsTheDownloadBesideTheDailyFile) {
@@ -145,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Auto, ImportLeaves,
                          ::testing::Values(LeaveCase{"Esc_at_the_header", "<F7><Esc>"},
                                            LeaveCase{"E_at_the_prompt", "<F7>xxE"},
                                            LeaveCase{"e_at_the_prompt", "<F7>xxe"}),
-                         [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<LeaveCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 // A download or a daily file the import cannot take: the message names the file and the
 // line, and the daily file stays as it was.
@@ -192,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "BRX.TXT LINE 1:", "THE DAY COUNT"},
         RefusalCase{"data_line_with_one_comma", kDaily, withLine(kThree, 15, "151112 0,10402"), "<F7>x",
                     "BRX.TXT LINE 15:", "A DATA LINE NEEDS TWO COMMAS"},
-        RefusalCase{"seven_blocks", kDaily, kThree + "    3,EXTRA,151111-151113,7\r\n", "<F7>x", "BRX.TXT LINE 25:",
-                    "A SEVENTH BLOCK"},
+        RefusalCase{"seven_blocks", kDaily, kThree + "    3,EXTRA,151111-151113,7\r\n", "<F7>x",
+                    "BRX.TXT LINE 25:", "A SEVENTH BLOCK"},
         RefusalCase{"one_day_of_22_items", kDaily, withLine(kOne, 7, "151112,0,918.83,0,1"), "<F7>x",
                     "BRX.TXT LINE 7:", "MORE THAN 21 ITEMS"},
         RefusalCase{"first_date_before_the_window", kDaily, kStartsEarly, "<F7>xx",

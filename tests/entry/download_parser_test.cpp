@@ -34,8 +34,8 @@ TEST(DownloadParser, OneDayLayoutTakesItsSevenItemsAndScalesTheVolumesByATenThou
   EXPECT_EQ(day.firstDateText, "151112");
   EXPECT_EQ(day.firstDate, 151112.0f);
   ASSERT_EQ(day.records.size(), 1u);
-  const DailyRecord expected{151112, 1123, 2019, 35123400.0f * 0.0001f, 12042100.0f * 0.0001f,
-                             22118000.0f * 0.0001f, 918.83f};
+  const DailyRecord expected{
+      151112, 1123, 2019, 35123400.0f * 0.0001f, 12042100.0f * 0.0001f, 22118000.0f * 0.0001f, 918.83f};
   EXPECT_EQ(day.records[0], expected);
 }
 
@@ -47,8 +47,10 @@ TEST(DownloadParser, MultiDayLayoutTakesTheDatesOfBlockOneAndScalesTheVolumesByA
   EXPECT_EQ(days.firstDateText, "151111");
   EXPECT_EQ(days.firstDate, 151111.0f);
   ASSERT_EQ(days.records.size(), 3u);
-  EXPECT_EQ(days.records[0], (DailyRecord{151111, 1363, 1745, 36948.0f * 0.1f, 15393.0f * 0.1f, 21007.0f * 0.1f, 931.43f}));
-  EXPECT_EQ(days.records[2], (DailyRecord{151113, 876, 2305, 37182.0f * 0.1f, 9727.0f * 0.1f, 26714.0f * 0.1f, 926.02f}));
+  EXPECT_EQ(days.records[0],
+            (DailyRecord{151111, 1363, 1745, 36948.0f * 0.1f, 15393.0f * 0.1f, 21007.0f * 0.1f, 931.43f}));
+  EXPECT_EQ(days.records[2],
+            (DailyRecord{151113, 876, 2305, 37182.0f * 0.1f, 9727.0f * 0.1f, 26714.0f * 0.1f, 926.02f}));
 }
 
 TEST(DownloadParser, TheSameVolumeIsATenthInOneLayoutAndATenThousandthInTheOther) {
@@ -110,18 +112,24 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"count_not_whole", withLine(kThree, 1, "  2.5,NYSE-A,151111-151113,1"), 1, "THE DAY COUNT"},
         FaultCase{"count_negative", withLine(kThree, 1, "   -3,NYSE-A,151111-151113,1"), 1, "THE DAY COUNT"},
         FaultCase{"count_not_a_number", withLine(kThree, 1, "NYSE-A,151111-151113,1"), 1, "THE DAY COUNT"},
-        FaultCase{"count_beyond_16_bits", withLine(kThree, 1, "40000,NYSE-A,151111-151113,1"), 1, "THE DAY COUNT"},
-        FaultCase{"fewer_lines_than_the_first_block", withoutLines(kThree, 4, 24), 3, "THE DOWNLOAD ENDS HERE"},
+        FaultCase{"count_beyond_16_bits", withLine(kThree, 1, "40000,NYSE-A,151111-151113,1"), 1,
+                  "THE DAY COUNT"},
+        FaultCase{"fewer_lines_than_the_first_block", withoutLines(kThree, 4, 24), 3,
+                  "THE DOWNLOAD ENDS HERE"},
         FaultCase{"a_block_missing", withoutLines(kThree, 21, 24), 20, "THE DOWNLOAD ENDS HERE"},
         FaultCase{"a_day_missing", withoutLines(kThree, 7, 7), 23, "THE DOWNLOAD ENDS HERE"},
-        FaultCase{"seven_blocks", kThree + "    3,EXTRA,151111-151113,7\r\n151111,0,1\r\n", 25, "A SEVENTH BLOCK"},
-        FaultCase{"one_comma_in_block_one", withLine(kThree, 3, "151112,892"), 3, "A DATA LINE NEEDS TWO COMMAS"},
-        FaultCase{"no_comma_in_block_six", withLine(kThree, 24, "151113 926.02"), 24, "A DATA LINE NEEDS TWO COMMAS"},
+        FaultCase{"seven_blocks", kThree + "    3,EXTRA,151111-151113,7\r\n151111,0,1\r\n", 25,
+                  "A SEVENTH BLOCK"},
+        FaultCase{"one_comma_in_block_one", withLine(kThree, 3, "151112,892"), 3,
+                  "A DATA LINE NEEDS TWO COMMAS"},
+        FaultCase{"no_comma_in_block_six", withLine(kThree, 24, "151113 926.02"), 24,
+                  "A DATA LINE NEEDS TWO COMMAS"},
         FaultCase{"blank_data_line", withLine(kThree, 10, ""), 10, "A DATA LINE NEEDS TWO COMMAS"},
         FaultCase{"one_day_22_items", withLine(kOne, 7, "151112,0,918.83,0,5"), 7, "MORE THAN 21 ITEMS"},
         FaultCase{"one_day_22_items_after_a_double_comma", withLine(kOne, 3, "151112,,0,2019"), 7,
                   "MORE THAN 21 ITEMS"},
-        FaultCase{"one_day_20_items", withLine(kOne, 7, "151112,0,918.83"), 7, "THE DOWNLOAD ENDS HERE AFTER 20"},
+        FaultCase{"one_day_20_items", withLine(kOne, 7, "151112,0,918.83"), 7,
+                  "THE DOWNLOAD ENDS HERE AFTER 20"},
         FaultCase{"one_day_header_alone", " 1,151112\r\n", 1, "THE DOWNLOAD ENDS HERE AFTER 2"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 

@@ -19,10 +19,10 @@ TEST(RecordNumberCheck, TakesWholeNumbersFromOneToOneBeyondTheLastRecord) {
   };
   const float infinity = std::numeric_limits<float>::infinity();
   const Case cases[] = {
-      {0, 2125, RecordNumberCheck::StartOver},   {1, 2125, RecordNumberCheck::Valid},
-      {2125, 2125, RecordNumberCheck::Valid},    {2126, 2125, RecordNumberCheck::Valid},
-      {2127, 2125, RecordNumberCheck::Refused},  {-1, 2125, RecordNumberCheck::Refused},
-      {12.5f, 2125, RecordNumberCheck::Refused}, {0.5f, 2125, RecordNumberCheck::Refused},
+      {0, 2125, RecordNumberCheck::StartOver},      {1, 2125, RecordNumberCheck::Valid},
+      {2125, 2125, RecordNumberCheck::Valid},       {2126, 2125, RecordNumberCheck::Valid},
+      {2127, 2125, RecordNumberCheck::Refused},     {-1, 2125, RecordNumberCheck::Refused},
+      {12.5f, 2125, RecordNumberCheck::Refused},    {0.5f, 2125, RecordNumberCheck::Refused},
       {infinity, 2125, RecordNumberCheck::Refused}, {1, 0, RecordNumberCheck::Valid},
       {2, 0, RecordNumberCheck::Refused},
   };

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "keyin_fixtures.h"
+#include "temp_directory.h"
 #include "zo/keyin/import_placement.h"
 #include "zo/keyin/import_write.h"
 #include "zo/shared/file_replace.h"
-#include "temp_directory.h"
 
 namespace zo::keyin {
 namespace {
@@ -22,7 +22,8 @@ struct RealFile {
   float lastDate = days.back().date;
   std::vector<float> window() const {
     std::vector<float> dates;
-    for (std::int64_t n = firstWindowRecord(count); n <= count; ++n) dates.push_back(days[static_cast<std::size_t>(n - 1)].date);
+    for (std::int64_t n = firstWindowRecord(count); n <= count; ++n)
+      dates.push_back(days[static_cast<std::size_t>(n - 1)].date);
     return dates;
   }
   float dateOf(std::int64_t n) const { return days[static_cast<std::size_t>(n - 1)].date; }
@@ -54,11 +55,14 @@ TEST(ImportPlacement, FollowsTheSearchOverTheLast510Records) {
 TEST(ImportPlacement, RefusesWhatTheSearchCannotPlace) {
   const RealFile file;
   // Before the window: the download would land on later dates.
-  EXPECT_EQ(placeDownload(131101, file.count, file.lastDate, file.window()).fault, PlacementFault::BeforeWindow);
-  EXPECT_EQ(placeDownload(121203, file.count, file.lastDate, file.window()).fault, PlacementFault::BeforeWindow);
+  EXPECT_EQ(placeDownload(131101, file.count, file.lastDate, file.window()).fault,
+            PlacementFault::BeforeWindow);
+  EXPECT_EQ(placeDownload(121203, file.count, file.lastDate, file.window()).fault,
+            PlacementFault::BeforeWindow);
   // A file of 510 records or fewer gives the search no window, unless the download appends.
   const std::vector<DailyRecord> short510 = breadthDays(510);
-  EXPECT_EQ(placeDownload(short510.back().date, 510, short510.back().date, {}).fault, PlacementFault::FileTooShort);
+  EXPECT_EQ(placeDownload(short510.back().date, 510, short510.back().date, {}).fault,
+            PlacementFault::FileTooShort);
   EXPECT_EQ(placeDownload(121203, 100, short510[99].date, {}).fault, PlacementFault::FileTooShort);
   EXPECT_EQ(placeDownload(151112, 510, short510.back().date, {}).startRecord, 511);
 }

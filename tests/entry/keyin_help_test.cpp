@@ -39,7 +39,8 @@ TEST(KeyinHelp, EachRangeRunsFromTheTopicsFirstLineToThePageThatEndsWithItsClosi
   int firstLine = 1;
   for (std::size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(topics[i].first, firstLine) << "topic " << i + 1;
-    EXPECT_EQ(topics[i].last, std::max(firstLine, closing[i] - (HelpViewer::kWindowRows - 1))) << "topic " << i + 1;
+    EXPECT_EQ(topics[i].last, std::max(firstLine, closing[i] - (HelpViewer::kWindowRows - 1)))
+        << "topic " << i + 1;
     firstLine = closing[i] + 1;
   }
   EXPECT_LE(kAutoEntryHelp.last + HelpViewer::kWindowRows - 1, HelpViewer::kMaxLines);
@@ -48,7 +49,8 @@ TEST(KeyinHelp, EachRangeRunsFromTheTopicsFirstLineToThePageThatEndsWithItsClosi
 TEST(KeyinHelp, EveryLineFitsTheScreenOnceIndented) {
   const std::vector<std::string>& lines = keyinHelpText().lines;
   for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_LE(static_cast<int>(lines[i].size()) + kKeyinHelpStyle.indent, platform::kColumns) << "line " << i + 1;
+    EXPECT_LE(static_cast<int>(lines[i].size()) + kKeyinHelpStyle.indent, platform::kColumns)
+        << "line " << i + 1;
 }
 
 TEST(KeyinHelp, TheManualTopicGivesTheExampleLine) {

@@ -44,10 +44,12 @@ bool KeyinRun::switchedTo(std::string_view programFile) const {
   return std::find(all.begin(), all.end(), programFile) != all.end();
 }
 
-KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files) {
+KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files,
+                  const std::vector<std::string>& otherFiles) {
   const test::TempDir work("zo-keyin-work");
   if (files.daily) writeBytes(work / "BRX.NDX", *files.daily);
   if (files.download) writeBytes(work / "BRX.TXT", *files.download);
+  for (const std::string& name : otherFiles) writeBytes(work / name, "");
   test::SessionSetup setup;
   setup.program = "keyin";
   setup.workDir = work.path();
@@ -58,7 +60,8 @@ KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files) {
   run.result = test::runSession(setup);
   run.screens = run.result.screens();
   if (fs::exists(work / "BRX.NDX")) run.dailyAfter = readBytes(work / "BRX.NDX");
-  for (const auto& entry : fs::directory_iterator(work.path())) run.directoryAfter.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(work.path()))
+    run.directoryAfter.push_back(entry.path().filename());
   std::sort(run.directoryAfter.begin(), run.directoryAfter.end());
   return run;
 }

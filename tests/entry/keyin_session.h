@@ -20,7 +20,7 @@ struct KeyinFiles {
 struct KeyinRun {
   test::SessionResult result;
   std::vector<test::TraceScreen> screens;
-  std::optional<std::string> dailyAfter;  // BRX.NDX after the run, none when missing
+  std::optional<std::string> dailyAfter;    // BRX.NDX after the run, none when missing
   std::vector<std::string> directoryAfter;  // the names in the work directory after the run
 
   // The first screen after `from` that shows `text`, or nullptr.
@@ -29,6 +29,8 @@ struct KeyinRun {
   bool switchedTo(std::string_view programFile) const;
 };
 
-KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files);
+// `otherFiles`: names of empty files put beside them.
+KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files,
+                  const std::vector<std::string>& otherFiles = {});
 
 }  // namespace zo::keyin::testing

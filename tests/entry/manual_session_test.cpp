@@ -47,14 +47,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"commas", "<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW", 743, kDay},
         WriteCase{"blanks", "<F8>743<Enter>151112 1393 736 329.12 208.24 80.23 396.89<Enter>YW", 743, kDay},
-        WriteCase{"commas_and_blanks", "<F8>743<Enter> 151112, 1393 ,736,, 329.12  208.24,80.23 396.89<Enter>yw",
-                  743, kDay},
-        WriteCase{"quotes", "<F8>743<Enter>\"151112\",\"1393\",\"736\",\"329.12\",\"208.24\",\"80.23\",\"396.89\"<Enter>YW",
-                  743, kDay},
-        WriteCase{"a_comma_is_no_thousands_separator", "<F8>743<Enter>151112,1,393,736,329.12,208.24,80.23<Enter>YW",
-                  743, kOneComma},
-        WriteCase{"record_n_replaces", "<F8>742<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW", 742, kDay},
-        WriteCase{"an_early_record_replaces", "<F8>1<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW", 1, kDay},
+        WriteCase{"commas_and_blanks",
+                  "<F8>743<Enter> 151112, 1393 ,736,, 329.12  208.24,80.23 396.89<Enter>yw", 743, kDay},
+        WriteCase{
+            "quotes",
+            "<F8>743<Enter>\"151112\",\"1393\",\"736\",\"329.12\",\"208.24\",\"80.23\",\"396.89\"<Enter>YW",
+            743, kDay},
+        WriteCase{"a_comma_is_no_thousands_separator",
+                  "<F8>743<Enter>151112,1,393,736,329.12,208.24,80.23<Enter>YW", 743, kOneComma},
+        WriteCase{"record_n_replaces", "<F8>742<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW",
+                  742, kDay},
+        WriteCase{"an_early_record_replaces",
+                  "<F8>1<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW", 1, kDay},
         WriteCase{"typed_over_after_N",
                   "<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.88<Enter>N"
                   "151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW",
@@ -63,13 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.88<Enter>YE<Ctrl+Y>"
                   "151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW",
                   743, kDay},
-        WriteCase{"refused_number_asked_again", "<F8>744<Enter>743<Enter>151112 1393 736 329.12 208.24 80.23 396.89<Enter>YW",
-                  743, kDay},
-        WriteCase{"other_keys_wait", "<F8>743<Enter>151112 1393 736 329.12 208.24 80.23 396.89<Enter>xYqW", 743, kDay}),
+        WriteCase{"refused_number_asked_again",
+                  "<F8>744<Enter>743<Enter>151112 1393 736 329.12 208.24 80.23 396.89<Enter>YW", 743, kDay},
+        WriteCase{"other_keys_wait", "<F8>743<Enter>151112 1393 736 329.12 208.24 80.23 396.89<Enter>xYqW",
+                  743, kDay}),
     [](const ::testing::TestParamInfo<WriteCase>& param) { return std::string(param.param.name); });
 
 TEST(ManualEntry, ShowsTheRecordNumberScreenAndTheSecondCheckAsWritten) {
-  const KeyinRun run = runKeyin("<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>Y", {kDaily, {}});
+  const KeyinRun run =
+      runKeyin("<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>Y", {kDaily, {}});
   ASSERT_FALSE(run.screens.empty());
   const test::TraceScreen& check = run.screens.back();
   EXPECT_EQ(check.rowText(3), " LAST RECORD NUMBER IN THE FILE IS  742     ITS DATE IS  151111");
@@ -106,18 +112,21 @@ TEST(ManualEntry, ShowsTheRecordNumberScreenAndTheSecondCheckAsWritten) {
 }
 
 TEST(ManualEntry, CShowsTheNewLastRecordAndMGoesToTheMenu) {
-  const KeyinRun run = runKeyin("<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YWxC", {kDaily, {}});
+  const KeyinRun run =
+      runKeyin("<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YWxC", {kDaily, {}});
   ASSERT_FALSE(run.screens.empty());
   EXPECT_EQ(run.screens.back().rowText(3), " LAST RECORD NUMBER IN THE FILE IS  743     ITS DATE IS  151112");
   EXPECT_EQ(run.screens.back().rowText(5), " NEXT RECORD NUMBER SHOULD BE  744");
-  const KeyinRun toMenu = runKeyin("<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YWm", {kDaily, {}});
+  const KeyinRun toMenu =
+      runKeyin("<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YWm", {kDaily, {}});
   EXPECT_EQ(toMenu.result.switches(), std::vector<std::string>{"VADOZ.EXE"});
   EXPECT_EQ(toMenu.dailyAfter, withRecord(kDaily, 743, kDay));
 }
 
 TEST(ManualEntry, SixValuesAfterADayOfSevenReuseTheSeventh) {
   const KeyinRun run = runKeyin(
-      "<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YWC744<Enter>151113 1500 600 300 200 90<Enter>Y",
+      "<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YWC744<Enter>151113 1500 600 300 200 "
+      "90<Enter>Y",
       {kDaily, {}});
   ASSERT_FALSE(run.screens.empty());
   EXPECT_EQ(run.screens.back().rowText(20), "  151113   1500   600   300   200   90   396.89");
@@ -143,8 +152,8 @@ TEST(ManualEntry, EightValuesSayTooManyAndGiveTheLineBackForEditingUnchanged) {
 struct NoWriteCase {
   const char* name;
   const char* keys;
-  const char* shows;        // on the last screen
-  const char* switchesTo;   // "" for none
+  const char* shows;       // on the last screen
+  const char* switchesTo;  // "" for none
 };
 
 class ManualWritesNothing : public ::testing::TestWithParam<NoWriteCase> {};
@@ -163,16 +172,17 @@ constexpr const char* kRefusal = "PLEASE TYPE A WHOLE NUMBER FROM 1 TO 743, OR 0
 
 INSTANTIATE_TEST_SUITE_P(
     Manual, ManualWritesNothing,
-    ::testing::Values(
-        NoWriteCase{"E_at_the_second_check", "<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YE",
-                    "ENTER TODAY'S 7 DATA ITEMS", ""},
-        NoWriteCase{"zero_at_the_second_check", "<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>Y0",
-                    "<F8>  ... Manual Data Entry", "KEYIN.EXE"},
-        NoWriteCase{"beyond_n_plus_1", "<F8>744<Enter>", kRefusal, ""},
-        NoWriteCase{"far_beyond", "<F8>99999999<Enter>", kRefusal, ""},
-        NoWriteCase{"negative", "<F8>-3<Enter>", kRefusal, ""},
-        NoWriteCase{"not_whole", "<F8>742.5<Enter>", kRefusal, ""},
-        NoWriteCase{"huge", "<F8>1E+39<Enter>", kRefusal, ""}),
+    ::testing::Values(NoWriteCase{"E_at_the_second_check",
+                                  "<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YE",
+                                  "ENTER TODAY'S 7 DATA ITEMS", ""},
+                      NoWriteCase{"zero_at_the_second_check",
+                                  "<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>Y0",
+                                  "<F8>  ... Manual Data Entry", "KEYIN.EXE"},
+                      NoWriteCase{"beyond_n_plus_1", "<F8>744<Enter>", kRefusal, ""},
+                      NoWriteCase{"far_beyond", "<F8>99999999<Enter>", kRefusal, ""},
+                      NoWriteCase{"negative", "<F8>-3<Enter>", kRefusal, ""},
+                      NoWriteCase{"not_whole", "<F8>742.5<Enter>", kRefusal, ""},
+                      NoWriteCase{"huge", "<F8>1E+39<Enter>", kRefusal, ""}),
     [](const ::testing::TestParamInfo<NoWriteCase>& param) { return std::string(param.param.name); });
 
 TEST(ManualEntry, ARefusedRecordNumberIsClearedBeepsAndIsAskedAgain) {
@@ -216,7 +226,8 @@ struct NewFileCase {
 class ManualNewFile : public ::testing::TestWithParam<NewFileCase> {};
 
 TEST_P(ManualNewFile, SaysSoAndStartsTheFileAtRecordOne) {
-  const KeyinRun run = runKeyin(std::string("<F8>2<Enter>1<Enter>") + kLine + "<Enter>YW", {GetParam().daily, {}});
+  const KeyinRun run =
+      runKeyin(std::string("<F8>2<Enter>1<Enter>") + kLine + "<Enter>YW", {GetParam().daily, {}});
   const test::TraceScreen* first = run.screenShowing("NEXT RECORD NUMBER SHOULD BE  1");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->rowText(3), std::string(" ") + GetParam().says);
@@ -225,12 +236,11 @@ TEST_P(ManualNewFile, SaysSoAndStartsTheFileAtRecordOne) {
   EXPECT_EQ(run.dailyAfter, encodeRecords(std::vector<DailyRecord>{kDay}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Manual, ManualNewFile,
-                         ::testing::Values(NewFileCase{"missing", std::nullopt, "THE DAILY FILE BRX.NDX IS MISSING."},
-                                           NewFileCase{"empty", std::string(), "THE DAILY FILE BRX.NDX IS EMPTY."}),
-                         [](const ::testing::TestParamInfo<NewFileCase>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Manual, ManualNewFile,
+    ::testing::Values(NewFileCase{"missing", std::nullopt, "THE DAILY FILE BRX.NDX IS MISSING."},
+                      NewFileCase{"empty", std::string(), "THE DAILY FILE BRX.NDX IS EMPTY."}),
+    [](const ::testing::TestParamInfo<NewFileCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace zo::keyin

@@ -61,10 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keyin, KeyinKeys,
     ::testing::Values(
         KeyCase{"F8_manual_entry", "<F8>", kManualScreen, ""},
-        KeyCase{"F5_acts_as_F8", "<F5>", kManualScreen, ""},
-        KeyCase{"F7_import", "<F7>", kHeaderScreen, ""},
-        KeyCase{"F10_menu", "<F10>", "", "VADOZ.EXE"},
-        KeyCase{"F1_manual_help", "<F1>", kManualHelp, ""},
+        KeyCase{"F5_acts_as_F8", "<F5>", kManualScreen, ""}, KeyCase{"F7_import", "<F7>", kHeaderScreen, ""},
+        KeyCase{"F10_menu", "<F10>", "", "VADOZ.EXE"}, KeyCase{"F1_manual_help", "<F1>", kManualHelp, ""},
         KeyCase{"F2_import_help", "<F2>", kAutoHelp, ""},
         KeyCase{"help_then_Esc_restarts", "<F2><Down><Esc>", kStartScreen, "KEYIN.EXE"},
         KeyCase{"second_help_key_restarts_at_once", "<F1><F2>", kStartScreen, "KEYIN.EXE"},
@@ -87,6 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"zero_starts_over", "<F8>0<Enter>", kStartScreen, "KEYIN.EXE"},
         KeyCase{"text_is_zero_and_starts_over", "<F8>abc<Enter>", kStartScreen, "KEYIN.EXE"}),
     [](const ::testing::TestParamInfo<KeyCase>& param) { return std::string(param.param.name); });
+
+TEST(KeyinStart, RemovesWhatAnInterruptedImportLeftBesideTheDailyFile) {
+  const KeyinRun run = runKeyin("x", kFiles, {".BRX.NDX.zo-a1B2c3", ".OTHER.zo-a1B2c3"});
+  EXPECT_EQ(run.directoryAfter, (std::vector<std::string>{".OTHER.zo-a1B2c3", "BRX.NDX", "BRX.TXT"}));
+  EXPECT_EQ(run.dailyAfter, kFiles.daily);
+}
 
 TEST(KeyinStart, HelpShowsItsTopicFromTheFirstLineInTheViewersColours) {
   const KeyinRun run = runKeyin("<F1>", kFiles);

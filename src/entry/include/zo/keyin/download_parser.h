@@ -30,9 +30,9 @@ inline constexpr std::int16_t kMaxDownloadDays = 32767;
 struct Download {
   DownloadLayout layout = DownloadLayout::OneDay;
   std::int16_t days = 1;
-  std::string spanText;       // as the header screen shows it
-  std::string firstDateText;  // the first six characters of the span text
-  float firstDate = 0;        // the number the first-date text begins with (YYMMDD)
+  std::string spanText;              // as the header screen shows it
+  std::string firstDateText;         // the first six characters of the span text
+  float firstDate = 0;               // the number the first-date text begins with (YYMMDD)
   std::vector<DailyRecord> records;  // day 1 first, converted to the daily file's units
 };
 

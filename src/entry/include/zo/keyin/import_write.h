@@ -14,7 +14,8 @@ namespace zo::keyin {
 
 // The daily file's bytes after the import: `oldBytes` with records startRecord ..
 // startRecord + days - 1 replaced or added. Bytes the import does not reach stay as they were.
-std::string importedBytes(std::string_view oldBytes, std::int64_t startRecord, std::span<const DailyRecord> days);
+std::string importedBytes(std::string_view oldBytes, std::int64_t startRecord,
+                          std::span<const DailyRecord> days);
 
 // Writes the import into `dailyFile` as one whole-file replacement, so that an interruption
 // at any moment leaves the old file or the whole import. A missing file is started.

@@ -7,7 +7,8 @@
 
 namespace zo::keyin {
 
-inline constexpr std::string_view kHelpKeysLine = "<F1>  ... MANUAL ENTRY HELP    <F2> ... CIS DATA ENTRY HELP";
+inline constexpr std::string_view kHelpKeysLine =
+    "<F1>  ... MANUAL ENTRY HELP    <F2> ... CIS DATA ENTRY HELP";
 
 // Arms the six keys with their actions and makes them live.
 void armFunctionKeys(KeyinRun& run);

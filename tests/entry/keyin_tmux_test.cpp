@@ -1,0 +1,105 @@
+// KEYIN in a real terminal: a private tmux server at 80x25 runs the program in a program
+// directory of its own beside the main menu. Days typed by hand reach the daily file,
+// which the companion's check then finds sound.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "keyin_fixtures.h"
+#include "required_tool.h"
+#include "tmux_fixture.h"
+
+namespace zo::keyin {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::term::testing::shellQuote;
+using platform::term::testing::tmuxAvailable;
+using platform::term::testing::TmuxProgramTest;
+using platform::term::testing::TmuxSession;
+using std::chrono::seconds;
+
+// The daily file of the real days, KEYIN and the main menu; the pane then notes the exit
+// status of the last program and the terminal modes before and after.
+std::string keyinScript(const std::string& dir) {
+  fs::create_directories(fs::path(dir) / "bin");
+  fs::create_directories(fs::path(dir) / "work");
+  testing::writeBytes(fs::path(dir) / "work" / "BRX.NDX", testing::breadthFile());
+  const std::string q = shellQuote(dir);
+  return "cd " + q + " && cp " + shellQuote(ZO_KEYIN) + " bin/keyin && cp " + shellQuote(ZO_VADOZ) +
+         " bin/vadoz && cd work && stty -g > ../before && " +
+         "ZO201_COLORS=16 ../bin/keyin; echo $? > ../exit.tmp; stty -g > ../after; mv ../exit.tmp ../exit; " +
+         "echo KEYIN-ENDED; exec sleep 600";
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    ::pclose(pipe);
+  }
+  return output;
+}
+
+class KeyinInTmux : public TmuxProgramTest {
+ protected:
+  void SetUp() override {
+    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
+    session_ = std::make_unique<TmuxSession>(keyinScript, 80, 25);
+    ASSERT_TRUE(session_->started());
+    ASSERT_TRUE(session_->waitForText("DATA ENTRY PROGRAM")) << session_->capture();
+  }
+
+  void expectShown(const std::string& text) {
+    EXPECT_TRUE(session_->waitForText(text, seconds(5))) << "waiting for " << text << "\n"
+                                                         << session_->capture();
+  }
+};
+
+TEST_F(KeyinInTmux, DaysTypedWithCommasAndBlanksAreWrittenAndTheFileChecksSound) {
+  session_->sendKeys("F8");
+  expectShown("NEXT RECORD NUMBER SHOULD BE  743");
+  session_->sendKeys("-l 743");
+  session_->sendKeys("Enter");
+  expectShown("ENTER TODAY'S 7 DATA ITEMS");
+  session_->sendKeys("-l " + shellQuote("151112, 1393 736,329.12  208.24 ,80.23 396.89"));
+  session_->sendKeys("Enter");
+  expectShown("CHECK THE NUMBERS, ARE THEY OK (Y/N)?");
+  session_->sendKeys("Y");
+  expectShown(" 151112   1393   736   329.12   208.24   80.23   396.89");
+  session_->sendKeys("W");
+  expectShown("FILE UPDATED, PRESS  C  TO CONTINUE OR  M  FOR MAIN MENU.");
+  session_->sendKeys("C");
+  expectShown("LAST RECORD NUMBER IN THE FILE IS  743     ITS DATE IS  151112");
+  session_->sendKeys("-l 744");
+  session_->sendKeys("Enter");
+  session_->sendKeys("-l " + shellQuote("151113,1500,600,300.5,200.25,90.25,400"));
+  session_->sendKeys("Enter");
+  expectShown("CHECK THE NUMBERS, ARE THEY OK (Y/N)?");
+  session_->sendKeys("y");
+  expectShown("AS RECORD  744");
+  session_->sendKeys("w");
+  expectShown("FILE UPDATED, PRESS  C  TO CONTINUE OR  M  FOR MAIN MENU.");
+  session_->sendKeys("M");
+  expectShown("MAIN MENU");
+  session_->sendKeys("Escape");  // the menu leaves for the prompt
+  EXPECT_EQ(waitForExit(), 0);
+  EXPECT_TRUE(session_->waitForText("KEYIN-ENDED", seconds(5)));
+  EXPECT_EQ(session_->terminalLeftChanged(), "");
+
+  const fs::path daily = fs::path(session_->directory()) / "work" / "BRX.NDX";
+  std::vector<DailyRecord> expected = testing::breadthDays();
+  expected.push_back({151112, 1393, 736, 329.12f, 208.24f, 80.23f, 396.89f});
+  expected.push_back({151113, 1500, 600, 300.5f, 200.25f, 90.25f, 400});
+  EXPECT_EQ(testing::readBytes(daily), encodeRecords(expected));
+  const std::string check =
+      commandOutput(shellQuote(ZO_BRX) + " check " + shellQuote(daily.string()) + " 2>&1");
+  EXPECT_NE(check.find("744 records"), std::string::npos) << check;
+  EXPECT_NE(check.find("no problems found"), std::string::npos) << check;
+}
+
+}  // namespace
+}  // namespace zo::keyin
