@@ -1,6 +1,7 @@
 #include "zo/keyin/auto_entry.h"
 
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -56,14 +57,17 @@ std::string faultPlace(const KeyinRun& run, int line) {
 
 // Step 3: the whole download, read and checked at once.
 ParsedDownload readDownload(const KeyinRun& run) {
-  if (!DailyFile(run.downloadFile).exists()) {
-    return DownloadFault{0, "THE FILE IS MISSING: SAVE THE DOWNLOAD UNDER THIS NAME HERE."};
-  }
+  std::string text;
   try {
-    return parseDownload(readWholeFile(run.downloadFile, kMaxDownloadBytes, "read"));
+    text = readWholeFile(run.downloadFile, kMaxDownloadBytes, "read");
   } catch (const platform::PlatformError& error) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(run.downloadFile, ignored))) {
+      return DownloadFault{0, "THE FILE IS MISSING: SAVE THE DOWNLOAD UNDER THIS NAME HERE."};
+    }
     return DownloadFault{0, "THE FILE CANNOT BE READ: " + error.reason()};
   }
+  return parseDownload(text);
 }
 
 void showHeader(KeyinRun& run, const Download& download, std::int64_t count, float lastDate) {

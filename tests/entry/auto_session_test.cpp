@@ -206,6 +206,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "THE LAST DATE OF BRX.NDX, WHICH HOLDS ONLY 510 RECORDS:"}),
     [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
 
+TEST(AutoEntry, ADownloadThatIsADirectoryIsRefusedByName) {
+  const KeyinRun run = runKeyin("<F7>", {kDaily, std::nullopt}, {"BRX.TXT/"});
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_EQ(run.screens.back().rowText(3), " BRX.TXT:");
+  EXPECT_EQ(run.screens.back().row(4).find("THE FILE CANNOT BE READ: "), 1u);
+  EXPECT_TRUE(run.screens.back().contains("NOTHING HAS BEEN WRITTEN TO BRX.NDX."));
+  EXPECT_EQ(run.dailyAfter, kDaily);
+}
+
 TEST(AutoEntry, AMissingDailyFileIsStartedByTheImport) {
   const KeyinRun run = runKeyin("<F7>xxW", {std::nullopt, kThree});
   const test::TraceScreen* header = run.screenShowing("Check the dates");

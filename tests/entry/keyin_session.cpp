@@ -49,7 +49,13 @@ KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files,
   const test::TempDir work("zo-keyin-work");
   if (files.daily) writeBytes(work / "BRX.NDX", *files.daily);
   if (files.download) writeBytes(work / "BRX.TXT", *files.download);
-  for (const std::string& name : otherFiles) writeBytes(work / name, "");
+  for (const std::string& name : otherFiles) {
+    if (name.ends_with('/')) {
+      fs::create_directory(work / name);
+    } else {
+      writeBytes(work / name, "");
+    }
+  }
   test::SessionSetup setup;
   setup.program = "keyin";
   setup.workDir = work.path();
