@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "keyin_fixtures.h"
@@ -85,8 +86,14 @@ TEST_F(KeyinInTmux, DaysTypedWithCommasAndBlanksAreWrittenAndTheFileChecksSound)
   expectShown("FILE UPDATED, PRESS  C  TO CONTINUE OR  M  FOR MAIN MENU.");
   session_->sendKeys("M");
   expectShown("MAIN MENU");
-  session_->sendKeys("Escape");  // the menu leaves for the prompt
-  EXPECT_EQ(waitForExit(), 0);
+  // Esc leaves the menu for the prompt. The menu may still be asking the terminal what it
+  // can do when the first Esc arrives, so Esc is sent again until the pane notes the end.
+  std::optional<int> status;
+  for (int attempt = 0; attempt < 5 && !status; ++attempt) {
+    session_->sendKeys("Escape");
+    status = session_->waitForNumberIn("exit", seconds(3));
+  }
+  EXPECT_EQ(status, std::optional<int>(0)) << session_->capture();
   EXPECT_TRUE(session_->waitForText("KEYIN-ENDED", seconds(5)));
   EXPECT_EQ(session_->terminalLeftChanged(), "");
 
