@@ -275,14 +275,18 @@ TEST_F(XTermChart, ATextAreaSmallerThanTheCanvasShowsTheChartAsSymbolsInPlace) {
     }
     return true;
   };
-  RgbImage shot = shootUntil(titleShown);
+  const auto readoutCells = [&](const RgbImage& s) {
+    int cyan = 0;
+    for (int column = 2; column <= 11; ++column) {
+      if (column != 8)
+        cyan += countIn(s, cell(25, column), [](std::uint32_t c) { return near(c, 0x55FFFF, 8); }) > 0;
+    }
+    return cyan;
+  };
+  // On a loaded machine the picture arrives in pieces: wait for both rows, with a deadline.
+  RgbImage shot = shootUntil([&](const RgbImage& s) { return titleShown(s) && readoutCells(s) == 9; });
   EXPECT_TRUE(titleShown(shot)) << "the title is not on the top row";
-  int cyanCells = 0;
-  for (int column = 2; column <= 11; ++column) {
-    if (column != 8)
-      cyanCells += countIn(shot, cell(25, column), [](std::uint32_t c) { return near(c, 0x55FFFF, 8); }) > 0;
-  }
-  EXPECT_EQ(cyanCells, 9) << "the marker readout is not on the bottom row";
+  EXPECT_EQ(readoutCells(shot), 9) << "the marker readout is not on the bottom row";
   // The chart's body as blocks: where the canvas has many lit pixels in a cell, the cell is lit.
   double lit = 0, litAgree = 0;
   for (int row = 2; row <= 24; ++row) {
