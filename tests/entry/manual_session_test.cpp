@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteCase{"commas", "<F8>743<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW", 743, kDay},
         WriteCase{"blanks", "<F8>743<Enter>151112 1393 736 329.12 208.24 80.23 396.89<Enter>YW", 743, kDay},
+        WriteCase{"tabs",
+                  "<F8>743<Enter>151112<Tab>1393<Tab>736<Tab>329.12<Tab>208.24<Tab>80.23<Tab>396.89<Enter>YW",
+                  743, kDay},
         WriteCase{"commas_and_blanks",
                   "<F8>743<Enter> 151112, 1393 ,736,, 329.12  208.24,80.23 396.89<Enter>yw", 743, kDay},
         WriteCase{

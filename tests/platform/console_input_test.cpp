@@ -43,10 +43,11 @@ TEST(ConsoleInput, BackspaceErasesTheLastCharacterOnScreenAndInTheText) {
   EXPECT_EQ(f.rowText(1), "CD");
 }
 
-TEST(ConsoleInput, ReadLineIgnoresExtendedKeysAndControlCharacters) {
+TEST(ConsoleInput, ReadLineIgnoresExtendedKeysAndControlCharactersButKeepsATab) {
   ConsoleFixture f;
-  f.keys->addKeys({'A', key::Left, key::Tab, 1, 'B', key::Enter});
-  EXPECT_EQ(f.console->readLine(), "AB");
+  f.keys->addKeys({'A', key::Left, 1, 'B', key::Tab, 'C', key::Enter});
+  EXPECT_EQ(f.console->readLine(), "AB\tC");
+  EXPECT_EQ(f.rowText(1), "AB C");  // the Tab shows as a blank
 }
 
 TEST(ConsoleInput, ReadLineWrapsAndBacksUpAcrossTheRowEnd) {

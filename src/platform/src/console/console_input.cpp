@@ -169,10 +169,12 @@ std::string TextConsole::readLine(std::string_view prompt) {
         impl_->screen.at(at.row, at.column) = Cell{' ', impl_->foreground, impl_->background};
         continue;
       }
-      if (key < key::Space || key > 255 || text.size() >= kMaxLineLength) continue;
+      // A Tab is part of the line (it separates items) and shows as a blank.
+      const bool tab = key == key::Tab;
+      if ((key < key::Space && !tab) || key > 255 || text.size() >= kMaxLineLength) continue;
       if (impl_->wrapPending) impl_->lineEnd();  // so the position noted is where the character goes
       echoed.push_back({impl_->screen.cursorRow, impl_->screen.cursorColumn});
-      impl_->putChar(static_cast<std::uint8_t>(key));
+      impl_->putChar(static_cast<std::uint8_t>(tab ? key::Space : key));
       text += static_cast<char>(key);
     }
     {
