@@ -191,5 +191,136 @@ TEST(SymbolEncoder, BlankCanvasIsBlank) {
   }
 }
 
+// The braille dots of a cell (bit set = dot lit), 0 for a cell that is not braille.
+unsigned brailleBits(const SymbolCell& cell) {
+  if (cell.glyph.size() != 3 || static_cast<unsigned char>(cell.glyph[0]) != 0xE2) return 0;
+  const unsigned cp = (static_cast<unsigned char>(cell.glyph[0]) & 0x0Fu) << 12 |
+                      (static_cast<unsigned char>(cell.glyph[1]) & 0x3Fu) << 6 |
+                      (static_cast<unsigned char>(cell.glyph[2]) & 0x3Fu);
+  return cp >= 0x2800 && cp <= 0x28FF ? cp - 0x2800 : 0;
+}
+
+// Whether dot column `dot` (two a cell) of a row of cells has any dot lit.
+bool dotColumnLit(const SymbolRow& row, int dot) {
+  const unsigned bits = brailleBits(row[static_cast<std::size_t>(dot / 2)]);
+  return (bits & (dot % 2 == 0 ? 0x47u : 0xB8u)) != 0;
+}
+
+// A blue area (cells 10-49 across, rows 5-14) with a yellow one-pixel line down through it at
+// x 200, the left dot column of cell 25.
+GraphicsCanvas filledAreaWithALine() {
+  GraphicsCanvas canvas;
+  for (int y = 70; y < 210; ++y) canvas.line(80, y, 399, y, 1);
+  canvas.line(200, 70, 200, 209, 14);
+  return canvas;
+}
+
+TEST(SymbolEncoder, AFilledAreaIsSpacesOnItsColourAndALineThroughItIsDotsOverIt) {
+  for (const SymbolColors colors : {SymbolColors::Ansi16, SymbolColors::TrueColor}) {
+    const bool rgb = colors == SymbolColors::TrueColor;
+    const std::uint32_t blue = rgb ? kPcPalette[1] : 4u, yellow = rgb ? kPcPalette[14] : 11u;
+    const auto rows = encodeSymbols(filledAreaWithALine(), {.colors = colors});
+    for (int row = 5; row <= 14; ++row) {
+      for (const int column : {10, 30, 49}) {
+        const SymbolCell& cell = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        EXPECT_EQ(cell.glyph, " ") << row << "," << column;
+        EXPECT_EQ(cell.background, blue) << row << "," << column;
+      }
+      const SymbolCell& line = rows[static_cast<std::size_t>(row)][25];
+      EXPECT_EQ(brailleBits(line), 0x47u) << "the left dot column, row " << row;
+      EXPECT_EQ(line.foreground, yellow);
+      EXPECT_EQ(line.background, blue) << "the line is drawn over the area's colour";
+    }
+    EXPECT_EQ(rows[20][30].glyph, " ");
+    EXPECT_EQ(rows[20][30].background, 0u) << "black outside the area";
+  }
+}
+
+TEST(SymbolEncoder, TheBlockStyleUsesNoBrailleAndShowsTheAreaInItsColour) {
+  const auto rows =
+      encodeSymbols(filledAreaWithALine(), {.colors = SymbolColors::TrueColor, .style = SymbolStyle::Blocks});
+  ASSERT_EQ(rows.size(), 25u);
+  int blue = 0;
+  for (const auto& row : rows) {
+    for (const SymbolCell& cell : row) {
+      EXPECT_EQ(brailleBits(cell), 0u) << cell.glyph;
+      EXPECT_NE(cell.glyph.substr(0, 2), "\xE2\xA0") << "the empty braille pattern";
+      blue += cell.background == kPcPalette[1] || cell.foreground == kPcPalette[1];
+    }
+  }
+  EXPECT_GE(blue, 400) << "the area's 400 cells in blue";
+}
+
+TEST(SymbolEncoder, AOnePixelLineStaysAThinLineInItsOwnColour) {
+  for (const SymbolColors colors : {SymbolColors::Ansi16, SymbolColors::TrueColor}) {
+    GraphicsCanvas canvas;
+    canvas.line(100, 40, 100, 300, 9);  // light blue, one pixel wide
+    canvas.line(40, 200, 600, 200, 8);  // a dark grey grid line across it
+    const auto rows = encodeSymbols(canvas, {.colors = colors});
+    const std::uint32_t blue = colors == SymbolColors::TrueColor ? kPcPalette[9] : 12u;
+    for (int row = 3; row <= 20; ++row) {
+      const SymbolCell& cell = rows[static_cast<std::size_t>(row)][12];  // x 96-103
+      // One column of dots, the right one (x 100 is in the cell's right half, 100-103).
+      EXPECT_EQ(brailleBits(cell) & 0x47u, 0u) << row;
+      EXPECT_NE(brailleBits(cell) & 0xB8u, 0u) << row;
+      EXPECT_EQ(cell.foreground, blue) << "the line lost its colour on row " << row;
+      EXPECT_EQ(cell.background, 0u);
+    }
+    // The grid line is a row of dots in its own colour away from the blue line.
+    const SymbolCell& grid = rows[14][40];
+    EXPECT_NE(brailleBits(grid), 0u);
+    EXPECT_EQ(grid.foreground, colors == SymbolColors::TrueColor ? kPcPalette[8] : 8u);
+  }
+}
+
+TEST(SymbolEncoder, TheIndicatorLineKeepsItsColourOverItsWhitePoints) {
+  GraphicsCanvas canvas;
+  for (int k = 1; k < 200; ++k) {
+    const int x = 3 * k + 1, y = 250 + (k % 20) - 10, previous = 250 + ((k - 1) % 20) - 10;
+    canvas.line(x, previous, x, y, 9);
+    canvas.point(x + 1, y, 15);
+  }
+  const auto rows = encodeSymbols(canvas, {.colors = SymbolColors::TrueColor});
+  int blue = 0, white = 0;
+  for (const auto& row : rows) {
+    for (const SymbolCell& cell : row) {
+      blue += cell.foreground == kPcPalette[9] && brailleBits(cell) != 0;
+      white += cell.foreground == kPcPalette[15] && brailleBits(cell) != 0;
+    }
+  }
+  EXPECT_GT(blue, 60);
+  EXPECT_EQ(white, 0);
+}
+
+TEST(SymbolEncoder, EveryOneOf210BarsIsItsOwnColumnOfDotsWhereTheTerminalIsWideEnough) {
+  GraphicsCanvas canvas;
+  for (int k = 1; k <= 210; ++k) canvas.line(3 * k + 1, 100, 3 * k + 1, 160, 15);
+  for (const int columns : {240, 320}) {
+    const auto rows = encodeSymbols(canvas, {.columns = columns, .rows = 40});
+    const SymbolRow& row = rows[15];  // y 131-140
+    int runs = 0;
+    for (int dot = 0; dot < 2 * columns; ++dot)
+      runs += dotColumnLit(row, dot) && (dot == 0 || !dotColumnLit(row, dot - 1));
+    EXPECT_EQ(runs, 210) << columns << " columns";
+  }
+}
+
+TEST(SymbolEncoder, InALargerTerminalTextStandsInProportionWithItsCharactersSideBySide) {
+  GraphicsCanvas canvas;
+  canvas.text(1, 1, "OEX", 15);
+  canvas.text(13, 41, "512.5", 9);
+  canvas.line(0, 20, 639, 20, 7);
+  const auto rows = encodeSymbols(canvas, {.columns = 160, .rows = 50});
+  ASSERT_EQ(rows.size(), 50u);
+  EXPECT_EQ(textOf(rows[1]).substr(0, 3), "OEX");
+  const SymbolRow& labelRow = rows[25];
+  EXPECT_EQ(
+      labelRow[80].glyph + labelRow[81].glyph + labelRow[82].glyph + labelRow[83].glyph + labelRow[84].glyph,
+      "512.5");
+  // Beside the characters, the text's own pixels leave no dots.
+  EXPECT_EQ(labelRow[85].glyph, " ");
+  EXPECT_EQ(rows[1][3].glyph, " ");
+}
+
 }  // namespace
 }  // namespace zo::platform

@@ -190,6 +190,33 @@ TEST(SymbolFramesAfterForget, TheWholePictureIsSentAgain) {
   EXPECT_EQ(output->show(canvas, text), first);
 }
 
+// Whether `bytes` hold a braille pattern (U+2800-U+28FF, E2 A0 80 .. E2 A3 BF in UTF-8).
+bool holdsBraille(const std::string& bytes) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+    const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    if (a == 0xE2 && b >= 0xA0 && b <= 0xA3) return true;
+  }
+  return false;
+}
+
+TEST(SymbolStyles, BrailleUnlessBlocksAreAskedForAndAPixelOutputsStandInIsBlocks) {
+  GraphicsCanvas canvas;
+  realterm::drawProbeChart(canvas, realterm::kFirstMarker);
+  FrameRenderer text(ColorMode::TrueColor);
+  const TerminalGeometry geometry{80, 25, {}, {}};
+  EXPECT_TRUE(holdsBraille(
+      makeCanvasOutput(GraphicsProtocol::Symbols, ColorMode::TrueColor, geometry)->show(canvas, text)));
+  EXPECT_FALSE(holdsBraille(
+      makeCanvasOutput(GraphicsProtocol::Symbols, ColorMode::TrueColor, geometry, SymbolStyle::Blocks)
+          ->show(canvas, text)));
+  // Sixel in a text area of 80x25 cells of 6x13 pixels, too small for the canvas: the stand-in.
+  const std::string standIn =
+      makeCanvasOutput(GraphicsProtocol::Sixel, ColorMode::TrueColor, {80, 25, {480, 325}, {}})
+          ->show(canvas, text);
+  EXPECT_EQ(standIn.find("\x1bP"), std::string::npos) << "no sixel in a too small area";
+  EXPECT_FALSE(holdsBraille(standIn));
+}
+
 struct LayoutCase {
   const char* name;
   TerminalGeometry geometry;

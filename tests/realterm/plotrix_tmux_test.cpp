@@ -36,13 +36,13 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// Characters of the Unicode blocks Box Drawing and Block Elements (E2 94 80 .. E2 96 9F in
-// UTF-8), of which the chart's symbols are made.
+// Characters of the Unicode blocks Box Drawing, Block Elements and Braille Patterns (E2 94 80 ..
+// E2 96 9F and E2 A0 80 .. E2 A3 BF in UTF-8), of which the chart's symbols are made.
 int symbolCount(const std::string& text) {
   int count = 0;
   for (std::size_t i = 0; i + 2 < text.size(); ++i) {
     const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
-    if (a == 0xE2 && b >= 0x94 && b <= 0x96) ++count;
+    if (a == 0xE2 && ((b >= 0x94 && b <= 0x96) || (b >= 0xA0 && b <= 0xA3))) ++count;
   }
   return count;
 }
@@ -117,7 +117,7 @@ bool chartShown(const std::vector<std::string>& rows) {
   return true;
 }
 
-TEST_F(PlotrixTmux, TheRsiChartShowsAsBlocksItsReadoutFollowsTheMarkerAndEscReturnsACleanMenu) {
+TEST_F(PlotrixTmux, TheRsiChartShowsAsSymbolsItsReadoutFollowsTheMarkerAndEscReturnsACleanMenu) {
   ASSERT_TRUE(session_->waitForText("PICK ONE INDICATOR AND TYPE ITS LETTER.")) << session_->capture();
   ASSERT_TRUE(session_->waitForText("???")) << session_->capture();
   const std::vector<std::string> menu = lines();
@@ -129,7 +129,7 @@ TEST_F(PlotrixTmux, TheRsiChartShowsAsBlocksItsReadoutFollowsTheMarkerAndEscRetu
   session_->sendKeys("Enter");  // RSI's own periods
   ASSERT_TRUE(waitForLines(chartShown)) << session_->capture();
   const std::vector<std::string> chart = lines();
-  EXPECT_GT(symbolCount(session_->capture()), 400) << "block symbols across the chart area";
+  EXPECT_GT(symbolCount(session_->capture()), 400) << "symbols across the chart area";
   EXPECT_EQ(chart[0].rfind("OEX", 0), 0u) << chart[0];
   EXPECT_NE(chart[0].find("RSI"), std::string::npos) << chart[0];
   EXPECT_NE(chart[0].find("<ESC> TO EXIT"), std::string::npos) << chart[0];

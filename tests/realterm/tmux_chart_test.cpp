@@ -27,13 +27,13 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// Characters of the Unicode blocks Box Drawing, Block Elements and the quadrants/sextants in
-// them, as UTF-8 (E2 94 80 .. E2 96 9F).
+// Characters of the Unicode blocks Box Drawing, Block Elements and Braille Patterns, as UTF-8
+// (E2 94 80 .. E2 96 9F and E2 A0 80 .. E2 A3 BF).
 int symbolCount(const std::string& line) {
   int count = 0;
   for (std::size_t i = 0; i + 2 < line.size(); ++i) {
     const auto a = static_cast<unsigned char>(line[i]), b = static_cast<unsigned char>(line[i + 1]);
-    if (a == 0xE2 && b >= 0x94 && b <= 0x96) ++count;
+    if (a == 0xE2 && ((b >= 0x94 && b <= 0x96) || (b >= 0xA0 && b <= 0xA3))) ++count;
   }
   return count;
 }

@@ -62,6 +62,7 @@ TerminalHints TerminalHints::fromEnvironment() {
   hints.kittyWindow = std::getenv("KITTY_WINDOW_ID") != nullptr;
   hints.insideTmux = std::getenv("TMUX") != nullptr;
   hints.insideScreen = std::getenv("STY") != nullptr;
+  hints.xtermWindow = std::getenv("XTERM_VERSION") != nullptr;
   return hints;
 }
 

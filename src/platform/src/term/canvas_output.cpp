@@ -40,12 +40,13 @@ bool sameColors(const SymbolCell& a, const SymbolCell& b) {
 // cells that changed, so a marker line moving one column costs two columns of cells.
 class SymbolOutput final : public CanvasOutput {
  public:
-  explicit SymbolOutput(ColorMode colors)
-      : colors_(colors == ColorMode::TrueColor ? SymbolColors::TrueColor : SymbolColors::Ansi16) {}
+  explicit SymbolOutput(ColorMode colors, SymbolStyle style = SymbolStyle::Braille)
+      : colors_(colors == ColorMode::TrueColor ? SymbolColors::TrueColor : SymbolColors::Ansi16),
+        style_(style) {}
 
   std::string show(const GraphicsCanvas& canvas, FrameRenderer& text) override {
     std::vector<SymbolRow> rows =
-        encodeSymbols(canvas, {.columns = columns_, .rows = rows_, .colors = colors_});
+        encodeSymbols(canvas, {.columns = columns_, .rows = rows_, .colors = colors_, .style = style_});
     std::string out;
     const SymbolCell* current = nullptr;  // whose colours were last written; none when unknown
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -91,6 +92,7 @@ class SymbolOutput final : public CanvasOutput {
 
  private:
   SymbolColors colors_;
+  SymbolStyle style_;
   int columns_ = kColumns;
   int rows_ = kRows;
   std::optional<std::vector<SymbolRow>> shown_;  // what the terminal shows; none when unknown
@@ -168,11 +170,15 @@ PixelRect toCells(const PixelRect& rect, const PictureLayout& layout) {
 }
 
 // Pixels, sixel or kitty: the picture laid out in the text area; over its own last picture only the
-// changed parts; symbols where the area is too small.
+// changed parts; block symbols where the area is too small (a terminal with pixels is often an
+// xterm, whose default font has no braille).
 class PixelOutput final : public CanvasOutput {
  public:
   PixelOutput(GraphicsProtocol protocol, ColorMode colors, const TerminalGeometry& geometry)
-      : protocol_(protocol), colors_(colors), fallback_(colors), layout_(layoutPicture(geometry, protocol)) {
+      : protocol_(protocol),
+        colors_(colors),
+        fallback_(colors, SymbolStyle::Blocks),
+        layout_(layoutPicture(geometry, protocol)) {
     fallback_.setGeometry(geometry);
   }
 
@@ -342,9 +348,9 @@ PictureLayout layoutPicture(const TerminalGeometry& geometry, GraphicsProtocol p
 }
 
 std::unique_ptr<CanvasOutput> makeCanvasOutput(GraphicsProtocol protocol, ColorMode colors,
-                                               const TerminalGeometry& geometry) {
+                                               const TerminalGeometry& geometry, SymbolStyle symbols) {
   if (protocol == GraphicsProtocol::Symbols) {
-    auto output = std::make_unique<SymbolOutput>(colors);
+    auto output = std::make_unique<SymbolOutput>(colors, symbols);
     output->setGeometry(geometry);
     return output;
   }

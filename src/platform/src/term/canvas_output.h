@@ -62,9 +62,11 @@ class CanvasOutput {
 // A pixel output lays the picture out by layoutPicture (at the top left, unscaled, when the area is
 // not known); when the area is too small for it, the picture would scroll or be cut, so it shows
 // the canvas as symbols instead until the area is large enough. Shown again over its own picture,
-// it sends only the part that changed. Symbols fill the whole terminal.
+// it sends only the part that changed. Symbols fill the whole terminal, as braille dots unless
+// `symbols` says blocks; a pixel output's stand-in is always block symbols.
 std::unique_ptr<CanvasOutput> makeCanvasOutput(GraphicsProtocol protocol, ColorMode colors,
-                                               const TerminalGeometry& geometry = {});
+                                               const TerminalGeometry& geometry = {},
+                                               SymbolStyle symbols = SymbolStyle::Braille);
 
 // The terminal's answer to the sixel geometry query (XTSMGRAPHICS, ESC [ ? 2 ; 1 ; 0 S), which
 // is ESC [ ? 2 ; 0 ; width ; height S; nothing for any other bytes or a refusal.

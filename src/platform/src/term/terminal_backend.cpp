@@ -397,7 +397,9 @@ class TerminalBackend final : public ConsoleBackend {
     const char* setting = environment("ZO201_GRAPHICS");
     protocol_ = chooseProtocol(setting != nullptr ? setting : "", deviceAttributes, kittyAnswer, hints);
     windowPixels_ = windowPixels();
-    canvasOutput_ = makeCanvasOutput(protocol_, renderer_.colorMode(), geometry());
+    // xterm's default font has no braille, and a font cannot be asked for its characters.
+    const SymbolStyle symbols = hints.xtermWindow ? SymbolStyle::Blocks : SymbolStyle::Braille;
+    canvasOutput_ = makeCanvasOutput(protocol_, renderer_.colorMode(), geometry(), symbols);
   }
 
   void takeSignals() {

@@ -71,6 +71,8 @@ std::string encodeKittyArea(const GraphicsCanvas& canvas, const PicturePlace& pl
                             const KittyAreaOptions& options);
 
 enum class SymbolColors { Ansi16, TrueColor };
+// Braille dots draw one-pixel lines finely; block symbols are for fonts that have no braille.
+enum class SymbolStyle { Braille, Blocks };
 
 struct SymbolOptions {
   int columns = 80;
@@ -78,6 +80,7 @@ struct SymbolOptions {
   SymbolColors colors = SymbolColors::TrueColor;
   // Cells that hold only text show the character itself, so numbers stay readable.
   bool textAsCharacters = true;
+  SymbolStyle style = SymbolStyle::Braille;
 };
 
 // One terminal cell of the symbol picture: a character drawn in a foreground colour on a background
@@ -91,8 +94,8 @@ struct SymbolCell {
 };
 using SymbolRow = std::vector<SymbolCell>;
 
-// The canvas as Unicode block symbols: options.rows rows of options.columns cells (each at least 1).
-// Text cells are shown by the character's Unicode equivalent.
+// The canvas as Unicode braille or block symbols: options.rows rows of options.columns cells (each at least
+// 1). Text cells are shown by the character's Unicode equivalent.
 std::vector<SymbolRow> encodeSymbols(const GraphicsCanvas& canvas, const SymbolOptions& options = {});
 
 // What the environment says about the terminal.
@@ -102,6 +105,7 @@ struct TerminalHints {
   bool kittyWindow = false;   // KITTY_WINDOW_ID set
   bool insideTmux = false;    // TMUX set
   bool insideScreen = false;  // STY set (GNU screen)
+  bool xtermWindow = false;   // XTERM_VERSION set: in an xterm, maybe through a multiplexer
   static TerminalHints fromEnvironment();
   // Inside tmux or screen, which show what they do not know (a kitty query becomes the title).
   bool insideMultiplexer() const;
