@@ -154,8 +154,9 @@ TEST(PrintChart, TheReadyWaitBeepsOnceASecondUntilThePrinterIsReady) {
   m.backend->keysAtPoll = {{2, 'q'}};  // not Esc: the wait goes on
   EXPECT_EQ(printChart(*m.machine, m.canvas, "L", "1"), PrintOutcome::Printed);
   EXPECT_EQ(m.backend->beeps, 3);
-  EXPECT_EQ(m.backend->pauses, 3);
-  EXPECT_DOUBLE_EQ(m.backend->clock, 3.0);
+  // Three seconds' pauses while it was not ready, then the message that the page went out.
+  EXPECT_EQ(m.backend->pauses, 4);
+  EXPECT_DOUBLE_EQ(m.backend->clock, 3.0 + kChartMessageSeconds);
   EXPECT_EQ(m.backend->statusQueries, (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(test::PrintMachine::fileBytes(m.lpt1()), test::referenceLaser(m.canvas));
   // Nothing was opened while waiting.
@@ -265,6 +266,23 @@ TEST(PrintChart, APortOtherThanOneOrTwoSendsNothingAndSaysSoOnTheTopRow) {
       EXPECT_TRUE(topRowImage(m.canvas) == before);
       EXPECT_EQ(canvasRowText(m.canvas, 1), rowBefore);
     }
+  }
+}
+
+TEST(PrintChart, APrintedPageIsAnnouncedWithItsDestinationAndTheTopRowComesBack) {
+  for (const std::string port : {"1", "2"}) {
+    SCOPED_TRACE(port);
+    test::PrintMachine m;
+    m.canvas = chartCanvas();
+    const std::filesystem::path destination = m.dir() / ("port" + port + ".prn");
+    setenv(("ZO201_LPT" + port).c_str(), destination.c_str(), 1);
+    const RowImage before = topRowImage(m.canvas);
+    std::string shown;
+    m.backend->onPause = [&] { shown = canvasRowText(m.canvas, 1); };
+    EXPECT_EQ(printChart(*m.machine, m.canvas, "E", port), PrintOutcome::Printed);
+    EXPECT_EQ(shown, " PRINTED TO LPT" + port + " (" + destination.string() + ")");
+    EXPECT_TRUE(topRowImage(m.canvas) == before);
+    unsetenv(("ZO201_LPT" + port).c_str());
   }
 }
 

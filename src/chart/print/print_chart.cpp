@@ -95,6 +95,12 @@ PrintOutcome dumpPage(Machine& machine, const platform::GraphicsCanvas& canvas, 
     channel.emplace(machine.openPrinter(*device));
     const PrintOutcome outcome = sendPage(*channel, machine.console, canvas, format, anythingSent);
     channel->close();
+    // Where the page went, for a few seconds, as the printer's other messages are shown.
+    if (outcome == PrintOutcome::Printed) {
+      const int port = printerPort == "2" ? 2 : 1;
+      showChartMessage(
+          machine, "PRINTED TO LPT" + std::to_string(port) + " (" + platform::printerDestination(port) + ")");
+    }
     return outcome;
   } catch (const platform::PrintCancelled&) {
     // Esc while the printer or its command took no more: the channel ends it all.
