@@ -191,6 +191,11 @@ TEST_P(WriteSteps, AKillAtEachStepLeavesTheFileWholeAndTheNextStartWorks) {
 }
 
 TEST_P(WriteSteps, AFullDiskAtEachWriteLeavesTheFileAsItWasAndFails) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer runtime writes to an internal pipe of its own; the injected failure hits
+  // that write first, and the runtime's failed check ends the program with status 0.
+  GTEST_SKIP() << "write failures cannot be injected under the address sanitizer";
+#endif
   ZO_REQUIRE_TOOL(straceAvailable(), "strace is not installed");
   const Writer& writer = GetParam();
   test::TempDir root("zo-full-disk");

@@ -6,13 +6,13 @@ include(GNUInstallDirs)
 set(ZO_DESKTOP_DATA_DIR "" CACHE PATH
     "The data directory the desktop entry starts the main menu in (empty: the user's data directory)")
 
+# Written straight into the prefix being installed to (each installation its own file, so
+# installations running at once never share one).
 install(CODE "set(ZO_DESKTOP_TEMPLATE [[${CMAKE_CURRENT_LIST_DIR}/zo201.desktop.in]])
-  set(ZO_DESKTOP_OUTPUT [[${CMAKE_BINARY_DIR}/desktop/zo201.desktop]])
+  set(ZO_DESKTOP_DATADIR [[${CMAKE_INSTALL_DATADIR}]])
   set(ZO_DESKTOP_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
   set(ZO_DESKTOP_DATA_DIR [[${ZO_DESKTOP_DATA_DIR}]])"
   COMPONENT desktop)
 install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/write_desktop_entry.cmake COMPONENT desktop)
-install(FILES ${CMAKE_BINARY_DIR}/desktop/zo201.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
-        COMPONENT desktop)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/zo201.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         COMPONENT desktop)
