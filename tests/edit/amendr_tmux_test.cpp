@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_installation.h"
-#include "required_tool.h"
-#include "tmux_fixture.h"
+#include "demo_program_in_tmux.h"
 #include "zo/amendr/record_text.h"
 #include "zo/shared/daily_file.h"
 
@@ -19,25 +17,10 @@ namespace zo::amendr {
 namespace {
 
 using platform::term::testing::shellQuote;
-using platform::term::testing::tmuxAvailable;
-using platform::term::testing::TmuxProgramTest;
-using platform::term::testing::TmuxSession;
-using realterm::testing::CommandResult;
-using realterm::testing::DemoInstallation;
-using realterm::testing::runShell;
+using realterm::testing::brxOutput;
+using realterm::testing::DemoProgramInTmux;
 
-std::string amendrScript(const std::string& sessionDir, const std::string& demoDir) {
-  const std::string s = shellQuote(sessionDir);
-  return "cd " + shellQuote(demoDir) + " && stty -g > " + s + "/before && ZO201_COLORS=16 " +
-         shellQuote(ZO_AMENDR) + "; echo $? > " + s + "/exit.tmp; stty -g > " + s + "/after; mv " + s +
-         "/exit.tmp " + s + "/exit; echo AMENDR-ENDED; exec sleep 600";
-}
-
-std::string brx(const std::string& arguments) {
-  const CommandResult result = runShell(shellQuote(ZO_BRX) + " " + arguments);
-  EXPECT_TRUE(result.ok) << arguments << ": " << result.output;
-  return result.output;
-}
+std::string brx(const std::string& arguments) { return brxOutput(ZO_BRX, arguments); }
 
 // `csv` with field `field` of data row `row` (1 = the first record) replaced.
 std::string withField(const std::string& csv, int row, int field, const std::string& value) {
@@ -58,24 +41,9 @@ std::string withField(const std::string& csv, int row, int field, const std::str
   return out;
 }
 
-class AmendrTmux : public TmuxProgramTest {
+class AmendrTmux : public DemoProgramInTmux {
  protected:
-  void SetUp() override {
-    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-    demo_ = std::make_unique<DemoInstallation>();
-    ASSERT_TRUE(demo_->ready()) << demo_->error();
-    const std::string demoDir = demo_->directory();
-    session_ = std::make_unique<TmuxSession>(
-        [&](const std::string& dir) { return amendrScript(dir, demoDir); }, 80, 25);
-    ASSERT_TRUE(session_->started());
-  }
-  void TearDown() override {
-    session_.reset();  // the tmux server ends before the demo's files go
-    demo_.reset();
-  }
-  std::string dailyFile() const { return demo_->directory() + "/BRX.NDX"; }
-
-  std::unique_ptr<DemoInstallation> demo_;
+  void SetUp() override { start(ZO_AMENDR, "AMENDR-ENDED"); }
 };
 
 TEST_F(AmendrTmux, OneValueOfRecordThreeIsRewrittenAndNothingElseChanges) {

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_installation.h"
-#include "required_tool.h"
-#include "tmux_fixture.h"
+#include "demo_program_in_tmux.h"
 #include "zo/lister/record_line.h"
 #include "zo/shared/daily_file.h"
 
@@ -20,19 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::term::testing::shellQuote;
-using platform::term::testing::tmuxAvailable;
-using platform::term::testing::TmuxProgramTest;
-using platform::term::testing::TmuxSession;
-using realterm::testing::CommandResult;
-using realterm::testing::DemoInstallation;
-using realterm::testing::runShell;
-
-std::string listerScript(const std::string& sessionDir, const std::string& demoDir) {
-  const std::string s = shellQuote(sessionDir);
-  return "cd " + shellQuote(demoDir) + " && stty -g > " + s + "/before && ZO201_COLORS=16 " +
-         shellQuote(ZO_LISTER) + "; echo $? > " + s + "/exit.tmp; stty -g > " + s + "/after; mv " + s +
-         "/exit.tmp " + s + "/exit; echo LISTER-ENDED; exec sleep 600";
-}
+using realterm::testing::brxOutput;
+using realterm::testing::DemoProgramInTmux;
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -44,30 +31,11 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-std::string brx(const std::string& arguments) {
-  const CommandResult result = runShell(shellQuote(ZO_BRX) + " " + arguments);
-  EXPECT_TRUE(result.ok) << arguments << ": " << result.output;
-  return result.output;
-}
+std::string brx(const std::string& arguments) { return brxOutput(ZO_BRX, arguments); }
 
-class ListerTmux : public TmuxProgramTest {
+class ListerTmux : public DemoProgramInTmux {
  protected:
-  void SetUp() override {
-    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-    demo_ = std::make_unique<DemoInstallation>();
-    ASSERT_TRUE(demo_->ready()) << demo_->error();
-    const std::string demoDir = demo_->directory();
-    session_ = std::make_unique<TmuxSession>(
-        [&](const std::string& dir) { return listerScript(dir, demoDir); }, 80, 25);
-    ASSERT_TRUE(session_->started());
-  }
-  void TearDown() override {
-    session_.reset();  // the tmux server ends before the demo's files go
-    demo_.reset();
-  }
-  std::string dailyFile() const { return demo_->directory() + "/BRX.NDX"; }
-
-  std::unique_ptr<DemoInstallation> demo_;
+  void SetUp() override { start(ZO_LISTER, "LISTER-ENDED"); }
 };
 
 TEST_F(ListerTmux, RecordsOneToTwentyScrollUpTheScreenAndTheFileStaysAsItWas) {
