@@ -51,13 +51,6 @@ bool FunctionKeys::isLive(platform::KeyCode key) const {
   return false;
 }
 
-bool FunctionKeys::isArmed(platform::KeyCode key) const {
-  for (const auto& [entryKey, entry] : entries_) {
-    if (std::get<0>(entryKey) == key) return true;
-  }
-  return false;
-}
-
 FunctionKeys::Action FunctionKeys::helpThenRestart(const HelpText& text, HelpStyle style, std::int16_t first,
                                                    std::int16_t last, std::string_view programFile) {
   return [this, &text, style, first, last, file = std::string(programFile)] {

@@ -37,7 +37,6 @@ class FunctionKeys {
   // Switches an armed key on or off (in every lock state it was armed in); its action stays.
   void setLive(platform::KeyCode key, bool live);
   bool isLive(platform::KeyCode key) const;
-  bool isArmed(platform::KeyCode key) const;
 
   // The common actions.
   // Shows lines `first` .. `last` of the help text; when the viewer is left, starts
