@@ -75,7 +75,7 @@ TEST_F(InstalledSuite, HoldsTheCommandsTheProgramsAndTheirPagesAndNothingOfTheTe
   const std::vector<std::string> files = filesUnder(prefix());
   for (const char* expected :
        {"bin/zo201", "bin/brx", "libexec/zo201/vadoz", "libexec/zo201/plotrix", "libexec/zo201/guidem",
-        "libexec/zo201/guidex", "libexec/zo201/pruner", "share/man/man1/zo201.1", "share/man/man1/brx.1",
+        "libexec/zo201/guidex", "libexec/zo201/pruner", "libexec/zo201/zo201-window", "share/man/man1/zo201.1", "share/man/man1/brx.1",
         "share/bash-completion/completions/brx"}) {
     EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected;
   }

@@ -101,5 +101,24 @@ TEST_P(WindowAgainstHeadless, ShowsTheSameScreensAndCharts) {
 INSTANTIATE_TEST_SUITE_P(Scripts, WindowAgainstHeadless, ::testing::ValuesIn(kScripts),
                          test::nameBy(&ScriptCase::name));
 
+// The window comes from the display program installed beside the programs; a program without
+// it says so and ends, instead of waiting for a window that cannot come.
+TEST(WindowDisplayProgram, MissingBesideTheProgramIsReportedByName) {
+  test::TempDir dir{"zo-window-alone"};
+  std::filesystem::copy_file(std::filesystem::path(ZO_BIN_DIR) / "vadoz", dir / "vadoz");
+  test::SessionSetup setup;
+  setup.program = "vadoz";
+  setup.binDir = dir.path();
+  setup.workDir = dir / "work";
+  setup.keys = "<Esc>";
+  setup.environment = {{"ZO201_DISPLAY", "window"}, {"SDL_VIDEODRIVER", "dummy"}};
+  const test::SessionResult result = test::runSession(setup);
+  ASSERT_FALSE(result.timedOut) << result.output;
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.output.find("VADOZ: open window: zo201-window is not installed beside this program"),
+            std::string::npos)
+      << result.output;
+}
+
 }  // namespace
 }  // namespace zo::window_test

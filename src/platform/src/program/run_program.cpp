@@ -83,8 +83,6 @@ std::string reportText(std::string_view programName, const PlatformError& error)
 
 int runProgram(std::string_view programName, int argc, char** argv,
                const std::function<void(Machine&)>& program) {
-  // The window's display process is started as a copy of the first program of the suite.
-  if (const std::optional<int> status = runWindowDisplayIfAsked()) return *status;
   std::unique_ptr<ConsoleBackend> backend;
   try {
     backend = makeBackend();

@@ -1,5 +1,6 @@
 #include "window/display_protocol.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -122,6 +123,17 @@ std::string encodeKey(const KeyReport& key) {
 
 KeyReport decodeKey(std::string_view payload) {
   return KeyReport{intAt(payload, 0), intAt(payload, 1) != 0, intAt(payload, 2) != 0};
+}
+
+bool isSocket(int fd) {
+  int type = 0;
+  socklen_t length = sizeof type;
+  return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_STREAM;
+}
+
+void setCloseOnExec(int fd, bool on) {
+  const int flags = ::fcntl(fd, F_GETFD);
+  if (flags >= 0) ::fcntl(fd, F_SETFD, on ? (flags | FD_CLOEXEC) : (flags & ~FD_CLOEXEC));
 }
 
 }  // namespace zo::platform::window

@@ -63,4 +63,8 @@ struct KeyReport {
 std::string encodeKey(const KeyReport& key);
 KeyReport decodeKey(std::string_view payload);
 
+// Whether `fd` is an open stream socket (the one handed over across a switch).
+bool isSocket(int fd);
+void setCloseOnExec(int fd, bool on);
+
 }  // namespace zo::platform::window

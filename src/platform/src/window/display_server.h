@@ -5,6 +5,9 @@
 
 namespace zo::platform::window {
 
+// The display process's executable, installed beside the programs.
+constexpr char kDisplayProgram[] = "zo201-window";
+
 // Set in the display process's environment: the descriptor of its end of the socket.
 constexpr char kServeVariable[] = "ZO201_WINDOW_SERVE";
 

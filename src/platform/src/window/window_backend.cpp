@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "window/display_protocol.h"
+#include "program/sibling_program.h"
 #include "window/display_server.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/headless_backend.h"
@@ -51,17 +52,6 @@ constexpr double kScriptPollSeconds = 2.0;  // polls after the key script ran ou
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-bool isSocket(int fd) {
-  int type = 0;
-  socklen_t length = sizeof type;
-  return fd >= 0 && ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &length) == 0 && type == SOCK_STREAM;
-}
-
-void setCloseOnExec(int fd, bool on) {
-  const int flags = ::fcntl(fd, F_GETFD);
-  if (flags >= 0) ::fcntl(fd, F_SETFD, on ? (flags | FD_CLOEXEC) : (flags & ~FD_CLOEXEC));
 }
 
 std::string readWholeFile(const std::filesystem::path& path) {
@@ -185,6 +175,10 @@ class WindowBackend final : public ConsoleBackend {
     int ends[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
       throw PlatformError("open", "window", std::strerror(errno));
+    const std::optional<std::filesystem::path> displayProgram = siblingExecutable(kDisplayProgram);
+    if (!displayProgram || ::access(displayProgram->c_str(), X_OK) != 0)
+      throw PlatformError("open", "window",
+                          std::string(kDisplayProgram) + " is not installed beside this program");
     const pid_t child = ::fork();
     if (child < 0) {
       const int error = errno;
@@ -193,7 +187,8 @@ class WindowBackend final : public ConsoleBackend {
       throw PlatformError("open", "window", std::strerror(error));
     }
     if (child == 0) {
-      // A fresh image of this program that runs the window instead (runWindowDisplayIfAsked).
+      // The display program beside this one; only it links the window and sound libraries,
+      // so the programs start without loading them.
       ::close(ends[0]);
       setCloseOnExec(ends[1], false);
       ::setenv(kServeVariable, std::to_string(ends[1]).c_str(), 1);
@@ -205,7 +200,7 @@ class WindowBackend final : public ConsoleBackend {
       }
       char name[] = "zo201-window";
       char* argv[] = {name, nullptr};
-      ::execv("/proc/self/exe", argv);
+      if (displayProgram) ::execv(displayProgram->c_str(), argv);
       _exit(127);
     }
     ::close(ends[1]);
@@ -354,17 +349,5 @@ class WindowBackend final : public ConsoleBackend {
 }  // namespace window
 
 std::unique_ptr<ConsoleBackend> makeWindowBackend() { return std::make_unique<window::WindowBackend>(); }
-
-std::optional<int> runWindowDisplayIfAsked() {
-  const char* serve = std::getenv(window::kServeVariable);
-  if (serve == nullptr) return std::nullopt;
-  const int fd = std::atoi(serve);
-  ::unsetenv(window::kServeVariable);
-  if (!window::isSocket(fd)) return 1;
-  window::setCloseOnExec(fd, true);
-  // The terminal's Ctrl+C is the program's to take: the window ends when the program does.
-  ::signal(SIGINT, SIG_IGN);
-  return window::runDisplayServer(fd);
-}
 
 }  // namespace zo::platform

@@ -1,5 +1,5 @@
 #pragma once
-// The console backend for a window of its own on the desktop (SDL2): the whole PC display in
+// The console backend for a window of its own on the desktop: the whole PC display in
 // one window that stays in place across program switches, every key with its lock states, the
 // tones as sound, mouse clicks. Chosen with ZO201_DISPLAY=window, or by default on a desktop
 // with no terminal; see docs/window.md.
@@ -13,9 +13,5 @@ namespace zo::platform {
 // Opens the window, or takes over the one an earlier program of the suite left (a switch).
 // Throws PlatformError when no window can be opened.
 std::unique_ptr<ConsoleBackend> makeWindowBackend();
-
-// In the display process the platform starts: runs the window instead of a program, and gives
-// the process's exit status. Nothing in any other process.
-std::optional<int> runWindowDisplayIfAsked();
 
 }  // namespace zo::platform
