@@ -1,24 +1,25 @@
-// Every writer, killed at each step that touches a file (each open, write, flush, close,
-// rename and removal, counted one system call at a time) and run against a full disk: the
-// file it writes is afterwards as it was or as it is meant to be, never half written; the
-// next start works and leaves no temporary file behind. The faults are injected with strace.
+// Every writer, killed at each step that touches the file it writes (each open, write, flush,
+// close, rename and removal of the file, its temporary file or its directory, counted one call
+// at a time) and run against a full disk: the file is afterwards as it was or as it is meant
+// to be, never half written, the other files as they were; the next start works and leaves no
+// temporary file behind. The faults are injected with strace.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "required_tool.h"
 #include "temp_directory.h"
+#include "watched_run.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/settings_files.h"
 
@@ -26,83 +27,66 @@ namespace zo {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test::Files;
+using test::RunOutcome;
 
 void writeBytes(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-std::vector<std::string> namesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
+// What differs between two directories, by name ("" when nothing does).
+std::string differences(const Files& actual, const Files& expected) {
+  std::string text;
+  for (const auto& [name, bytes] : actual) {
+    const auto other = expected.find(name);
+    if (other == expected.end()) {
+      text += " " + name + " is extra;";
+    } else if (other->second != bytes) {
+      text += " " + name + " differs (" + std::to_string(bytes.size()) + " bytes, not " +
+              std::to_string(other->second.size()) + ");";
+    }
+  }
+  for (const auto& entry : expected) {
+    if (!actual.contains(entry.first)) text += " " + entry.first + " is missing;";
+  }
+  return text;
 }
 
-struct Outcome {
-  int status = -1;
-  bool injected = false;  // the fault was reached
-  std::string err;
-};
-
-// Runs `command` in `dir` (under strace with `inject` when it is not empty), with the
-// environment of the test plus `environment`.
-Outcome run(const fs::path& dir, const std::vector<std::string>& command, const std::string& inject,
-            const std::vector<std::pair<std::string, std::string>>& environment) {
-  const fs::path log = dir / "../strace.log";
-  const fs::path err = dir / "../stderr.txt";
-  std::vector<std::string> argv;
-  if (!inject.empty()) {
-    const std::string call = inject.substr(0, inject.find(':'));
-    argv = {"strace", "-f", "-qq", "-o", log.string(), "-e", "trace=" + call, "-e", "inject=" + inject};
-  }
-  argv.insert(argv.end(), command.begin(), command.end());
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::chdir(dir.c_str()) != 0) ::_exit(120);
-    for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-    const int nothing = ::open("/dev/null", O_RDWR);
-    const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(nothing, 0);
-    ::dup2(nothing, 1);
-    ::dup2(errFd, 2);
-    std::vector<char*> args;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(121);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  Outcome outcome;
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.err = readBytes(err);
-  if (!inject.empty()) {
-    const std::string trace = readBytes(log);
-    outcome.injected =
-        trace.find("killed by SIGKILL") != std::string::npos || trace.find("(INJECTED)") != std::string::npos;
-  }
-  return outcome;
+Files withoutTemporariesOf(Files files, const std::string& file) {
+  std::erase_if(files, [&](const auto& entry) { return test::isTemporaryOf(entry.first, file); });
+  return files;
 }
 
-// One writer: how to set its directory up, run it, and what its file holds before and after.
+std::optional<std::string> lookUp(const Files& files, const std::string& name) {
+  const auto found = files.find(name);
+  if (found == files.end()) return std::nullopt;
+  return found->second;
+}
+
+// One writer: its directory, how it is started, and how it tells a failed write.
 struct Writer {
   const char* name;
-  const char* file;  // the file it rewrites, in the run's directory
+  const char* file;  // the file it writes, in the run's directory
   std::vector<std::string> command;
-  std::vector<std::pair<std::string, std::string>> environment;
+  test::Environment environment;
   std::function<void(const fs::path&)> setUp;
+  // What the user is told when the write fails: not the report of a success.
+  std::function<bool(const RunOutcome&)> reportsFailure;
+  // A writer of one record in place: its number (the rest of the file stays); 0 for a writer
+  // that replaces the whole file.
+  std::int64_t recordWritten = 0;
 };
 
-bool straceAvailable() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
 
 std::string binary(const char* name) { return std::string(ZO_BIN_DIR) + "/" + name; }
+
+const test::Environment kHeadless{{"ZO201_DISPLAY", "headless"}, {"ZO201_KEYS", "keys.txt"}};
+
+// The interactive programs end at the end of their key script (status 40); a failed write
+// ends them with the platform's error report (status 1).
+bool endsWithTheErrorReport(const RunOutcome& outcome) { return outcome.status == 1; }
+bool endsInFailure(const RunOutcome& outcome) { return outcome.status != 0; }
 
 void writeDays(const fs::path& path, int count, float firstDate) {
   std::string bytes;
@@ -110,6 +94,33 @@ void writeDays(const fs::path& path, int count, float firstDate) {
     appendRecord(bytes, DailyRecord{firstDate + static_cast<float>(i), 1500, 1400, 3000, 1500, 1400, 600});
   }
   writeBytes(path, bytes);
+}
+
+// `count` trading days (Monday to Friday) as YYMMDD from `first` on.
+void writeTradingDays(const fs::path& path, int count, std::chrono::year_month_day first) {
+  std::string bytes;
+  for (std::chrono::sys_days day{first}; count > 0; day += std::chrono::days{1}) {
+    const std::chrono::weekday weekday{day};
+    if (weekday == std::chrono::Saturday || weekday == std::chrono::Sunday) continue;
+    const std::chrono::year_month_day date{day};
+    const int yymmdd = (static_cast<int>(date.year()) % 100) * 10000 +
+                       static_cast<int>(static_cast<unsigned>(date.month())) * 100 +
+                       static_cast<int>(static_cast<unsigned>(date.day()));
+    appendRecord(bytes, DailyRecord{static_cast<float>(yymmdd), 1500, 1400, 3000, 1500, 1400, 600});
+    --count;
+  }
+  writeBytes(path, bytes);
+}
+
+// What a replacement of `file` killed in an earlier run left beside it; the writer removes it
+// when it starts.
+void leaveAnEarlierTemporary(const fs::path& dir, const std::string& file) {
+  writeBytes(dir / ("." + file + ".zo-Ab12Cd"), "half of a file");
+}
+
+void writeSettings(const fs::path& dir) {
+  writeBytes(dir / "DEF1", "45,9.25,2,18,12,.04,.7\r\n");
+  writeBytes(dir / "MEM1", "1250,-3,\"AB CD\",\"\",\"E\",\"1\"\r\n");
 }
 
 std::vector<Writer> writers() {
@@ -120,13 +131,15 @@ std::vector<Writer> writers() {
        {},
        [](const fs::path& dir) {
          writeDays(dir / "BRX.NDX", 3, 250102);
+         leaveAnEarlierTemporary(dir, "BRX.NDX");
          writeBytes(dir / "rows.csv",
                     "date,adv,dec,vol,upvol,downvol,oex\n2025-01-06,1,1,3,1,1,1\n2025-01-07,2,2,4,1,1,2\n");
-       }},
+       },
+       endsInFailure},
       {"plotrix_memo",
        "MEM1",
        {binary("plotrix"), "3"},
-       {{"ZO201_DISPLAY", "headless"}, {"ZO201_KEYS", "keys.txt"}},
+       kHeadless,
        [](const fs::path& dir) {
          // 700 days from a date the chart accepts; the chart ends at record 700 and leaves.
          std::string bytes;
@@ -136,58 +149,178 @@ std::vector<Writer> writers() {
          writeBytes(dir / "BRX.NDX", bytes);
          saveChartDefaults(ChartDefaults{}, dir / "DEF1");
          saveUserMemo(UserMemo{650, 7, "keep", "", "E", "1"}, dir / "MEM1");
+         leaveAnEarlierTemporary(dir, "MEM1");
          writeBytes(dir / "keys.txt", "700<Enter>n");
-       }},
+       },
+       endsWithTheErrorReport},
+      // A day typed by hand, appended as record 6 by one write in place.
+      {"keyin_manual_day",
+       "BRX.NDX",
+       {binary("keyin")},
+       kHeadless,
+       [](const fs::path& dir) {
+         writeDays(dir / "BRX.NDX", 5, 960101);
+         leaveAnEarlierTemporary(dir, "BRX.NDX");
+         writeBytes(dir / "keys.txt", "<F8>6<Enter>960108,1393,736,329.12,208.24,80.23,396.89<Enter>YW");
+       },
+       endsWithTheErrorReport,
+       6},
+      // A one-day download appended by a replacement of the whole file. Over 510 days, so
+      // that the same download imported again lands on the same record.
+      {"keyin_import",
+       "BRX.NDX",
+       {binary("keyin")},
+       kHeadless,
+       [](const fs::path& dir) {
+         using namespace std::chrono;
+         writeTradingDays(dir / "BRX.NDX", 520, year{2013} / November / 1);
+         leaveAnEarlierTemporary(dir, "BRX.NDX");
+         writeBytes(dir / "BRX.TXT",
+                    " 1,151112\r\n151112,0,1123\r\n151112,0,2019\r\n151112,35123400,0\r\n"
+                    "151112,12042100,0\r\n151112,22118000,0\r\n151112,0,918.83,0\r\n");
+         writeBytes(dir / "keys.txt", "<F7>xW");
+       },
+       endsWithTheErrorReport},
+      // Record 3's advancing issues typed anew and written over it.
+      {"amendr_record",
+       "BRX.NDX",
+       {binary("amendr")},
+       {{"ZO201_DISPLAY", "headless"}, {"ZO201_KEYS", "keys.txt"}, {"ZO201_TRACE", "../trace.txt"}},
+       [](const fs::path& dir) {
+         writeDays(dir / "BRX.NDX", 5, 960101);
+         writeBytes(dir / "keys.txt", "<Space>3<Enter>N<Ctrl+Y>960103,2126,1400,3000,1500,1400,600<Enter>YW");
+       },
+       [](const RunOutcome& outcome) {
+         return outcome.trace.find("RECORD 3 WAS NOT WRITTEN") != std::string::npos &&
+                outcome.trace.find("FILE UPDATED") == std::string::npos;
+       },
+       3},
+      {"setvals_defaults",
+       "DEF1",
+       {binary("setvals")},
+       kHeadless,
+       [](const fs::path& dir) {
+         writeSettings(dir);
+         leaveAnEarlierTemporary(dir, "DEF1");
+         writeBytes(dir / "keys.txt", "<Down><Space>31<Enter>Q");
+       },
+       endsWithTheErrorReport},
+      // The printer choice, kept in MEM1.
+      {"setvals_printer",
+       "MEM1",
+       {binary("setvals")},
+       kHeadless,
+       [](const fs::path& dir) {
+         writeSettings(dir);
+         leaveAnEarlierTemporary(dir, "MEM1");
+         writeBytes(dir / "keys.txt", "<F3>L2Y");
+       },
+       endsWithTheErrorReport},
   };
 }
 
-// What the writer's file holds before it runs and after a run that is not disturbed.
-struct States {
-  std::string before, after;
-  std::vector<std::string> namesAfter;
+// An undisturbed run: the directory before and after it, and the steps that touch the file.
+struct Reference {
+  fs::path dir;  // where it ran (gone)
+  Files before, after;
+  int status = -1;       // of the run from `before`
+  int againStatus = -1;  // of a run started again from `after`
+  std::vector<test::FileCall> steps;
 };
 
-States statesOf(const Writer& writer, const fs::path& root) {
+Reference referenceOf(const Writer& writer, const fs::path& root) {
   const fs::path dir = root / "reference";
   fs::create_directory(dir);
   writer.setUp(dir);
-  States states;
-  states.before = readBytes(dir / writer.file);
-  run(dir, writer.command, "", writer.environment);
-  states.after = readBytes(dir / writer.file);
-  states.namesAfter = namesIn(dir);
-  return states;
+  Reference reference;
+  reference.dir = dir;
+  reference.before = test::filesIn(dir);
+  const RunOutcome outcome = test::runIn(dir, writer.command, writer.environment, true);
+  reference.status = outcome.status;
+  reference.after = test::filesIn(dir);
+  EXPECT_EQ(withoutTemporariesOf(reference.after, writer.file), reference.after)
+      << "a temporary file stands beside " << writer.file << " after an undisturbed run";
+  for (const test::FileCall& call : test::fileCallsOf(outcome.log)) {
+    if (test::touchesFile(call.line, writer.file, dir)) reference.steps.push_back(call);
+  }
+  EXPECT_FALSE(writer.reportsFailure(outcome))
+      << "an undisturbed write is reported as failed, status " << outcome.status << ": " << outcome.err;
+  const RunOutcome again = test::runIn(dir, writer.command, writer.environment, false);
+  reference.againStatus = again.status;
+  EXPECT_EQ(differences(test::filesIn(dir), reference.after), "")
+      << "started again, the writer does not settle";
+  fs::remove_all(dir);
+  return reference;
 }
+
+// The writer changes its file; one writing in place changes that record and nothing else.
+void expectAWriteOfItsFile(const Writer& writer, const Reference& reference) {
+  const std::string before = lookUp(reference.before, writer.file).value_or("");
+  const std::string after = lookUp(reference.after, writer.file).value_or("");
+  ASSERT_NE(before, after) << "the writer changed nothing";
+  if (writer.recordWritten == 0) return;
+  const auto start = static_cast<std::size_t>((writer.recordWritten - 1) * kRecordSize);
+  EXPECT_EQ(after.size(), std::max(before.size(), start + kRecordSize));
+  EXPECT_EQ(after.substr(0, start), before.substr(0, start));
+  EXPECT_EQ(after.substr(start + kRecordSize), before.substr(std::min(before.size(), start + kRecordSize)));
+}
+
+// The fault fell on the step it was meant for: the run's call of that name and number is the
+// one the undisturbed run made (the runs make the same calls in the same order).
+void expectFaultAt(const test::FileCall& step, const RunOutcome& outcome, const fs::path& dir,
+                   const Reference& reference) {
+  const std::vector<test::FileCall> calls = test::fileCallsOf(outcome.log);
+  const auto hit = std::find_if(calls.begin(), calls.end(), [&](const test::FileCall& call) {
+    return call.call == step.call && call.number == step.number;
+  });
+  ASSERT_NE(hit, calls.end()) << "the run made no " << step.call << " number " << step.number;
+  EXPECT_EQ(test::callText(hit->line, dir), test::callText(step.line, reference.dir));
+  EXPECT_TRUE(hit->line.find("(INJECTED)") != std::string::npos ||
+              outcome.log.find("+++ killed by SIGKILL +++") != std::string::npos)
+      << "not injected: " << hit->line;
+}
+
+std::string stepName(const test::FileCall& step) { return step.call + "-" + std::to_string(step.number); }
 
 class WriteSteps : public ::testing::TestWithParam<Writer> {};
 
 TEST_P(WriteSteps, AKillAtEachStepLeavesTheFileWholeAndTheNextStartWorks) {
-  ZO_REQUIRE_TOOL(straceAvailable(), "strace is not installed");
+  ZO_REQUIRE_TOOL(test::straceAvailable(), "strace is not installed");
   const Writer& writer = GetParam();
   test::TempDir root("zo-write-steps");
-  const States states = statesOf(writer, root.path());
-  ASSERT_NE(states.before, states.after) << "the writer changed nothing";
-  int kills = 0;
-  for (const char* call : {"openat", "write", "fsync", "close", "rename", "unlink"}) {
-    for (int n = 1; n < 400; ++n) {
-      const fs::path dir = root.path() / (std::string(call) + "-" + std::to_string(n));
-      fs::create_directory(dir);
-      writer.setUp(dir);
-      const std::string inject = std::string(call) + ":signal=SIGKILL:when=" + std::to_string(n);
-      const Outcome killed = run(dir, writer.command, inject, writer.environment);
-      const std::string now = readBytes(dir / writer.file);
-      EXPECT_TRUE(now == states.before || now == states.after)
-          << writer.file << " half written by " << inject;
-      // The next start: the writer runs through and nothing of the killed run is left.
-      run(dir, writer.command, "", writer.environment);
-      EXPECT_EQ(readBytes(dir / writer.file), states.after) << "after " << inject;
-      EXPECT_EQ(namesIn(dir), states.namesAfter) << "after " << inject;
-      fs::remove_all(dir);
-      if (!killed.injected) break;  // the run made fewer such calls: every step has been tried
-      ++kills;
-    }
+  const Reference reference = referenceOf(writer, root.path());
+  expectAWriteOfItsFile(writer, reference);
+  ASSERT_TRUE(std::any_of(reference.steps.begin(), reference.steps.end(), [](const test::FileCall& step) {
+    return step.call == "write" || step.call == "pwrite64";
+  })) << "no write of the file among its steps";
+  const std::optional<std::string> before = lookUp(reference.before, writer.file);
+  const std::optional<std::string> after = lookUp(reference.after, writer.file);
+  for (const test::FileCall& step : reference.steps) {
+    const fs::path dir = root.path() / stepName(step);
+    fs::create_directory(dir);
+    writer.setUp(dir);
+    const std::string inject = step.call + ":signal=SIGKILL:when=" + std::to_string(step.number);
+    const RunOutcome killed = test::runIn(dir, writer.command, writer.environment, true, inject);
+    expectFaultAt(step, killed, dir, reference);
+    EXPECT_EQ(killed.status, 128 + SIGKILL) << inject;
+
+    Files files = withoutTemporariesOf(test::filesIn(dir), writer.file);
+    const std::optional<std::string> now = lookUp(files, writer.file);
+    EXPECT_TRUE(now == before || now == after) << writer.file << " half written by " << inject;
+    // Every other file as it was; a temporary file may stand beside it until the next start.
+    files.erase(writer.file);
+    Files others = withoutTemporariesOf(reference.before, writer.file);
+    others.erase(writer.file);
+    EXPECT_EQ(differences(files, others), "") << "other files changed by " << inject;
+
+    // The next start runs as it would from the file the kill left, and leaves the directory
+    // as an undisturbed run does.
+    const RunOutcome next = test::runIn(dir, writer.command, writer.environment, false);
+    EXPECT_EQ(next.status, now == before ? reference.status : reference.againStatus)
+        << "after " << inject << ": " << next.err;
+    EXPECT_EQ(differences(test::filesIn(dir), reference.after), "") << "after " << inject;
+    fs::remove_all(dir);
   }
-  EXPECT_GT(kills, 10);
 }
 
 TEST_P(WriteSteps, AFullDiskAtEachWriteLeavesTheFileAsItWasAndFails) {
@@ -196,33 +329,33 @@ TEST_P(WriteSteps, AFullDiskAtEachWriteLeavesTheFileAsItWasAndFails) {
   // that write first, and the runtime's failed check ends the program with status 0.
   GTEST_SKIP() << "write failures cannot be injected under the address sanitizer";
 #endif
-  ZO_REQUIRE_TOOL(straceAvailable(), "strace is not installed");
+  ZO_REQUIRE_TOOL(test::straceAvailable(), "strace is not installed");
   const Writer& writer = GetParam();
   test::TempDir root("zo-full-disk");
-  const States states = statesOf(writer, root.path());
+  const Reference reference = referenceOf(writer, root.path());
   int refusals = 0;
-  for (const char* call : {"write", "fsync"}) {
-    for (int n = 1; n < 400; ++n) {
-      const fs::path dir = root.path() / (std::string(call) + "-" + std::to_string(n));
-      fs::create_directory(dir);
-      writer.setUp(dir);
-      const std::string inject = std::string(call) + ":error=ENOSPC:when=" + std::to_string(n) + "+";
-      const Outcome full = run(dir, writer.command, inject, writer.environment);
-      const std::string now = readBytes(dir / writer.file);
-      if (now != states.after) {
-        // Refused: the old file whole, a failure status (its message cannot reach a full disk
-        // either: standard error is written by the same failing call), no temporary file.
-        EXPECT_EQ(now, states.before) << inject;
-        EXPECT_NE(full.status, 0) << inject;
-        ++refusals;
-      }
-      std::vector<std::string> names = namesIn(dir);
-      EXPECT_TRUE(std::none_of(names.begin(), names.end(), [](const std::string& name) {
-        return name.find(".zo-") != std::string::npos;
-      })) << inject;
-      fs::remove_all(dir);
-      if (!full.injected) break;
+  for (const test::FileCall& step : reference.steps) {
+    if (step.call != "write" && step.call != "pwrite64" && step.call != "fsync" && step.call != "fdatasync")
+      continue;
+    const fs::path dir = root.path() / stepName(step);
+    fs::create_directory(dir);
+    writer.setUp(dir);
+    // This write of the file and every one after it fails, whatever file it is for.
+    const std::string inject = step.call + ":error=ENOSPC:when=" + std::to_string(step.number) + "+";
+    const RunOutcome full = test::runIn(dir, writer.command, writer.environment, true, inject);
+    expectFaultAt(step, full, dir, reference);
+    const Files files = test::filesIn(dir);
+    if (test::touchesDirectory(step.line, reference.dir) && files == reference.after) {
+      // The flush of the directory after the rename: the new file stands.
+      continue;
     }
+    // Refused: everything as before, no temporary file (an earlier one is removed at the
+    // start), and the user is not told of a
+    // success (the message itself may not get through: standard error fails alike).
+    EXPECT_EQ(differences(files, withoutTemporariesOf(reference.before, writer.file)), "") << inject;
+    EXPECT_TRUE(writer.reportsFailure(full)) << inject << ": status " << full.status;
+    ++refusals;
+    fs::remove_all(dir);
   }
   EXPECT_GT(refusals, 0);
 }
