@@ -54,6 +54,13 @@ RunOutcome runIn(const fs::path& dir, const std::vector<std::string>& command, c
   if (child == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(120);
     for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+    if (watched) {
+      // The leak checker cannot work under ptrace and would end every watched run in failure.
+      const char* asan = std::getenv("ASAN_OPTIONS");
+      const std::string options =
+          (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") + "detect_leaks=0";
+      ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
     const int nothing = ::open("/dev/null", O_RDWR);
     const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(nothing, 0);
