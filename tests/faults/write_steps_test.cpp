@@ -350,8 +350,8 @@ TEST_P(WriteSteps, AFullDiskAtEachWriteLeavesTheFileAsItWasAndFails) {
       continue;
     }
     // Refused: everything as before, no temporary file (an earlier one is removed at the
-    // start), and the user is not told of a
-    // success (the message itself may not get through: standard error fails alike).
+    // start), and the user is not told of a success (the message itself may not get through:
+    // standard error fails alike).
     EXPECT_EQ(differences(files, withoutTemporariesOf(reference.before, writer.file)), "") << inject;
     EXPECT_TRUE(writer.reportsFailure(full)) << inject << ": status " << full.status;
     ++refusals;
