@@ -181,14 +181,15 @@ std::vector<Writer> writers() {
          writeBytes(dir / "keys.txt", "<F7>xW");
        },
        endsWithTheErrorReport},
-      // Record 3's advancing issues typed anew and written over it.
+      // Record 3's advancing issues and index close typed anew (the first and the last field
+      // change) and written over it.
       {"amendr_record",
        "BRX.NDX",
        {binary("amendr")},
        {{"ZO201_DISPLAY", "headless"}, {"ZO201_KEYS", "keys.txt"}, {"ZO201_TRACE", "../trace.txt"}},
        [](const fs::path& dir) {
          writeDays(dir / "BRX.NDX", 5, 960101);
-         writeBytes(dir / "keys.txt", "<Space>3<Enter>N<Ctrl+Y>960103,2126,1400,3000,1500,1400,600<Enter>YW");
+         writeBytes(dir / "keys.txt", "<Space>3<Enter>N<Ctrl+Y>960103,2126,1400,3000,1500,1400,612<Enter>YW");
        },
        [](const RunOutcome& outcome) {
          return outcome.trace.find("RECORD 3 WAS NOT WRITTEN") != std::string::npos &&
