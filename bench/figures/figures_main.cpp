@@ -153,8 +153,23 @@ void firstScreenFigures(Run& run) {
       ++run.failures;
       continue;
     }
-    std::ofstream(screenFile, std::ios::binary) << screen;
+    // TASKRUNA's first screen is its title with the batch file's own output below it: the
+    // plainest way to the same screen is cat of the title's bytes, then the shell running the
+    // same batch file in the same directory.
+    const std::string batchOutput = "This is TASKRUNACH.BAT";
+    const std::size_t batchStart = screen.find(batchOutput);
+    const bool runsBatchFile = std::string_view(program) == "taskruna";
+    if (runsBatchFile && batchStart == std::string::npos) {
+      std::printf("%-44s FAILED: no batch file output on its first screen\n", name.c_str());
+      ++run.failures;
+      continue;
+    }
+    std::ofstream(screenFile, std::ios::binary) << (runsBatchFile ? screen.substr(0, batchStart) : screen);
     Command cat{{"cat", screenFile.string()}};
+    if (runsBatchFile) {
+      cat = {{"/bin/sh", "-c", "cat \"$0\" && exec /bin/sh ./TASKRUNACH.BAT", screenFile.string()},
+             run.dir / "demo"};
+    }
     cat.env = terminalEnv();
     TerminalPlan plan;
     plan.untilBytes = screen.size();
@@ -166,7 +181,8 @@ void firstScreenFigures(Run& run) {
     runFigure(run, {name,
                     program + std::string(" on a terminal, up to the last byte of its first screen (") +
                         std::to_string(screen.size()) + " bytes)",
-                    "cat of those bytes on the same terminal",
+                    runsBatchFile ? "cat of its title's bytes, then /bin/sh running the same batch file"
+                                  : "cat of those bytes on the same terminal",
                     2.0,
                     [=] { return onTerminal(command); },
                     [=] { return onTerminal(cat); },
