@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "fake_backend.h"
 #include "session.h"
@@ -59,6 +61,60 @@ TEST_F(PrinterFixture, APrinterFileIsAppendedWithTheBytesUnchanged) {
             (std::pair<std::string, std::string>{"printer-open", "LPT2: -> " + file.string()}));
   EXPECT_EQ(record_.events[1], (std::pair<std::string, std::string>{"printer-write", "6"}));
   EXPECT_EQ(record_.events[2], (std::pair<std::string, std::string>{"printer-close", "LPT2:"}));
+}
+
+// Many small writes (a raster row, a listing line) go out in blocks: the first at once, so a
+// destination that takes nothing fails there; the rest in order, whole, at the latest at close,
+// and each is reported as written when it is made.
+TEST_F(PrinterFixture, SmallWritesAfterTheFirstGoOutInBlocksInOrder) {
+  const std::filesystem::path file = dir_ / "out.prn";
+  setenv("ZO201_LPT1", file.c_str(), 1);
+  PrinterChannel printer("LPT1:", *console_);
+  printer.write("HEAD");
+  EXPECT_EQ(fileText(file), "HEAD");
+  std::string rows;
+  for (int row = 0; row < 640; ++row) {
+    const std::string bytes = "row " + std::to_string(row) + "\r\n";
+    printer.write(bytes);
+    rows += bytes;
+  }
+  const std::size_t beforeClose = std::filesystem::file_size(file);
+  EXPECT_LT(beforeClose, 4 + rows.size());  // some of it still held
+  printer.close();
+  EXPECT_EQ(fileText(file), "HEAD" + rows);
+  int writes = 0;
+  for (const auto& event : record_.events) writes += event.first == "printer-write";
+  EXPECT_EQ(writes, 641);
+}
+
+TEST_F(PrinterFixture, HeldBytesStillGoOutWhenTheChannelIsLeftWithoutAClose) {
+  const std::filesystem::path file = dir_ / "out.prn";
+  setenv("ZO201_LPT1", file.c_str(), 1);
+  {
+    PrinterChannel printer("LPT1:", *console_);
+    printer.write("ONE ");
+    printer.write("TWO ");
+    printer.write("THREE");
+  }
+  EXPECT_EQ(fileText(file), "ONE TWO THREE");
+}
+
+// A command that reads the first write and stops: the later, held bytes fail when they go out,
+// and the failure is reported by the close, which still closes the channel.
+TEST_F(PrinterFixture, AHeldWriteThatFailsIsReportedByTheClose) {
+  setenv("ZO201_LPT1", "|head -c 5 > /dev/null", 1);
+  PrinterChannel printer("LPT1:", *console_);
+  printer.write("FIRST");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the command has gone
+  printer.write("SECOND");
+  try {
+    printer.close();
+    FAIL() << "the held bytes went to a command that had gone";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.operation(), "write");
+    EXPECT_EQ(error.reason(), "the printer's reader stopped reading");
+  }
+  EXPECT_FALSE(printer.isOpen());
 }
 
 TEST_F(PrinterFixture, ThePortsDefaultToFilesInTheCurrentDirectory) {

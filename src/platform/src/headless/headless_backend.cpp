@@ -98,9 +98,15 @@ class HeadlessBackend : public ConsoleBackend {
   }
 
   void present(const Screen& screen, const GraphicsCanvas* canvas, WaitKind why) override {
-    shown_ = screen;
     canvas_ = canvas;
-    if (why == WaitKind::Poll) return;
+    if (why == WaitKind::Poll) {
+      // A program that polls in a loop presents before every look; the screen is copied only
+      // when a poll ends up writing it (the look that finds the user waiting).
+      polled_ = &screen;
+      return;
+    }
+    polled_ = nullptr;
+    shown_ = screen;
     quietPolls_ = 0;
     writeScreen(why);
   }
@@ -245,6 +251,10 @@ class HeadlessBackend : public ConsoleBackend {
       written_.reset();
       return;
     }
+    if (polled_) {
+      shown_ = *polled_;
+      polled_ = nullptr;
+    }
     if (written_ && *written_ == shown_) {
       writeLine("screen wait=" + std::string(waitKindName(why)) + " unchanged");
       return;
@@ -289,6 +299,7 @@ class HeadlessBackend : public ConsoleBackend {
   bool printerFault_[2] = {false, false};
   std::ofstream trace_;
   Screen shown_;
+  const Screen* polled_ = nullptr;  // presented by the last poll, not yet copied into shown_
   const GraphicsCanvas* canvas_ = nullptr;
   std::optional<Screen> written_;
   std::filesystem::path snapshotDir_;

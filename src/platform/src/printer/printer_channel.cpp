@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 
 #include "printer/printer_ports.h"
 #include "zo/platform/console_backend.h"
@@ -24,6 +25,9 @@ namespace {
 constexpr int kLookMilliseconds = 20;
 // How long a command that is being ended has to go before it is killed outright.
 constexpr int kGraceMilliseconds = 1000;
+// Bytes written are held until about this many are together, so that a print of many small
+// writes (a raster row, a listing line) costs a few system calls, not one a write.
+constexpr std::size_t kBlockBytes = 32 * 1024;
 
 std::string systemReason(int error) {
   if (error == EPIPE) return "the printer's reader stopped reading";
@@ -46,6 +50,10 @@ struct PrinterChannel::Impl {
   struct sigaction sigpipeBefore {};
   bool sigpipeTaken = false;
   bool open = true;
+  // The first write goes out at once, so that a destination that takes nothing at all says so
+  // before anything counts as sent; later ones are held in `held` up to a block.
+  bool tookBytes = false;
+  std::string held;
 
   Impl(std::string n, TextConsole& c) : name(std::move(n)), console(c) {}
 
@@ -181,10 +189,66 @@ struct PrinterChannel::Impl {
   // On a way out that is not a close (a program end from the keyboard, an error): nothing more
   // goes out and the command is ended, never waited for without end.
   void abandon() {
+    sendHeldWithoutWaiting();
     closeDescriptor();
     open = false;
     endCommand();
     restoreSigpipe();
+  }
+
+  // Sends the bytes now, waiting (with the keys looked at) while the destination takes no more.
+  void send(std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        try {
+          waitWritable();  // the destination takes no more for now: wait, keys live
+        } catch (const PrintCancelled&) {
+          held.clear();
+          abandon();
+          throw;
+        }
+        continue;
+      }
+      if (n <= 0) {
+        const std::string reason = n < 0 ? systemReason(errno) : "the device took no bytes";
+        throw PlatformError("write", label(), reason);
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    tookBytes = true;
+  }
+
+  void hold(std::string_view bytes) {
+    if (!tookBytes) return send(bytes);
+    if (held.size() + bytes.size() > kBlockBytes) sendHeld();
+    if (bytes.size() >= kBlockBytes) return send(bytes);
+    held += bytes;
+  }
+
+  // Held bytes are sent once (a failure drops them).
+  void sendHeld() {
+    if (held.empty()) return;
+    std::string bytes;
+    bytes.swap(held);
+    send(bytes);
+    bytes.clear();
+    bytes.swap(held);  // its room is kept for the next block
+  }
+
+  // On a way out that is not a close: what was written goes out as far as the destination
+  // takes it without waiting.
+  void sendHeldWithoutWaiting() {
+    std::size_t done = 0;
+    while (fd >= 0 && done < held.size()) {
+      const ssize_t n = ::write(fd, held.data() + done, held.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    held.clear();
   }
 
   void writeToScreen(std::string_view bytes) {
@@ -250,33 +314,24 @@ void PrinterChannel::write(std::string_view bytes) {
   if (impl_->screen) {
     impl_->writeToScreen(bytes);
   } else {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(impl_->fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        try {
-          impl_->waitWritable();  // the destination takes no more for now: wait, keys live
-        } catch (const PrintCancelled&) {
-          impl_->abandon();
-          throw;
-        }
-        continue;
-      }
-      if (n <= 0) {
-        const std::string reason = n < 0 ? systemReason(errno) : "the device took no bytes";
-        throw PlatformError("write", impl_->label(), reason);
-      }
-      done += static_cast<std::size_t>(n);
-    }
+    impl_->hold(bytes);
   }
   impl_->console.backend().event(event_kind::kPrinterWrite, std::to_string(bytes.size()));
 }
 
 void PrinterChannel::close() {
   if (!impl_ || !impl_->open) return;
+  // The held bytes go out first (Esc while waiting for the destination ends it all, as in a
+  // write); a failure there is reported once the channel is closed.
+  std::exception_ptr failedWrite;
+  try {
+    impl_->sendHeld();
+  } catch (const PlatformError&) {
+    failedWrite = std::current_exception();
+  }
   const int status = impl_->release();
   impl_->console.backend().event(event_kind::kPrinterClose, impl_->name);
+  if (failedWrite) std::rethrow_exception(failedWrite);
   if (status < 0) throw PlatformError("close", impl_->label(), systemReason(-status));
   if (status > 0) {
     throw PlatformError("close", impl_->label(),

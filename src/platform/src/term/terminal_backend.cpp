@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "term/canvas_output.h"
 #include "term/frame_renderer.h"
@@ -38,8 +40,11 @@ constexpr milliseconds kQueryWait{100};
 // What the program writes between waits reaches the terminal this often at most, and at the
 // latest this long after it was written.
 constexpr std::chrono::microseconds kFrameTime{16667};
+constexpr auto kFrameTicks =
+    std::chrono::duration_cast<std::chrono::steady_clock::duration>(kFrameTime).count();
 constexpr int kMinimumRows = 24;  // 25 rows are shown in 24 by following the cursor
 constexpr std::size_t kMostHeldKeys = 256;
+constexpr std::chrono::microseconds kLookMemory{1000};
 constexpr double kMinBellInterval = 0.2;  // seconds; a burst of tones rings once
 constexpr double kLongestTone = 5.0;
 
@@ -113,23 +118,36 @@ class TerminalBackend final : public ConsoleBackend {
 
   void present(const Screen& screen, const GraphicsCanvas* canvas, WaitKind why) override {
     takeSignals();
-    const std::lock_guard out(outputLock_);
     // A program that polls in a loop is shown at the frame rate (the follower shows the rest).
-    if (why == WaitKind::Poll && following_ && Clock::now() - lastDraw_ < kFrameTime) return;
+    // Such a look takes neither the lock nor more than one reading of the clock.
+    if (why == WaitKind::Poll && following_) {
+      const Clock::time_point now = Clock::now();
+      lookTime_ = now;  // the look that follows needs the time too
+      if (now.time_since_epoch().count() - lastDrawTicks_.load(std::memory_order_relaxed) < kFrameTicks)
+        return;
+    }
+    const std::lock_guard out(outputLock_);
     takeFrame(screen, canvas);
     draw();
   }
 
   std::optional<KeyCode> nextKey(milliseconds timeout, WaitKind) override {
+    if (timeout.count() == 0 && nothingSinceTheLastLook()) return std::nullopt;
     const Waiting waiting(*this);
     const std::optional<Clock::time_point> deadline =
         timeout.count() < 0 ? std::nullopt : std::optional<Clock::time_point>(Clock::now() + timeout);
     bool looked = false;
     for (;;) {
       takeSignals();
-      if (auto key = takeKey()) return key;
+      if (auto key = takeKey()) {
+        lastEmptyLook_.reset();
+        return key;
+      }
       const auto now = Clock::now();
-      if (deadline && now >= *deadline && looked) return std::nullopt;
+      if (deadline && now >= *deadline && looked) {
+        if (timeout.count() == 0) lastEmptyLook_ = now;
+        return std::nullopt;
+      }
       milliseconds wait{-1};
       // A deadline already past (the thread was held up before its first look) is a look
       // without waiting, never a wait for ever.
@@ -314,6 +332,18 @@ class TerminalBackend final : public ConsoleBackend {
     return changed;
   }
 
+  // A look that comes less than kLookMemory after one that found nothing answers from memory,
+  // without asking the terminal: a program that looks after every byte it prints is not held
+  // up by a system call a byte, and a key still counts within a millisecond. Not while keys
+  // are held or a sequence waits to be resolved.
+  bool nothingSinceTheLastLook() {
+    const std::optional<Clock::time_point> presented = std::exchange(lookTime_, std::nullopt);
+    if (!lastEmptyLook_ || !held_.empty() || parser_.timeUntilResolve()) return false;
+    if ((presented ? *presented : Clock::now()) - *lastEmptyLook_ >= kLookMemory) return false;
+    takeSignals();
+    return true;
+  }
+
   bool tooSmall() const { return size_.columns < kColumns || size_.rows < kMinimumRows; }
 
   // The next key for the program. Keys typed while the terminal is too small to show the
@@ -416,8 +446,7 @@ class TerminalBackend final : public ConsoleBackend {
       if (protocol_ != GraphicsProtocol::Symbols) {
         // The kernel's figure now; the terminal's own answer, if it gives one, replaces it.
         windowPixels_ = windowPixels();
-        if (state_ == State::Running && protocol_ == GraphicsProtocol::Sixel)
-          tty_.write(kSixelGeometryQuery);
+        if (state_ == State::Running && protocol_ == GraphicsProtocol::Sixel) tty_.write(kSixelGeometryQuery);
       }
       canvasOutput_->setGeometry(geometry());
       if (state_ == State::Running && hasFrame_) draw();
@@ -438,7 +467,7 @@ class TerminalBackend final : public ConsoleBackend {
   void draw() {
     if (state_ != State::Running) return;
     hasFrame_ = true;
-    lastDraw_ = Clock::now();
+    lastDrawTicks_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     std::string out;
     if (tooSmall()) {
       if (tooSmallShown_ != size_.columns * 10000 + size_.rows) {
@@ -501,8 +530,10 @@ class TerminalBackend final : public ConsoleBackend {
   bool wantCanvas_ = false;
   bool canvasShown_ = false;
   bool showingCanvas_ = false;
-  Clock::time_point lastDraw_{};
-  ScreenShift screenShift_;  // where the last text screen stood
+  std::atomic<Clock::rep> lastDrawTicks_{0};        // when the last frame was drawn, read without the lock
+  std::optional<Clock::time_point> lastEmptyLook_;  // of the last look without a wait that found no key
+  std::optional<Clock::time_point> lookTime_;       // read by the present just before a look
+  ScreenShift screenShift_;                         // where the last text screen stood
 
   const LiveFrame* live_ = nullptr;
   bool following_ = false;

@@ -34,13 +34,17 @@ class PrinterChannel {
   PrinterChannel(std::string_view deviceName, TextConsole& console);
   PrinterChannel(PrinterChannel&&) noexcept;
   PrinterChannel& operator=(PrinterChannel&&) noexcept;
-  ~PrinterChannel();  // closes, ignoring errors, and ends a command; call close() to see them
+  // Sends what is held as far as the destination takes it without waiting, closes, ignoring
+  // errors, and ends a command; call close() to see them.
+  ~PrinterChannel();
 
-  // Throws PlatformError when the destination refuses the bytes, PrintCancelled on Esc while
-  // waiting for it to take them.
+  // The first write goes out at once; later ones may be held and sent in blocks (in order),
+  // so a failure may show at a later write or at close. Throws PlatformError when the
+  // destination refuses the bytes, PrintCancelled on Esc while waiting for it to take them.
   void write(std::string_view bytes);
-  // Waits for a command to end. Throws PlatformError when the destination reports a failure
-  // (a command's non-zero exit), PrintCancelled on Esc while waiting.
+  // Sends what is held, then waits for a command to end. Throws PlatformError when the
+  // destination refuses the bytes or reports a failure (a command's non-zero exit),
+  // PrintCancelled on Esc while waiting.
   void close();
   bool isOpen() const;
   const std::string& deviceName() const;
