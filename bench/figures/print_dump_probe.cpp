@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
   return zo::platform::runProgram("PROBE", 1, noArguments, [&](zo::platform::Machine& machine) {
     const zo::platform::GraphicsCanvas& page = zo::bench::chartPage();
     const Clock::time_point start = Clock::now();
-    const zo::chart::PrintOutcome outcome = zo::chart::dumpPage(machine, page, "1", format);
+    // The dump to its close; the notice of where the page went waits for the user, not the printer.
+    const zo::chart::PrintOutcome outcome = zo::chart::runDump(machine, page, "1", format);
     const double dumpSeconds = secondsSince(start);
     const double writeSeconds = plainWriteSeconds(out + ".plain", zo::chart::encodePage(format, page));
     if (outcome != zo::chart::PrintOutcome::Printed) throw zo::platform::ProgramEnd{3};

@@ -10,6 +10,21 @@ using platform::GraphicsCanvas;
 constexpr int kDotsPerByte = 8;
 constexpr int kBottomY = platform::kCanvasHeight - 1;  // 349
 
+// The canvas's pixels read straight from its framebuffer: a dump reads every pixel of the
+// screen, so each read is a load, not a call.
+class ScreenPixels {
+ public:
+  explicit ScreenPixels(const GraphicsCanvas& canvas) : pixels_(canvas.pixels().data()) {}
+  // 1 where the pixel has a colour other than 0; a position outside the screen reads 0.
+  unsigned dot(int x, int y) const {
+    if (x < 0 || x >= platform::kCanvasWidth || y < 0 || y >= platform::kCanvasHeight) return 0;
+    return pixels_[static_cast<std::size_t>(y * platform::kCanvasWidth + x)] != 0 ? 1u : 0u;
+  }
+
+ private:
+  const std::uint8_t* pixels_;
+};
+
 // Band `band` covers x = 8 band ... 8 band + 7; its columns run from the bottom of the screen up.
 std::uint8_t dotMatrixUnitByte(const GraphicsCanvas& canvas, int band, int column) {
   return dotMatrixByte(canvas, band * kDotsPerByte, kBottomY - column);
@@ -49,18 +64,16 @@ const DumpFormat kLaserFormat{
 };
 
 std::uint8_t dotMatrixByte(const GraphicsCanvas& canvas, int x0, int y) {
+  const ScreenPixels pixels(canvas);
   unsigned dots = 0;
-  for (int i = 0; i < kDotsPerByte; ++i) {
-    dots = (dots << 1) | (canvas.pixel(x0 + i, y) > 0 ? 1u : 0u);
-  }
+  for (int i = 0; i < kDotsPerByte; ++i) dots = (dots << 1) | pixels.dot(x0 + i, y);
   return sendableDotByte(static_cast<std::uint8_t>(dots));
 }
 
 std::uint8_t laserByte(const GraphicsCanvas& canvas, int x, int y0) {
+  const ScreenPixels pixels(canvas);
   unsigned dots = 0;
-  for (int i = 0; i < kDotsPerByte; ++i) {
-    dots = (dots << 1) | (canvas.pixel(x, y0 - i) > 0 ? 1u : 0u);  // above the screen reads 0
-  }
+  for (int i = 0; i < kDotsPerByte; ++i) dots = (dots << 1) | pixels.dot(x, y0 - i);  // above the screen: 0
   return sendableDotByte(static_cast<std::uint8_t>(dots));
 }
 

@@ -76,8 +76,8 @@ std::optional<std::string_view> printerDeviceFor(std::string_view printerPort) {
   return std::nullopt;
 }
 
-PrintOutcome dumpPage(Machine& machine, const platform::GraphicsCanvas& canvas, std::string_view printerPort,
-                      const DumpFormat& format) {
+PrintOutcome runDump(Machine& machine, const platform::GraphicsCanvas& canvas, std::string_view printerPort,
+                     const DumpFormat& format) {
   const std::optional<std::string_view> device = printerDeviceFor(printerPort);
   if (!device) {
     const std::string text = "PRINTER PORT \"" + std::string(printerPort.substr(0, kShownPortLength)) +
@@ -95,12 +95,6 @@ PrintOutcome dumpPage(Machine& machine, const platform::GraphicsCanvas& canvas, 
     channel.emplace(machine.openPrinter(*device));
     const PrintOutcome outcome = sendPage(*channel, machine.console, canvas, format, anythingSent);
     channel->close();
-    // Where the page went, for a few seconds, as the printer's other messages are shown.
-    if (outcome == PrintOutcome::Printed) {
-      const int port = printerPort == "2" ? 2 : 1;
-      showChartMessage(
-          machine, "PRINTED TO LPT" + std::to_string(port) + " (" + platform::printerDestination(port) + ")");
-    }
     return outcome;
   } catch (const platform::PrintCancelled&) {
     // Esc while the printer or its command took no more: the channel ends it all.
@@ -110,6 +104,18 @@ PrintOutcome dumpPage(Machine& machine, const platform::GraphicsCanvas& canvas, 
     reportFailure(machine, error, anythingSent);
     return PrintOutcome::DeviceFailed;
   }
+}
+
+PrintOutcome dumpPage(Machine& machine, const platform::GraphicsCanvas& canvas, std::string_view printerPort,
+                      const DumpFormat& format) {
+  const PrintOutcome outcome = runDump(machine, canvas, printerPort, format);
+  // Where the page went, for a few seconds, as the printer's other messages are shown.
+  if (outcome == PrintOutcome::Printed) {
+    const int port = printerPort == "2" ? 2 : 1;
+    showChartMessage(
+        machine, "PRINTED TO LPT" + std::to_string(port) + " (" + platform::printerDestination(port) + ")");
+  }
+  return outcome;
 }
 
 PrintOutcome dumpDotMatrix(Machine& machine, const platform::GraphicsCanvas& canvas,

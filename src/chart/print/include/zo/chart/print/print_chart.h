@@ -36,7 +36,11 @@ PrintOutcome dumpDotMatrix(platform::Machine& machine, const platform::GraphicsC
                            std::string_view printerPort);
 PrintOutcome dumpLaser(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
                        std::string_view printerPort);
+// The dump, then a few seconds' notice on the top row of where a printed page went.
 PrintOutcome dumpPage(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
                       std::string_view printerPort, const DumpFormat& format);
+// The dump alone: the ready wait, the stream and the close, a message only on a failure.
+PrintOutcome runDump(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
+                     std::string_view printerPort, const DumpFormat& format);
 
 }  // namespace zo::chart
