@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -22,11 +21,6 @@ constexpr std::int64_t kRecordsPerRead = 4096;
 // A printer is sent its lines in writes of about this size. Kept well below a thousand
 // records, so that the output keeps flowing while the keyboard is looked at after each one.
 constexpr std::size_t kPrinterWriteBytes = 16 * 1024;
-
-// The keyboard is looked at after the first record, then after the record being written
-// whenever this long has passed since the last look: a key pressed still ends the listing
-// after the record being written, and a fast device is not held up by a look per record.
-constexpr std::chrono::milliseconds kKeyLookInterval{2};
 
 // The lines not yet sent to the device. They are sent when the listing ends, however it ends.
 class PendingOutput {
@@ -74,7 +68,6 @@ void listRecords(platform::Machine& machine, platform::PrinterChannel& device, c
   std::int64_t blockFirst = 0;
   PendingOutput pending(device);
   double current = static_cast<double>(range.start) - 1;
-  auto nextKeyLook = std::chrono::steady_clock::time_point::min();
   for (;;) {
     current += 1;
     // Only records of the file are read: a range that runs past the last record (or a stop
@@ -92,9 +85,9 @@ void listRecords(platform::Machine& machine, platform::PrinterChannel& device, c
     out += kLineEnd;
     if (out.size() >= sendAt) pending.send();
     if (current == static_cast<double>(range.stop)) break;
-    if (std::chrono::steady_clock::now() < nextKeyLook) continue;
+    // A look after every record (the console makes it cheap), so that a key script ends the
+    // listing at the same record on every run.
     if (console.pollKey() == platform::key::Space) break;
-    nextKeyLook = std::chrono::steady_clock::now() + kKeyLookInterval;
   }
   pending.send();
 }

@@ -1,11 +1,13 @@
-// The record line. The listing writes one for every record, so the common case (a finite
-// value of sensible size) is formatted here directly; the rest goes to formatPattern, and the
-// tests hold both to the same output.
+// The record line. The listing writes one for every record, so the common case (every field
+// within its pattern) is written into fixed places, a finite value of sensible size is
+// formatted here directly, and the rest goes to formatPattern; the tests hold all three to
+// the same output.
 
 #include "zo/lister/record_line.h"
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "zo/shared/numbers.h"
 
@@ -141,9 +143,99 @@ void addItem(LineBuilder& line, const Shape& shape, std::string_view pattern, do
   }
 }
 
+// The common line, every field within its pattern and not negative, written straight into
+// fixed places: the field widths are then constant and a blank line is the template.
+constexpr std::size_t kFieldsWidth = 57;  // "  ######" "  ####" x 2 "  ####.##" x 3 "  #####.##"
+constexpr std::size_t kNumberWidth = 4;
+
+// The digits of `value` (at least one), ending just before `end`; where they begin.
+char* putDigits(char* end, std::uint64_t value) {
+  do {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  return end;
+}
+
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The same for a value of a field, two digits at a time.
+void putFieldDigits(char* end, std::uint32_t value) {
+  while (value >= 100) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[(value % 100) * 2], 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    std::memcpy(end - 2, &kDigitPairs[value * 2], 2);
+  } else {
+    end[-1] = static_cast<char>('0' + value);
+  }
+}
+
+// `value` right-aligned in the field ending just before `end` (its blanks already there), as
+// addFixed writes it; false, with nothing written, when it is negative or does not fit.
+template <int Whole, int Decimals>
+bool putFitting(char* end, double value) {
+  static_assert(Decimals == 0 || Decimals == 2);
+  static_assert(Whole + Decimals <= 9);  // the scaled value fits 32 bits
+  constexpr std::uint64_t kUnit = powerOfTen(Decimals);
+  if (!(value >= 0 && value < kLargestDirect)) return false;  // not a number fails too
+  const auto scaled = static_cast<std::uint64_t>(value * static_cast<double>(kUnit) + 0.5);
+  if (scaled >= powerOfTen(Whole + Decimals)) return false;
+  auto rest = static_cast<std::uint32_t>(scaled);
+  if constexpr (Decimals == 2) {
+    end -= 3;
+    end[0] = '.';
+    std::memcpy(end + 1, &kDigitPairs[(rest % 100) * 2], 2);
+    rest /= 100;
+  }
+  putFieldDigits(end, rest);
+  return true;
+}
+
+bool appendFittingLine(std::string& out, double recordNumber, const DailyRecord& r) {
+  if (!(recordNumber >= 0 && recordNumber < kLargestDirect)) return false;
+  char line[32 + kFieldsWidth];
+  // The record number: four places, or in full after "%" when it is wider.
+  const auto number = static_cast<std::uint64_t>(recordNumber + 0.5);
+  std::size_t length = kNumberWidth;
+  if (number < powerOfTen(kNumberWidth)) {
+    std::memset(line, ' ', kNumberWidth);
+    putDigits(line + kNumberWidth, number);
+  } else {
+    char digits[24];
+    const char* first = putDigits(digits + sizeof digits, number);
+    const auto count = static_cast<std::size_t>(digits + sizeof digits - first);
+    line[0] = '%';
+    std::memcpy(line + 1, first, count);
+    length = 1 + count;
+  }
+  line[length++] = '.';
+  char* const fields = line + length;
+  std::memset(fields, ' ', kFieldsWidth);
+  const bool fit = putFitting<6, 0>(fields + 8, r.date) && putFitting<4, 0>(fields + 14, r.adv) &&
+                   putFitting<4, 0>(fields + 20, r.dec) && putFitting<4, 2>(fields + 29, r.vol) &&
+                   putFitting<4, 2>(fields + 38, r.upVol) && putFitting<4, 2>(fields + 47, r.downVol) &&
+                   putFitting<5, 2>(fields + 57, r.oex);
+  if (fit) out.append(line, length + kFieldsWidth);
+  return fit;
+}
+static_assert(kFieldShapes[0].wholePlaces == 6 && kFieldShapes[1].wholePlaces == 4 &&
+              kFieldShapes[3].wholePlaces == 4 && kFieldShapes[3].decimals == 2 &&
+              kFieldShapes[6].wholePlaces == 5 && kFieldShapes[6].decimals == 2);
+
 }  // namespace
 
 void appendRecordLine(std::string& out, double recordNumber, const DailyRecord& record) {
+  if (appendFittingLine(out, recordNumber, record)) return;
   LineBuilder line(out);
   addItem(line, kNumberShape, kNumberPattern, recordNumber);
   line.add('.');

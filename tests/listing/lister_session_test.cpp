@@ -161,6 +161,10 @@ const Case kCases[] = {
      }},
     {"space_ends_a_printed_listing_too", "<F4>1,20<Enter>x<Space>",
      [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(1, 1)); }},
+    // The keyboard is looked at after every record, however fast the device: keys typed ahead
+    // are read one a record, and the listing ends at the same record on every run.
+    {"keys_typed_ahead_are_read_one_after_each_record", "<F4>1,20<Enter>xabc<Space>",
+     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(1, 4)); }},
     {"a_value_too_wide_shows_the_overflow_mark", "<F3>13,13<Enter>",
      [](const ListerRun& run) {
        EXPECT_EQ(run.last().rowText(7).substr(0, 21), "  13.  960113  %10000");
