@@ -40,6 +40,7 @@ void runEndMenu(platform::Machine& machine, platform::PrinterChannel& device) {
       refusalTone(console);
     }
     device.write(kFormFeed);
+    device.flush();
   }
 }
 

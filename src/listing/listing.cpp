@@ -90,6 +90,7 @@ void listRecords(platform::Machine& machine, platform::PrinterChannel& device, c
     if (console.pollKey() == platform::key::Space) break;
   }
   pending.send();
+  device.flush();  // the end menu waits for the user: the printer has the whole listing
 }
 
 }  // namespace zo::lister

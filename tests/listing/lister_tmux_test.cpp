@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "demo_program_in_tmux.h"
@@ -72,6 +75,41 @@ TEST_F(ListerTmux, RecordsOneToTwentyScrollUpTheScreenAndTheFileStaysAsItWas) {
 
   EXPECT_NE(brx("check " + shellQuote(dailyFile())).find("1300 records"), std::string::npos);
   EXPECT_EQ(brx("export " + shellQuote(dailyFile())), exportBefore);
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What the printer has while the end menu waits for the user: every line of the listing (far
+// more than one block of the printer channel), and after F6 the form feed.
+TEST_F(ListerTmux, ThePrinterHasTheWholeListingWhileTheEndMenuWaits) {
+  const std::string printer = demo_->directory() + "/LPT1.PRN";
+  ASSERT_TRUE(session_->waitForText("DATA READING PROGRAM")) << session_->capture();
+  session_->sendKeys("F4");
+  ASSERT_TRUE(session_->waitForText("(EXAMPLE:  5,12)")) << session_->capture();
+  session_->sendKeys("-l 1,1300");
+  session_->sendKeys("Enter");
+  ASSERT_TRUE(session_->waitForText("<F10=Menu>", 20s)) << session_->capture();
+
+  const DailyFile file(dailyFile());
+  std::string listing;
+  for (int n = 1; n <= 1300; ++n) listing += "\r\n" + recordLine(n, file.readRecord(n)) + "\r\n";
+  EXPECT_EQ(fileText(printer), listing);
+
+  session_->sendKeys("F6");
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (fileText(printer).size() == listing.size() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(fileText(printer), listing + "\f\r\n");
+
+  session_->sendKeys("F10");
+  ASSERT_TRUE(session_->waitForText("Esc: leave for the command prompt")) << session_->capture();
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
 }
 
 }  // namespace

@@ -87,6 +87,22 @@ TEST_F(PrinterFixture, SmallWritesAfterTheFirstGoOutInBlocksInOrder) {
   EXPECT_EQ(writes, 641);
 }
 
+TEST_F(PrinterFixture, AFlushSendsWhatIsHeldAndTheChannelStaysOpen) {
+  const std::filesystem::path file = dir_ / "out.prn";
+  setenv("ZO201_LPT1", file.c_str(), 1);
+  PrinterChannel printer("LPT1:", *console_);
+  printer.write("ONE ");
+  printer.write("TWO ");
+  printer.flush();
+  EXPECT_EQ(fileText(file), "ONE TWO ");
+  printer.write("THREE");
+  printer.flush();
+  EXPECT_EQ(fileText(file), "ONE TWO THREE");
+  EXPECT_TRUE(printer.isOpen());
+  printer.close();
+  EXPECT_EQ(fileText(file), "ONE TWO THREE");
+}
+
 TEST_F(PrinterFixture, HeldBytesStillGoOutWhenTheChannelIsLeftWithoutAClose) {
   const std::filesystem::path file = dir_ / "out.prn";
   setenv("ZO201_LPT1", file.c_str(), 1);

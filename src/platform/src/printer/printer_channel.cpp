@@ -319,6 +319,10 @@ void PrinterChannel::write(std::string_view bytes) {
   impl_->console.backend().event(event_kind::kPrinterWrite, std::to_string(bytes.size()));
 }
 
+void PrinterChannel::flush() {
+  if (impl_ && impl_->open && !impl_->screen) impl_->sendHeld();
+}
+
 void PrinterChannel::close() {
   if (!impl_ || !impl_->open) return;
   // The held bytes go out first (Esc while waiting for the destination ends it all, as in a

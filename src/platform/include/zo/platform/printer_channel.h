@@ -39,9 +39,12 @@ class PrinterChannel {
   ~PrinterChannel();
 
   // The first write goes out at once; later ones may be held and sent in blocks (in order),
-  // so a failure may show at a later write or at close. Throws PlatformError when the
+  // so a failure may show at a later write, a flush or the close. Throws PlatformError when the
   // destination refuses the bytes, PrintCancelled on Esc while waiting for it to take them.
   void write(std::string_view bytes);
+  // Sends what is held now: a program calls it before it waits for the user, so that the
+  // printer has everything written so far. Throws as write does.
+  void flush();
   // Sends what is held, then waits for a command to end. Throws PlatformError when the
   // destination refuses the bytes or reports a failure (a command's non-zero exit),
   // PrintCancelled on Esc while waiting.
