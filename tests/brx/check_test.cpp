@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "record_rules.h"
 #include "test_support.h"
 
 namespace zo::brx {
@@ -107,6 +108,41 @@ TEST(Check, AMissingFileIsAnErrorOfItsOwn) {
   EXPECT_EQ(result.err.rfind("brx: check: ", 0), 0u) << result.err;
   EXPECT_NE(result.err.find("nothing"), std::string::npos) << result.err;
   EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+// The quick yes/no of an import row by row says sound exactly where no rule is broken.
+TEST(RecordRules, TheQuickVerdictAgreesWithTheListOfProblems) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const DailyRecord records[] = {
+      {250102, 1500, 1400, 3000, 1500, 1400, 600},
+      {250102, 0, 0, 0, 0, 0, -5},
+      {250102, 1500, 1400, 3000, 1500, 1500, 600},
+      {250102, 1500, 1400, 3000, 1500, 1501, 600},
+      {250132, 1500, 1400, 3000, 1500, 1400, 600},
+      {250102.5f, 1, 1, 3, 1, 1, 1},
+      {-250102, 1, 1, 3, 1, 1, 1},
+      {1000101, 1, 1, 3, 1, 1, 1},
+      {240229, 1, 1, 3, 1, 1, 1},
+      {250229, 1, 1, 3, 1, 1, 1},
+      {nan, 1, 1, 3, 1, 1, 1},
+      {250102, -1, 1, 3, 1, 1, 1},
+      {250102, 1, -0.5f, 3, 1, 1, 1},
+      {250102, 1, 1, -3, 0, 0, 1},
+      {250102, 1, 1, 3, -1, 1, 1},
+      {250102, 1, 1, 3, 1, -1, 1},
+      {250102, inf, 1, 3, 1, 1, 1},
+      {250102, 1, 1, nan, 1, 1, 1},
+      {250102, 1, 1, 3, 1, 1, inf},
+      {250102, 1, 1, inf, inf, 1, 1},
+      {250102, 1, 1, 3e38f, 2e38f, 2e38f, 1},
+      {250102, 1, 1, 3e38f, 1e38f, 1e38f, nan},
+  };
+  for (const DailyRecord& record : records) {
+    EXPECT_EQ(isSoundRecord(record), recordProblems(record).empty())
+        << record.date << " " << record.adv << " " << record.dec << " " << record.vol << " " << record.upVol
+        << " " << record.downVol << " " << record.oex;
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "breadth_csv.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "calendar_date.h"
+#include "csv_number.h"
 #include "daily_bytes.h"
 #include "record_rules.h"
 
@@ -15,12 +17,43 @@ constexpr std::size_t kFieldCount = 7;
 constexpr std::array<std::string_view, kFieldCount> kFieldNames{"date",  "adv",     "dec", "vol",
                                                                 "upvol", "downvol", "oex"};
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
 std::string_view trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
-  return text.substr(first, last - first + 1);
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
+
+// The lines of a text one after another; a line ends with LF, CR LF, or CR alone (as old Mac
+// spreadsheets save it). Each line end is found with memchr; the next LF is remembered, so
+// that a text without any (CR alone) is not searched again for every line.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : text_(text), nextLf_(find('\n', 0, text.size())) {}
+
+  bool next(std::string_view& line) {
+    if (at_ >= text_.size()) return false;
+    if (nextLf_ < at_) nextLf_ = find('\n', at_, text_.size());
+    const std::size_t cr = find('\r', at_, nextLf_);
+    const std::size_t end = std::min(cr, nextLf_);
+    line = text_.substr(at_, end - at_);
+    at_ = end + 1;
+    if (end == cr && cr + 1 == nextLf_) ++at_;  // CR LF
+    return true;
+  }
+
+ private:
+  // The position of `c` in [from, to), or `to` when there is none there.
+  std::size_t find(char c, std::size_t from, std::size_t to) const {
+    const void* found = std::memchr(text_.data() + from, c, to - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : to;
+  }
+
+  std::string_view text_;
+  std::size_t nextLf_;
+  std::size_t at_ = 0;
+};
 
 // The fields of a row, trimmed: the first kFieldCount of them, and how many there are.
 struct RowFields {
@@ -62,8 +95,7 @@ std::string quoted(std::string_view text) {
 
 float parseValue(std::string_view field, std::string_view name, std::size_t line) {
   if (field.empty()) throw CsvRowError(line, std::string(name) + " is empty");
-  float value = 0;
-  const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  const auto [value, end, error] = readCsvNumber(field);
   if (error == std::errc::result_out_of_range && end == field.data() + field.size()) {
     throw CsvRowError(line,
                       std::string(name) + " " + quoted(field) + " is out of the single-precision range");
@@ -88,7 +120,9 @@ CalendarDate parseDate(std::string_view field, std::size_t line) {
     return *iso;
   }
   if (allDigits(field) && field.size() <= 6) {
-    const YymmddReading reading = readYymmdd(static_cast<float>(std::stoi(std::string(field))));
+    int number = 0;
+    for (const char digit : field) number = number * 10 + (digit - '0');
+    const YymmddReading reading = readYymmdd(static_cast<float>(number));
     if (reading.date) return *reading.date;
     throw CsvRowError(line,
                       "date " + quoted(field) + " is not a valid YYMMDD date (" + reading.problem + ")");
@@ -155,14 +189,9 @@ void importCsv(std::string_view text, std::optional<float> lastDateBefore,
   bool previousIsFileEnd = true;
   bool headerSeen = false;
   std::size_t lineNumber = 0;
-  while (!text.empty()) {
-    // A line ends with LF, CR LF, or CR alone (as old Mac spreadsheets save it).
-    const auto end = text.find_first_of("\r\n");
-    std::string_view line = text.substr(0, end);
-    std::size_t taken = end == std::string_view::npos ? text.size() : end + 1;
-    if (end != std::string_view::npos && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
-      ++taken;
-    text.remove_prefix(taken);
+  LineReader lines(text);
+  std::string_view line;
+  while (lines.next(line)) {
     ++lineNumber;
     if (!headerSeen) {
       if (!isHeader(line)) {
@@ -184,9 +213,7 @@ void importCsv(std::string_view text, std::optional<float> lastDateBefore,
     float* values[] = {&record.adv, &record.dec, &record.vol, &record.upVol, &record.downVol, &record.oex};
     for (std::size_t i = 1; i < kFieldCount; ++i)
       *values[i - 1] = parseValue(fields[i], kFieldNames[i], lineNumber);
-    if (const std::vector<std::string> problems = recordProblems(record); !problems.empty()) {
-      throw CsvRowError(lineNumber, problems.front());
-    }
+    if (!isSoundRecord(record)) throw CsvRowError(lineNumber, recordProblems(record).front());
     if (previous) checkAscending(record.date, *previous, previousIsFileEnd, lineNumber);
     previous = record.date;
     previousIsFileEnd = false;

@@ -58,7 +58,16 @@ int weekday(const CalendarDate& date) {
 
 int fullYear(int twoDigitYear) { return twoDigitYear >= 50 ? 1900 + twoDigitYear : 2000 + twoDigitYear; }
 
+std::optional<CalendarDate> yymmddDate(float value) {
+  if (!std::isfinite(value) || value < 0 || value != std::floor(value) || value > 991231) return std::nullopt;
+  const int number = static_cast<int>(value);
+  const CalendarDate date{fullYear(number / 10000), number / 100 % 100, number % 100};
+  if (!isValidDate(date)) return std::nullopt;
+  return date;
+}
+
 YymmddReading readYymmdd(float value) {
+  if (const std::optional<CalendarDate> date = yymmddDate(value)) return {date, ""};
   auto fail = [](std::string problem) { return YymmddReading{std::nullopt, std::move(problem)}; };
   if (!std::isfinite(value)) return fail("not a number");
   if (value < 0) return fail("negative");

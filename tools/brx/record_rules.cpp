@@ -42,4 +42,14 @@ std::vector<std::string> recordProblems(const DailyRecord& record) {
   return problems;
 }
 
+bool isSoundRecord(const DailyRecord& record) {
+  if (!yymmddDate(record.date)) return false;
+  for (const float amount : {record.adv, record.dec, record.vol, record.upVol, record.downVol}) {
+    if (!std::isfinite(amount) || amount < 0) return false;
+  }
+  return std::isfinite(record.oex) &&
+         static_cast<double>(record.upVol) + static_cast<double>(record.downVol) <=
+             static_cast<double>(record.vol);
+}
+
 }  // namespace zo::brx

@@ -12,5 +12,7 @@ namespace zo::brx {
 // Each rule the record breaks, one line each without the record's number ("advancing issues
 // -5 is negative"); empty for a sound record.
 std::vector<std::string> recordProblems(const DailyRecord& record);
+// Whether recordProblems finds nothing, without making its messages (for imports row by row).
+bool isSoundRecord(const DailyRecord& record);
 
 }  // namespace zo::brx
