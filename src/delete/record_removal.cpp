@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "zo/platform/platform_error.h"
 #include "zo/shared/daily_file.h"
@@ -15,7 +14,7 @@
 namespace zo::pruner {
 namespace {
 
-// Whole records a block: reads and writes of about 1 MB.
+// Whole records a block: copies of about 1 MB, with a look at the keyboard between them.
 constexpr std::int64_t kRecordsPerBlock = 37449;
 
 [[noreturn]] void failWithErrno(const char* operation, const std::filesystem::path& path) {
@@ -24,7 +23,7 @@ constexpr std::int64_t kRecordsPerBlock = 37449;
 
 class ReadOnlyFile {
  public:
-  explicit ReadOnlyFile(const std::filesystem::path& path) : path_(path) {
+  explicit ReadOnlyFile(const std::filesystem::path& path) {
     do fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) failWithErrno("read", path);
@@ -32,35 +31,19 @@ class ReadOnlyFile {
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
   ~ReadOnlyFile() { ::close(fd_); }
-
-  // Fills `bytes` from byte `offset` on; a shorter file is an error (it changed while read).
-  void readAt(std::int64_t offset, std::vector<char>& bytes) const {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const ssize_t got = ::pread(fd_, bytes.data() + done, bytes.size() - done,
-                                  static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) failWithErrno("read", path_);
-      if (got == 0)
-        throw platform::PlatformError("read", path_.string(), "the file became shorter while it was read");
-      done += static_cast<std::size_t>(got);
-    }
-  }
+  int fd() const { return fd_; }
 
  private:
-  std::filesystem::path path_;
   int fd_ = -1;
 };
 
-// Copies records first .. last (1-based, inclusive) of `source` into `sink`.
-void copyRecords(const ReadOnlyFile& source, std::int64_t first, std::int64_t last, FileSink& sink,
-                 const std::function<void()>& betweenBlocks, std::vector<char>& buffer) {
+// Copies records first .. last (1-based, inclusive) of `source` into `sink`, block by block.
+void copyRecords(const ReadOnlyFile& source, const std::filesystem::path& sourceName, std::int64_t first,
+                 std::int64_t last, FileSink& sink, const std::function<void()>& betweenBlocks) {
   for (std::int64_t from = first; from <= last; from += kRecordsPerBlock) {
     if (betweenBlocks) betweenBlocks();
     const std::int64_t count = std::min(kRecordsPerBlock, last - from + 1);
-    buffer.resize(static_cast<std::size_t>(count * kRecordSize));
-    source.readAt((from - 1) * kRecordSize, buffer);
-    sink.write(std::string_view(buffer.data(), buffer.size()));
+    sink.copyFrom(source.fd(), sourceName, (from - 1) * kRecordSize, count * kRecordSize);
   }
 }
 
@@ -74,11 +57,10 @@ void removeRecord(const std::filesystem::path& dailyFile, std::int64_t recordNum
                                   "there is no record " + std::to_string(recordNumber));
   }
   const ReadOnlyFile source(dailyFile);
-  std::vector<char> buffer;
   replaceFileThrough(dailyFile, kTemporaryName, [&](FileSink& sink) {
-    copyRecords(source, 1, recordNumber - 1, sink, betweenBlocks, buffer);
+    copyRecords(source, dailyFile, 1, recordNumber - 1, sink, betweenBlocks);
     if (passDone) passDone(0);
-    copyRecords(source, recordNumber + 1, count, sink, betweenBlocks, buffer);
+    copyRecords(source, dailyFile, recordNumber + 1, count, sink, betweenBlocks);
     if (betweenBlocks) betweenBlocks();
     if (passDone) passDone(1);
   });

@@ -2,11 +2,14 @@
 
 #include "zo/shared/file_replace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -107,6 +110,93 @@ TEST(ReplaceFile, AWriterThatFailsLeavesTheOldFileAndNoTemporary) {
   EXPECT_EQ(readBytes(dir / "BRX.NDX"), "old");
   EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"BRX.NDX"});
 }
+
+// Bytes that differ from offset to offset, so that a piece copied from the wrong place shows.
+std::string patternBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 7;
+  for (char& byte : bytes) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+// Where the bytes a copy takes come from: a file beside the target, which the kernel copies
+// itself, or a memory file, on a file system of its own, which it refuses to copy to another.
+enum class Source { BesideTheTarget, OnAnotherFileSystem };
+
+class OpenSource {
+ public:
+  OpenSource(Source kind, const fs::path& dir, const std::string& bytes) {
+    if (kind == Source::BesideTheTarget) {
+      writeBytes(dir / "source", bytes);
+      fd_ = ::open((dir / "source").c_str(), O_RDONLY | O_CLOEXEC);
+    } else {
+      fd_ = ::memfd_create("source", MFD_CLOEXEC);
+      EXPECT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    EXPECT_GE(fd_, 0);
+  }
+  OpenSource(const OpenSource&) = delete;
+  OpenSource& operator=(const OpenSource&) = delete;
+  ~OpenSource() { ::close(fd_); }
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
+class CopyFrom : public ::testing::TestWithParam<Source> {};
+
+// Pieces at odd offsets and of odd lengths, across page boundaries and past the point where the
+// disk is asked to start writing (1 MiB), between bytes written as they are.
+TEST_P(CopyFrom, PiecesOfAnotherFileLandInOrderBetweenWrites) {
+  test::TempDir dir;
+  const std::string source = patternBytes(3'000'000);
+  const OpenSource open(GetParam(), dir.path(), source);
+  if (GetParam() == Source::OnAnotherFileSystem) {
+    // What this case relies on: the kernel does not copy between these file systems.
+    const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    ASSERT_GE(probe, 0);
+    loff_t from = 0;
+    EXPECT_LT(::copy_file_range(open.fd(), &from, probe, nullptr, 16, 0), 0);
+    ::close(probe);
+  }
+  writeBytes(dir / "BRX.NDX", "old");
+  const std::pair<std::int64_t, std::int64_t> pieces[] = {
+      {28, 4068},           {4096, 1},       {0, 28}, {4095, 2},
+      {100'001, 1'500'000}, {2'999'972, 28}, {5, 0},  {1'600'001, 1'399'999}};
+  std::string expected;
+  replaceFile(dir / "BRX.NDX", [&](FileSink& sink) {
+    for (const auto& [offset, length] : pieces) {
+      sink.write("|");
+      sink.copyFrom(open.fd(), "source", offset, length);
+      expected += "|" + source.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+    }
+  });
+  EXPECT_EQ(readBytes(dir / "BRX.NDX"), expected);
+}
+
+TEST_P(CopyFrom, ASourceThatEndsSoonerIsRefusedAndTheTargetStays) {
+  test::TempDir dir;
+  const OpenSource open(GetParam(), dir.path(), patternBytes(5000));
+  writeBytes(dir / "BRX.NDX", "old");
+  const std::string refusal = refusalOf([&] {
+    replaceFile(dir / "BRX.NDX", [&](FileSink& sink) { sink.copyFrom(open.fd(), "source", 4000, 1001); });
+  });
+  EXPECT_NE(refusal.find("source"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("became shorter"), std::string::npos) << refusal;
+  EXPECT_EQ(readBytes(dir / "BRX.NDX"), "old");
+  EXPECT_EQ(namesIn(dir.path()).size(), GetParam() == Source::BesideTheTarget ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CopyFrom,
+                         ::testing::Values(Source::BesideTheTarget, Source::OnAnotherFileSystem),
+                         [](const ::testing::TestParamInfo<Source>& param) {
+                           return param.param == Source::BesideTheTarget ? std::string("BesideTheTarget")
+                                                                         : std::string("OnAnotherFileSystem");
+                         });
 
 TEST(ReadWholeFile, ReadsARegularFileAndRefusesWhatIsNone) {
   test::TempDir dir;

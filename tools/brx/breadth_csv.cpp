@@ -8,6 +8,7 @@
 #include "calendar_date.h"
 #include "csv_number.h"
 #include "daily_bytes.h"
+#include "plain_csv_row.h"
 #include "record_rules.h"
 
 namespace zo::brx {
@@ -130,6 +131,20 @@ CalendarDate parseDate(std::string_view field, std::size_t line) {
   throw CsvRowError(line, "date " + quoted(field) + " is neither YYYY-MM-DD nor YYMMDD");
 }
 
+// A row in any form the general reader takes: blanks around values, any number std::from_chars
+// reads. Throws at the first field that is wrong.
+void readRow(std::string_view line, std::size_t lineNumber, CalendarDate& day, DailyRecord& record) {
+  const RowFields row = splitFields(line);
+  if (row.count != kFieldCount) {
+    throw CsvRowError(lineNumber, std::to_string(row.count) + " fields, expected 7");
+  }
+  const std::array<std::string_view, kFieldCount>& fields = row.fields;
+  day = parseDate(fields[0], lineNumber);
+  float* values[] = {&record.adv, &record.dec, &record.vol, &record.upVol, &record.downVol, &record.oex};
+  for (std::size_t i = 1; i < kFieldCount; ++i)
+    *values[i - 1] = parseValue(fields[i], kFieldNames[i], lineNumber);
+}
+
 std::string shownDate(float date) {
   const YymmddReading reading = readYymmdd(date);
   return reading.date ? formatIsoDate(*reading.date) : numberText(date);
@@ -201,18 +216,13 @@ void importCsv(std::string_view text, std::optional<float> lastDateBefore,
       headerSeen = true;
       continue;
     }
-    if (trimmed(line).empty()) continue;
-    const RowFields row = splitFields(line);
-    if (row.count != kFieldCount) {
-      throw CsvRowError(lineNumber, std::to_string(row.count) + " fields, expected 7");
-    }
-    const std::array<std::string_view, kFieldCount>& fields = row.fields;
-    const CalendarDate day = parseDate(fields[0], lineNumber);
+    CalendarDate day;
     DailyRecord record;
+    if (!readPlainCsvRow(line, day, record)) {
+      if (trimmed(line).empty()) continue;
+      readRow(line, lineNumber, day, record);
+    }
     record.date = toYymmdd(day);
-    float* values[] = {&record.adv, &record.dec, &record.vol, &record.upVol, &record.downVol, &record.oex};
-    for (std::size_t i = 1; i < kFieldCount; ++i)
-      *values[i - 1] = parseValue(fields[i], kFieldNames[i], lineNumber);
     if (!isSoundRecord(record)) throw CsvRowError(lineNumber, recordProblems(record).front());
     if (previous) checkAscending(record.date, *previous, previousIsFileEnd, lineNumber);
     previous = record.date;

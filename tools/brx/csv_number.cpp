@@ -17,6 +17,13 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+bool exactDecimal(std::uint64_t digits, std::size_t count, std::size_t fractionDigits, float& value) {
+  if (count > kMostDigits || digits > kLargestExactInteger || fractionDigits > kMostFractionDigits)
+    return false;
+  value = static_cast<float>(digits) / kPowersOfTen[fractionDigits];
+  return true;
+}
+
 CsvNumber readCsvNumber(std::string_view text) {
   std::uint64_t digits = 0;
   std::size_t count = 0, fractionDigits = 0;
@@ -30,12 +37,11 @@ CsvNumber readCsvNumber(std::string_view text) {
       digits = digits * 10 + static_cast<unsigned>(text[i] - '0');
   }
   const bool plain = i == text.size() && wholeDigits && (fractionDigits > 0 || text.back() != '.');
-  if (plain && count <= kMostDigits && digits <= kLargestExactInteger &&
-      fractionDigits <= kMostFractionDigits) {
-    return {static_cast<float>(digits) / kPowersOfTen[fractionDigits], text.data() + text.size(),
-            std::errc()};
-  }
   CsvNumber number;
+  if (plain && exactDecimal(digits, count, fractionDigits, number.value)) {
+    number.end = text.data() + text.size();
+    return number;
+  }
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number.value);
   number.end = end;
   number.error = error;

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "zo/platform/platform_error.h"
 
@@ -92,6 +94,35 @@ class TemporaryFile final : public FileSink {
       if (put < 0) failWithErrno("write", target_, errno);
       if (put == 0) fail("write", target_, "the disk takes no more bytes");
       bytes.remove_prefix(static_cast<std::size_t>(put));
+      wrote(put);
+    }
+  }
+
+  void copyFrom(int source, const std::filesystem::path& sourceName, std::int64_t offset,
+                std::int64_t length) override {
+    while (length > 0 && inKernel_) {
+      auto from = static_cast<loff_t>(offset);
+      const ssize_t put = ::copy_file_range(source, &from, fd_, nullptr, static_cast<std::size_t>(length), 0);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && cannotCopyInKernel(errno)) {
+        inKernel_ = false;
+        break;
+      }
+      if (put < 0) failWithErrno("write", target_, errno);
+      if (put == 0) fail("read", sourceName, "the file became shorter while it was read");
+      offset += put;
+      length -= put;
+      wrote(put);
+    }
+    while (length > 0) {
+      buffer_.resize(static_cast<std::size_t>(std::min<std::int64_t>(length, kCopyBufferBytes)));
+      const ssize_t got = ::pread(source, buffer_.data(), buffer_.size(), static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) failWithErrno("read", sourceName, errno);
+      if (got == 0) fail("read", sourceName, "the file became shorter while it was read");
+      write(std::string_view(buffer_.data(), static_cast<std::size_t>(got)));
+      offset += got;
+      length -= got;
     }
   }
 
@@ -112,9 +143,29 @@ class TemporaryFile final : public FileSink {
   }
 
  private:
+  static bool cannotCopyInKernel(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+  }
+
+  // Every kFlushStep bytes the disk is asked to start writing them (not waited for): the
+  // flush then runs beside the rest of the writing instead of after it. Failures show in fsync.
+  void wrote(ssize_t bytes) {
+    written_ += bytes;
+    if (written_ - flushStarted_ < kFlushStep) return;
+    ::sync_file_range(fd_, flushStarted_, written_ - flushStarted_, SYNC_FILE_RANGE_WRITE);
+    flushStarted_ = written_;
+  }
+
+  static constexpr off_t kFlushStep = off_t{1} << 20;
+  static constexpr std::int64_t kCopyBufferBytes = std::int64_t{1} << 20;
+
   std::filesystem::path target_;
   std::filesystem::path path_;
   int fd_ = -1;
+  off_t written_ = 0;
+  off_t flushStarted_ = 0;
+  bool inKernel_ = true;
+  std::vector<char> buffer_;
 };
 
 }  // namespace
@@ -174,7 +225,10 @@ std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBy
          "the file is too large (" + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) +
              ")");
   }
-  std::string content(static_cast<std::size_t>(size), '\0');
+  // Room for one byte more than the size: the look for growth below needs no second buffer.
+  std::string content;
+  content.reserve(static_cast<std::size_t>(size) + 1);
+  content.resize(static_cast<std::size_t>(size));
   std::size_t done = 0;
   for (;;) {
     if (done == content.size()) {

@@ -3,6 +3,8 @@
 // file uses (settings files, the daily file's rewrites, brx). The new content goes to a
 // temporary file beside the target, is flushed to the disk and renamed over the target, and
 // the directory is flushed: an interruption at any moment leaves the old file or the new one.
+// The disk starts taking a large new content while it is still being written, so that the
+// final flush has little left to wait for.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +23,11 @@ class FileSink {
   virtual ~FileSink() = default;
   // Writes all of `bytes`; throws PlatformError naming the target on failure (a full disk).
   virtual void write(std::string_view bytes) = 0;
+  // Appends `length` bytes of the open regular file `source` from byte `offset` on, copied
+  // inside the kernel where the file systems allow it (copy_file_range) and through a buffer
+  // where not. A source that ends sooner throws PlatformError naming `sourceName`.
+  virtual void copyFrom(int source, const std::filesystem::path& sourceName, std::int64_t offset,
+                        std::int64_t length) = 0;
 };
 
 // Replaces `target` with what `writeContent` writes into the sink. A symbolic link is
