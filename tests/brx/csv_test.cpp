@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "breadth_csv.h"
 #include "test_support.h"
 
 namespace zo::brx {
@@ -180,6 +181,23 @@ TEST(Import, ReadsStandardInputForADash) {
                                                   std::string(kHeader) + "2026-11-30,1,2,3,1,1,4\n");
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), test::recordBytes({261130, 1, 2, 3, 1, 1, 4}));
+}
+
+// A row read the quick way (a plain date and decimals between bare commas) and the same row
+// written any other way the reader takes give the same record, bit for bit.
+TEST(ImportCsv, EveryWayOfWritingARowGivesTheSameRecord) {
+  const DailyRecord expected{250102, 1500, 1400, 3014.29f, 1244.44f, 1300, 555.5f};
+  for (const char* row :
+       {"250102,1500,1400,3014.29,1244.44,1300,555.5", "2025-01-02,1500,1400,3014.29,1244.44,1300,555.5",
+        "250102,1500.0,1400.00,3014.290,1244.4400,1300.000,555.50000",
+        "250102,0001500,01400,03014.29,1244.44,1300,555.5",
+        " 250102 ,1500, 1400,3014.29 ,1244.44,1300,555.5\t",
+        "2025-01-02 ,1.5e3,14e2,3.01429e3,1244.44,1300,555.5",
+        "250102,1500,1400,3014.29000000000000000001,1244.44,1300,555.5"}) {
+    const std::vector<DailyRecord> records = importCsv(std::string(kHeader) + row + "\n", std::nullopt);
+    ASSERT_EQ(records.size(), 1u) << row;
+    EXPECT_EQ(records[0], expected) << row;
+  }
 }
 
 struct BadInput {
