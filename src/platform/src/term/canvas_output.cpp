@@ -45,8 +45,10 @@ class SymbolOutput final : public CanvasOutput {
         style_(style) {}
 
   std::string show(const GraphicsCanvas& canvas, FrameRenderer& text) override {
-    std::vector<SymbolRow> rows =
-        encodeSymbols(canvas, {.columns = columns_, .rows = rows_, .colors = colors_, .style = style_});
+    if (!encoder_)
+      encoder_ = std::make_unique<SymbolEncoder>(
+          SymbolOptions{.columns = columns_, .rows = rows_, .colors = colors_, .style = style_});
+    const std::vector<SymbolRow>& rows = encoder_->encode(canvas);
     std::string out;
     const SymbolCell* current = nullptr;  // whose colours were last written; none when unknown
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -68,7 +70,7 @@ class SymbolOutput final : public CanvasOutput {
       }
     }
     if (current != nullptr) out += "\x1b[0m";
-    shown_ = std::move(rows);
+    shown_ = rows;
     text.invalidate();
     return out;
   }
@@ -88,6 +90,7 @@ class SymbolOutput final : public CanvasOutput {
     columns_ = columns;
     rows_ = rows;
     shown_.reset();
+    encoder_.reset();
   }
 
  private:
@@ -96,6 +99,7 @@ class SymbolOutput final : public CanvasOutput {
   int columns_ = kColumns;
   int rows_ = kRows;
   std::optional<std::vector<SymbolRow>> shown_;  // what the terminal shows; none when unknown
+  std::unique_ptr<SymbolEncoder> encoder_;       // for the terminal's size, made at the first show
 };
 
 // Changed parts of the canvas, as rectangles of canvas pixels: per text row the runs of changed

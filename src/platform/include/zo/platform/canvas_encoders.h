@@ -4,6 +4,7 @@
 // the choice among them. The terminal backend does the writing, the cursor placement and the queries.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,25 @@ using SymbolRow = std::vector<SymbolCell>;
 // The canvas as Unicode braille or block symbols: options.rows rows of options.columns cells (each at least
 // 1). Text cells are shown by the character's Unicode equivalent.
 std::vector<SymbolRow> encodeSymbols(const GraphicsCanvas& canvas, const SymbolOptions& options = {});
+
+// The same for one canvas shown again and again (a marker moving over a chart): it keeps what it
+// needs for the run and encodes again only the cells whose part of the canvas changed since the
+// last canvas, giving the cells encodeSymbols gives.
+class SymbolEncoder {
+ public:
+  explicit SymbolEncoder(const SymbolOptions& options = {});
+  ~SymbolEncoder();
+  SymbolEncoder(const SymbolEncoder&) = delete;
+  SymbolEncoder& operator=(const SymbolEncoder&) = delete;
+
+  const std::vector<SymbolRow>& encode(const GraphicsCanvas& canvas);
+  // The next canvas is encoded whole.
+  void forget();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // What the environment says about the terminal.
 struct TerminalHints {

@@ -1,0 +1,185 @@
+#include <chafa.h>
+
+// Blocks: the block and quadrant symbols chafa chooses, for fonts without braille (xterm's
+// default one). chafa scales the pixels under each cell to its own 8 x 8 and picks the symbol
+// and colours that match them best, a cell at a time, so a part of the canvas cut on whole
+// pixels, with a margin of cells around it for the scaling to blend over, gives its inner
+// cells exactly as the whole canvas does.
+
+#include <numeric>
+#include <vector>
+
+#include "graphics/symbol_cells.h"
+#include "zo/platform/canvas_png.h"
+#include "zo/platform/cp437.h"
+
+namespace zo::platform::symbols {
+namespace {
+
+// Cells around a part that its scaling may look at.
+constexpr int kMargin = 1;
+
+// The canvas has no transparent pixels, so chafa never answers "transparent" (-1); were it to,
+// the cell is drawn in black like the screen around the picture.
+std::uint32_t opaqueColor(gint color) { return color < 0 ? 0 : static_cast<std::uint32_t>(color); }
+
+// The smallest step of cells that starts on a whole canvas pixel: cells * pixels / cells is whole
+// at every multiple of it.
+int alignedStep(int cells, int pixels) { return cells / std::gcd(cells, pixels); }
+
+// chafa scales the pixels under the cells to 8 x 8 a cell. Scaled down (or not at all), a part
+// cut on whole pixels scales as the whole canvas does; scaled up, its pixels are blended
+// differently from its edges on, so a part must take that axis whole.
+bool scaledDown(int cells, int pixels) { return 8 * cells <= pixels; }
+
+}  // namespace
+
+struct BlockCells::Chafa {
+  int columns, rows;
+  SymbolColors colors;
+  ChafaSymbolMap* symbolMap = nullptr;
+  ChafaCanvasConfig* config = nullptr;
+  ChafaCanvas* whole = nullptr;
+  // Canvases for parts, by size, the latest last (a marker move takes a few of the same sizes).
+  struct Part {
+    int columns, rows;
+    ChafaCanvas* canvas;
+  };
+  std::vector<Part> parts;
+  static constexpr std::size_t kMostParts = 8;
+  std::vector<guint8> rgba;
+
+  Chafa(int columnCount, int rowCount, SymbolColors colorMode)
+      : columns(columnCount), rows(rowCount), colors(colorMode) {
+    // The work is a few cells a frame: threads would cost more than they save, and each keeps
+    // memory of its own.
+    chafa_set_n_threads(1);
+    symbolMap = chafa_symbol_map_new();
+    chafa_symbol_map_add_by_tags(
+        symbolMap, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
+                                                CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
+    config = chafa_canvas_config_new();
+    chafa_canvas_config_set_canvas_mode(config, colors == SymbolColors::TrueColor
+                                                    ? CHAFA_CANVAS_MODE_TRUECOLOR
+                                                    : CHAFA_CANVAS_MODE_INDEXED_16);
+    chafa_canvas_config_set_symbol_map(config, symbolMap);
+    whole = canvasOf(columns, rows);
+  }
+  ~Chafa() {
+    for (const Part& p : parts) chafa_canvas_unref(p.canvas);
+    chafa_canvas_unref(whole);
+    chafa_canvas_config_unref(config);
+    chafa_symbol_map_unref(symbolMap);
+  }
+  Chafa(const Chafa&) = delete;
+  Chafa& operator=(const Chafa&) = delete;
+
+  ChafaCanvas* canvasOf(int width, int height) {
+    chafa_canvas_config_set_geometry(config, width, height);
+    return chafa_canvas_new(config);
+  }
+
+  ChafaCanvas* partOf(int width, int height) {
+    for (auto p = parts.begin(); p != parts.end(); ++p) {
+      if (p->columns == width && p->rows == height) {
+        const Part found = *p;
+        parts.erase(p);
+        parts.push_back(found);
+        return found.canvas;
+      }
+    }
+    if (parts.size() == kMostParts) {
+      chafa_canvas_unref(parts.front().canvas);
+      parts.erase(parts.begin());
+    }
+    parts.push_back({width, height, canvasOf(width, height)});
+    return parts.back().canvas;
+  }
+
+  // The canvas pixels [x0, x1) x [y0, y1) as RGBA.
+  void takePixels(const GraphicsCanvas& canvas, int x0, int y0, int x1, int y1) {
+    rgba.resize(static_cast<std::size_t>((x1 - x0) * (y1 - y0)) * 4);
+    std::size_t at = 0;
+    for (int y = y0; y < y1; ++y) {
+      const std::uint8_t* source = &canvas.pixels()[static_cast<std::size_t>(y * kCanvasWidth)];
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t color = kPcPalette[source[x] & 0x0F];
+        rgba[at++] = static_cast<guint8>(color >> 16);
+        rgba[at++] = static_cast<guint8>(color >> 8);
+        rgba[at++] = static_cast<guint8>(color);
+        rgba[at++] = 0xFF;
+      }
+    }
+  }
+
+  // Cells [x0, x1) x [y0, y1) of `symbols` into the grid's cells from (column, row).
+  static void readCells(ChafaCanvas* symbols, int x0, int y0, int x1, int y1, int column, int row,
+                        std::vector<SymbolRow>& cells) {
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        SymbolCell& cell =
+            cells[static_cast<std::size_t>(row + y - y0)][static_cast<std::size_t>(column + x - x0)];
+        const gunichar character = chafa_canvas_get_char_at(symbols, x, y);
+        cell.glyph.clear();
+        // 0 would be the right half of a wide character; the symbols chosen here are all narrow.
+        appendUtf8(cell.glyph, character == 0 ? U' ' : static_cast<char32_t>(character));
+        gint foreground = 0;
+        gint background = 0;
+        // Raw colours are the palette's numbers in the indexed mode, RGB in truecolor.
+        chafa_canvas_get_raw_colors_at(symbols, x, y, &foreground, &background);
+        cell.foreground = opaqueColor(foreground);
+        cell.background = opaqueColor(background);
+      }
+    }
+  }
+};
+
+BlockCells::BlockCells(int columns, int rows, SymbolColors colors)
+    : chafa_(std::make_unique<Chafa>(columns, rows, colors)) {}
+
+BlockCells::~BlockCells() = default;
+
+void BlockCells::encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>& cells) {
+  Chafa& c = *chafa_;
+  c.takePixels(canvas, 0, 0, kCanvasWidth, kCanvasHeight);
+  chafa_canvas_draw_all_pixels(c.whole, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), kCanvasWidth,
+                               kCanvasHeight, kCanvasWidth * 4);
+  Chafa::readCells(c.whole, 0, 0, c.columns, c.rows, 0, 0, cells);
+}
+
+CellRect BlockCells::reach(const CellRect& dirty) const {
+  const Chafa& c = *chafa_;
+  return {std::max(dirty.column0 - kMargin, 0), std::max(dirty.row0 - kMargin, 0),
+          std::min(dirty.column1 + kMargin, c.columns), std::min(dirty.row1 + kMargin, c.rows)};
+}
+
+bool BlockCells::encodeArea(const GraphicsCanvas& canvas, const CellRect& area,
+                            std::vector<SymbolRow>& cells) {
+  Chafa& c = *chafa_;
+  if (c.colors != SymbolColors::TrueColor) return false;
+  const int stepX = alignedStep(c.columns, kCanvasWidth), stepY = alignedStep(c.rows, kCanvasHeight);
+  // The part: the area with its margin, widened to cells that start and end on whole pixels.
+  const CellRect around = reach(area);
+  const bool cutColumns = scaledDown(c.columns, kCanvasWidth), cutRows = scaledDown(c.rows, kCanvasHeight);
+  const int column0 = cutColumns ? around.column0 / stepX * stepX : 0;
+  const int row0 = cutRows ? around.row0 / stepY * stepY : 0;
+  const int column1 =
+      cutColumns ? std::min((around.column1 + stepX - 1) / stepX * stepX, c.columns) : c.columns;
+  const int row1 = cutRows ? std::min((around.row1 + stepY - 1) / stepY * stepY, c.rows) : c.rows;
+  const auto pixelX = [&](int column) { return column * kCanvasWidth / c.columns; };
+  const auto pixelY = [&](int row) { return row * kCanvasHeight / c.rows; };
+  if (column1 - column0 == c.columns && row1 - row0 == c.rows) {
+    encodeAll(canvas, cells);
+    return true;
+  }
+  ChafaCanvas* part = c.partOf(column1 - column0, row1 - row0);
+  const int x0 = pixelX(column0), x1 = pixelX(column1), y0 = pixelY(row0), y1 = pixelY(row1);
+  c.takePixels(canvas, x0, y0, x1, y1);
+  chafa_canvas_draw_all_pixels(part, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), x1 - x0, y1 - y0,
+                               (x1 - x0) * 4);
+  Chafa::readCells(part, area.column0 - column0, area.row0 - row0, area.column1 - column0, area.row1 - row0,
+                   area.column0, area.row0, cells);
+  return true;
+}
+
+}  // namespace zo::platform::symbols
