@@ -15,7 +15,6 @@
 namespace zo::lister {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
 // Records read from the file at a time.
 constexpr std::int64_t kRecordsPerRead = 4096;
 // A printer is sent its lines in writes of about this size. Kept well below a thousand
@@ -54,6 +53,14 @@ class PendingOutput {
   std::string text_;
 };
 
+// The record a count stands for: itself when whole (as every count is unless the typed start
+// was not), else the nearest whole number, halves to the even one.
+double wholeOrRounded(double count) {
+  if (count >= 0 && count < 1e15 && static_cast<double>(static_cast<std::int64_t>(count)) == count)
+    return count;
+  return roundHalfEven(count);
+}
+
 }  // namespace
 
 void listRecords(platform::Machine& machine, platform::PrinterChannel& device, const Range& range) {
@@ -72,7 +79,7 @@ void listRecords(platform::Machine& machine, platform::PrinterChannel& device, c
     current += 1;
     // Only records of the file are read: a range that runs past the last record (or a stop
     // number the count never meets) ends after the last one.
-    const double slot = roundHalfEven(current);
+    const double slot = wholeOrRounded(current);
     if (!(slot >= 1 && slot <= static_cast<double>(lastRecord))) break;
     const auto n = static_cast<std::int64_t>(slot);
     if (n < blockFirst || n >= blockFirst + static_cast<std::int64_t>(block.size())) {
@@ -80,9 +87,7 @@ void listRecords(platform::Machine& machine, platform::PrinterChannel& device, c
       blockFirst = n;
     }
     std::string& out = pending.text();
-    out += kLineEnd;
-    appendRecordLine(out, current, block[static_cast<std::size_t>(n - blockFirst)]);
-    out += kLineEnd;
+    appendListedRecord(out, current, block[static_cast<std::size_t>(n - blockFirst)]);
     if (out.size() >= sendAt) pending.send();
     if (current == static_cast<double>(range.stop)) break;
     // A look after every record (the console makes it cheap), so that a key script ends the

@@ -148,15 +148,6 @@ void addItem(LineBuilder& line, const Shape& shape, std::string_view pattern, do
 constexpr std::size_t kFieldsWidth = 57;  // "  ######" "  ####" x 2 "  ####.##" x 3 "  #####.##"
 constexpr std::size_t kNumberWidth = 4;
 
-// The digits of `value` (at least one), ending just before `end`; where they begin.
-char* putDigits(char* end, std::uint64_t value) {
-  do {
-    *--end = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  return end;
-}
-
 constexpr std::array<char, 200> kDigitPairs = [] {
   std::array<char, 200> pairs{};
   for (std::size_t i = 0; i < 100; ++i) {
@@ -166,7 +157,7 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-// The same for a value of a field, two digits at a time.
+// The digits of `value` (at least one), ending just before `end`, two at a time.
 void putFieldDigits(char* end, std::uint32_t value) {
   while (value >= 100) {
     end -= 2;
@@ -181,7 +172,7 @@ void putFieldDigits(char* end, std::uint32_t value) {
 }
 
 // `value` right-aligned in the field ending just before `end` (its blanks already there), as
-// addFixed writes it; false, with nothing written, when it is negative or does not fit.
+// addFixed writes it; false when it is negative or does not fit.
 template <int Whole, int Decimals>
 bool putFitting(char* end, double value) {
   static_assert(Decimals == 0 || Decimals == 2);
@@ -201,23 +192,35 @@ bool putFitting(char* end, double value) {
   return true;
 }
 
+// How many digits `value` has (at least one).
+std::size_t digitCount(std::uint64_t value) {
+  std::size_t count = 1;
+  for (; value >= 10; value /= 10) ++count;
+  return count;
+}
+
+// The line, between two listing line ends when `WithLineEnds`.
+template <bool WithLineEnds>
 bool appendFittingLine(std::string& out, double recordNumber, const DailyRecord& r) {
-  if (!(recordNumber >= 0 && recordNumber < kLargestDirect)) return false;
-  char line[32 + kFieldsWidth];
-  // The record number: four places, or in full after "%" when it is wider.
-  const auto number = static_cast<std::uint64_t>(recordNumber + 0.5);
-  std::size_t length = kNumberWidth;
-  if (number < powerOfTen(kNumberWidth)) {
-    std::memset(line, ' ', kNumberWidth);
-    putDigits(line + kNumberWidth, number);
-  } else {
-    char digits[24];
-    const char* first = putDigits(digits + sizeof digits, number);
-    const auto count = static_cast<std::size_t>(digits + sizeof digits - first);
-    line[0] = '%';
-    std::memcpy(line + 1, first, count);
-    length = 1 + count;
+  constexpr std::size_t kAround = WithLineEnds ? kListingLineEnd.size() : 0;
+  // Below 2^32, so that the digits come from 32-bit arithmetic.
+  if (!(recordNumber >= 0 && recordNumber < 4e9)) return false;
+  char line[2 * kAround + 16 + kFieldsWidth];
+  std::size_t length = 0;
+  if constexpr (WithLineEnds) {
+    std::memcpy(line, kListingLineEnd.data(), kAround);
+    length = kAround;
   }
+  // The record number: four places, or in full after "%" when it is wider.
+  const auto number = static_cast<std::uint32_t>(static_cast<std::int64_t>(recordNumber + 0.5));
+  if (number < powerOfTen(kNumberWidth)) {
+    std::memset(line + length, ' ', kNumberWidth);
+    length += kNumberWidth;
+  } else {
+    line[length++] = '%';
+    length += digitCount(number);
+  }
+  putFieldDigits(line + length, number);
   line[length++] = '.';
   char* const fields = line + length;
   std::memset(fields, ' ', kFieldsWidth);
@@ -225,8 +228,14 @@ bool appendFittingLine(std::string& out, double recordNumber, const DailyRecord&
                    putFitting<4, 0>(fields + 20, r.dec) && putFitting<4, 2>(fields + 29, r.vol) &&
                    putFitting<4, 2>(fields + 38, r.upVol) && putFitting<4, 2>(fields + 47, r.downVol) &&
                    putFitting<5, 2>(fields + 57, r.oex);
-  if (fit) out.append(line, length + kFieldsWidth);
-  return fit;
+  if (!fit) return false;
+  length += kFieldsWidth;
+  if constexpr (WithLineEnds) {
+    std::memcpy(line + length, kListingLineEnd.data(), kAround);
+    length += kAround;
+  }
+  out.append(line, length);
+  return true;
 }
 static_assert(kFieldShapes[0].wholePlaces == 6 && kFieldShapes[1].wholePlaces == 4 &&
               kFieldShapes[3].wholePlaces == 4 && kFieldShapes[3].decimals == 2 &&
@@ -235,7 +244,7 @@ static_assert(kFieldShapes[0].wholePlaces == 6 && kFieldShapes[1].wholePlaces ==
 }  // namespace
 
 void appendRecordLine(std::string& out, double recordNumber, const DailyRecord& record) {
-  if (appendFittingLine(out, recordNumber, record)) return;
+  if (appendFittingLine<false>(out, recordNumber, record)) return;
   LineBuilder line(out);
   addItem(line, kNumberShape, kNumberPattern, recordNumber);
   line.add('.');
@@ -243,6 +252,13 @@ void appendRecordLine(std::string& out, double recordNumber, const DailyRecord& 
                           record.upVol, record.downVol, record.oex};
   for (std::size_t i = 0; i < kFieldShapes.size(); ++i)
     addItem(line, kFieldShapes[i], kFieldPatterns[i], fields[i]);
+}
+
+void appendListedRecord(std::string& out, double recordNumber, const DailyRecord& record) {
+  if (appendFittingLine<true>(out, recordNumber, record)) return;
+  out += kListingLineEnd;
+  appendRecordLine(out, recordNumber, record);
+  out += kListingLineEnd;
 }
 
 std::string recordLine(double recordNumber, const DailyRecord& record) {

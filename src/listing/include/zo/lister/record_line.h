@@ -20,4 +20,8 @@ std::string recordLine(double recordNumber, const DailyRecord& record);
 // The same, added to the end of `out` (the listing builds its output in blocks).
 void appendRecordLine(std::string& out, double recordNumber, const DailyRecord& record);
 
+// A record as the listing writes it on either device: an empty line, then the record line.
+inline constexpr std::string_view kListingLineEnd = "\r\n";
+void appendListedRecord(std::string& out, double recordNumber, const DailyRecord& record);
+
 }  // namespace zo::lister
