@@ -58,12 +58,28 @@ int weekday(const CalendarDate& date) {
 
 int fullYear(int twoDigitYear) { return twoDigitYear >= 50 ? 1900 + twoDigitYear : 2000 + twoDigitYear; }
 
-std::optional<CalendarDate> yymmddDate(float value) {
-  if (!std::isfinite(value) || value < 0 || value != std::floor(value) || value > 991231) return std::nullopt;
+namespace {
+
+// The date of a YYMMDD value in `date`, which may then name no day; false for a value that
+// cannot be one at all (not a whole number from 0 to 991231).
+bool yymmddFields(float value, CalendarDate& date) {
+  if (!std::isfinite(value) || value < 0 || value != std::floor(value) || value > 991231) return false;
   const int number = static_cast<int>(value);
-  const CalendarDate date{fullYear(number / 10000), number / 100 % 100, number % 100};
-  if (!isValidDate(date)) return std::nullopt;
+  date = CalendarDate{fullYear(number / 10000), number / 100 % 100, number % 100};
+  return true;
+}
+
+}  // namespace
+
+std::optional<CalendarDate> yymmddDate(float value) {
+  CalendarDate date;
+  if (!yymmddFields(value, date) || !isValidDate(date)) return std::nullopt;
   return date;
+}
+
+bool isYymmddDate(float value) {
+  CalendarDate date;
+  return yymmddFields(value, date) && isValidDate(date);
 }
 
 YymmddReading readYymmdd(float value) {

@@ -40,8 +40,9 @@ struct YymmddReading {
   std::string problem;  // "day 32 out of range for month 01", ...; empty when date is set
 };
 YymmddReading readYymmdd(float value);
-// The date a YYMMDD value names, without the reason when it names none.
+// The date a YYMMDD value names, without the reason when it names none; and whether it names one.
 std::optional<CalendarDate> yymmddDate(float value);
+bool isYymmddDate(float value);
 // The YYMMDD number of a date in 1950-2049 (exact in single precision).
 float toYymmdd(const CalendarDate& date);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <istream>
 #include <iterator>
@@ -86,17 +87,19 @@ int runImport(const CommandArgs& args, CommandIo& io) {
     replaceFile(file, [&](FileSink& sink) {
       sink.write(existing);
       std::string().swap(existing);
-      std::string block;
-      block.reserve(kBlockBytes);
+      std::string block(kBlockBytes, '\0');
+      std::size_t used = 0;
       importCsv(csv, lastDate, [&](const DailyRecord& row) {
-        appendRecord(block, row);
+        const RecordBytes bytes = encodeRecord(row);
+        std::memcpy(block.data() + used, bytes.data(), bytes.size());
+        used += bytes.size();
         ++added;
-        if (block.size() >= kBlockBytes) {
+        if (used == block.size()) {
           sink.write(block);
-          block.clear();
+          used = 0;
         }
       });
-      sink.write(block);
+      sink.write(std::string_view(block.data(), used));
     });
   } catch (const CsvRowError& error) {
     throw CommandFailure(csvName + ": " + error.what() + "; nothing written to " + file);

@@ -50,10 +50,9 @@ bool readPlainDate(const char*& p, const char* end, CalendarDate& day) {
     if (!isDigit(c)) return false;
     number = number * 10 + (c - '0');
   }
-  const std::optional<CalendarDate> date = yymmddDate(static_cast<float>(number));
-  if (!date) return false;
-  day = *date;
-  return true;
+  // As yymmddDate reads the number, without its checks for what whole digits cannot be.
+  day = CalendarDate{fullYear(number / 10000), number / 100 % 100, number % 100};
+  return isValidDate(day);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ std::vector<std::string> recordProblems(const DailyRecord& record) {
 }
 
 bool isSoundRecord(const DailyRecord& record) {
-  if (!yymmddDate(record.date)) return false;
+  if (!isYymmddDate(record.date)) return false;
   for (const float amount : {record.adv, record.dec, record.vol, record.upVol, record.downVol}) {
     if (!std::isfinite(amount) || amount < 0) return false;
   }
