@@ -200,6 +200,67 @@ TEST(ImportCsv, EveryWayOfWritingARowGivesTheSameRecord) {
   }
 }
 
+// What importing a text gives: its records, or the refusal's message.
+struct Outcome {
+  std::vector<DailyRecord> records;
+  std::string refusal;
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+  friend void PrintTo(const Outcome& outcome, std::ostream* out) {
+    *out << outcome.records.size() << " records, refusal \"" << outcome.refusal << '"';
+  }
+};
+
+template <typename Import>
+Outcome outcomeOf(Import import) {
+  Outcome outcome;
+  try {
+    import(outcome.records);
+  } catch (const CsvRowError& error) {
+    outcome.refusal = error.what();
+  }
+  return outcome;
+}
+
+// A text read piece by piece gives what it gives read whole, wherever it is split: line ends of
+// every kind cut between their CR and LF, a byte-order mark cut apart, a bad row's line number.
+TEST(CsvImport, ATextSplitAnywhereGivesWhatItGivesWhole) {
+  const std::string texts[] = {
+      std::string(kHeader) + "2025-01-02,1,2,3,1,1,4\n250103,1,2,3,1,1,4\n",
+      "\xEF\xBB\xBF" +
+          std::string("date,adv,dec,vol,upvol,downvol,oex\r\n250102,1,2,3,1,1,4\r\n\r\n250103,1,2,3,1,1,5"),
+      "date,adv,dec,vol,upvol,downvol,oex\r250102,1,2,3,1,1,4\r\r250103, 1 ,2,3,1,1,4\r",
+      "date,adv,dec,vol,upvol,downvol,oex\r\n\n\r\r\n250102,1,2,3,1,1,4\n\r250103,1,2,3,1,1,x\r\n",
+      "\xEF\xBB",
+      "\xEF\xBB\xBF",
+      "",
+      "date,adv,dec,vol,upvol,downvol,oex",
+      std::string(kHeader) + "250102,1,2,3,1,1,4\n250102,1,2,3,1,1,4\n",
+  };
+  for (const std::string& text : texts) {
+    const Outcome whole = outcomeOf([&](std::vector<DailyRecord>& records) {
+      importCsv(text, std::nullopt, [&](const DailyRecord& record) { records.push_back(record); });
+    });
+    const auto pieces = [&](const std::vector<std::size_t>& cuts) {
+      return outcomeOf([&](std::vector<DailyRecord>& records) {
+        CsvImport import(std::nullopt, [&](const DailyRecord& record) { records.push_back(record); });
+        std::size_t from = 0;
+        for (const std::size_t cut : cuts) {
+          import.add(std::string_view(text).substr(from, cut - from));
+          from = cut;
+        }
+        import.add(std::string_view(text).substr(from));
+        import.finish();
+      });
+    };
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+      EXPECT_EQ(pieces({cut}), whole) << "cut at " << cut << " of " << ::testing::PrintToString(text);
+    }
+    std::vector<std::size_t> everyByte;
+    for (std::size_t cut = 1; cut < text.size(); ++cut) everyByte.push_back(cut);
+    EXPECT_EQ(pieces(everyByte), whole) << "byte by byte: " << ::testing::PrintToString(text);
+  }
+}
+
 struct BadInput {
   const char* name;
   std::string csv;

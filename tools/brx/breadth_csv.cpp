@@ -33,16 +33,21 @@ class LineReader {
  public:
   explicit LineReader(std::string_view text) : text_(text), nextLf_(find('\n', 0, text.size())) {}
 
-  bool next(std::string_view& line) {
+  // The next line, and whether a line end follows it (the last line of a text may have none).
+  bool next(std::string_view& line, bool& ended) {
     if (at_ >= text_.size()) return false;
     if (nextLf_ < at_) nextLf_ = find('\n', at_, text_.size());
     const std::size_t cr = find('\r', at_, nextLf_);
     const std::size_t end = std::min(cr, nextLf_);
     line = text_.substr(at_, end - at_);
+    ended = end < text_.size();
     at_ = end + 1;
     if (end == cr && cr + 1 == nextLf_) ++at_;  // CR LF
+    crAtEnd_ = end == cr && cr + 1 == text_.size();
     return true;
   }
+  // Whether the text ends with a CR, which an LF at the start of what follows would complete.
+  bool endsWithCr() const { return crAtEnd_; }
 
  private:
   // The position of `c` in [from, to), or `to` when there is none there.
@@ -54,6 +59,7 @@ class LineReader {
   std::string_view text_;
   std::size_t nextLf_;
   std::size_t at_ = 0;
+  bool crAtEnd_ = false;
 };
 
 // The fields of a row, trimmed: the first kFieldCount of them, and how many there are.
@@ -197,39 +203,100 @@ std::string exportCsv(const std::vector<DailyRecord>& records) {
   return csv;
 }
 
+CsvImport::CsvImport(std::optional<float> lastDateBefore, std::function<void(const DailyRecord&)> take)
+    : take_(std::move(take)), previous_(lastDateBefore) {}
+
+void CsvImport::add(std::string_view piece) {
+  if (!started_) {
+    // A spreadsheet's byte-order mark opens the text: its three bytes are gathered first.
+    if (carry_.empty() && piece.size() >= 3) {
+      start(piece);
+      return;
+    }
+    carry_.append(piece);
+    if (carry_.size() < 3) return;
+    std::string first;
+    first.swap(carry_);
+    start(first);
+    return;
+  }
+  addLines(piece);
+}
+
+void CsvImport::start(std::string_view text) {
+  started_ = true;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  addLines(text);
+}
+
+void CsvImport::addLines(std::string_view piece) {
+  if (afterCr_ && !piece.empty()) {
+    afterCr_ = false;
+    if (piece.front() == '\n') piece.remove_prefix(1);  // the LF of a CR LF split between pieces
+  }
+  LineReader lines(piece);
+  std::string_view text;
+  bool ended = false;
+  while (lines.next(text, ended)) {
+    if (!ended) {
+      carry_.append(text);  // completed by the next piece
+      return;
+    }
+    if (carry_.empty()) {
+      line(text);
+    } else {
+      carry_.append(text);
+      std::string whole;
+      whole.swap(carry_);
+      line(whole);
+    }
+  }
+  if (lines.endsWithCr()) afterCr_ = true;
+}
+
+void CsvImport::finish() {
+  if (!started_) {
+    std::string first;
+    first.swap(carry_);
+    start(first);
+  }
+  if (!carry_.empty()) {
+    std::string last;
+    last.swap(carry_);
+    line(last);
+  }
+  if (!headerSeen_) throw CsvRowError(1, "empty input: expected the header " + std::string(kCsvHeader));
+}
+
+void CsvImport::line(std::string_view line) {
+  ++lineNumber_;
+  if (!headerSeen_) {
+    if (!isHeader(line)) {
+      throw CsvRowError(lineNumber_, "expected the header " + std::string(kCsvHeader) +
+                                         " (or with index for oex), found " + quoted(line));
+    }
+    headerSeen_ = true;
+    return;
+  }
+  CalendarDate day;
+  DailyRecord record;
+  if (!readPlainCsvRow(line, day, record)) {
+    if (trimmed(line).empty()) return;
+    readRow(line, lineNumber_, day, record);
+  }
+  record.date = toYymmdd(day);
+  if (!isSoundRecord(record)) throw CsvRowError(lineNumber_, recordProblems(record).front());
+  if (previous_) checkAscending(record.date, *previous_, previousIsFileEnd_, lineNumber_);
+  previous_ = record.date;
+  previousIsFileEnd_ = false;
+  take_(record);
+}
+
 void importCsv(std::string_view text, std::optional<float> lastDateBefore,
                const std::function<void(const DailyRecord&)>& take) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a spreadsheet's byte-order mark
-  std::optional<float> previous = lastDateBefore;
-  bool previousIsFileEnd = true;
-  bool headerSeen = false;
-  std::size_t lineNumber = 0;
-  LineReader lines(text);
-  std::string_view line;
-  while (lines.next(line)) {
-    ++lineNumber;
-    if (!headerSeen) {
-      if (!isHeader(line)) {
-        throw CsvRowError(lineNumber, "expected the header " + std::string(kCsvHeader) +
-                                          " (or with index for oex), found " + quoted(line));
-      }
-      headerSeen = true;
-      continue;
-    }
-    CalendarDate day;
-    DailyRecord record;
-    if (!readPlainCsvRow(line, day, record)) {
-      if (trimmed(line).empty()) continue;
-      readRow(line, lineNumber, day, record);
-    }
-    record.date = toYymmdd(day);
-    if (!isSoundRecord(record)) throw CsvRowError(lineNumber, recordProblems(record).front());
-    if (previous) checkAscending(record.date, *previous, previousIsFileEnd, lineNumber);
-    previous = record.date;
-    previousIsFileEnd = false;
-    take(record);
-  }
-  if (!headerSeen) throw CsvRowError(1, "empty input: expected the header " + std::string(kCsvHeader));
+  CsvImport import(lastDateBefore, take);
+  import.add(text);
+  import.finish();
 }
 
 std::vector<DailyRecord> importCsv(std::string_view text, std::optional<float> lastDateBefore) {

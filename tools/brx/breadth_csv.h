@@ -43,4 +43,28 @@ std::vector<DailyRecord> importCsv(std::string_view text, std::optional<float> l
 void importCsv(std::string_view text, std::optional<float> lastDateBefore,
                const std::function<void(const DailyRecord&)>& take);
 
+// The same for a text that comes piece by piece (as a file is read): `add` each piece in order
+// (a line may be split anywhere between two), then `finish`. Each record goes to `take` as
+// soon as its line is complete; CsvRowError at the first bad line.
+class CsvImport {
+ public:
+  CsvImport(std::optional<float> lastDateBefore, std::function<void(const DailyRecord&)> take);
+  void add(std::string_view piece);
+  void finish();
+
+ private:
+  void start(std::string_view text);
+  void addLines(std::string_view piece);
+  void line(std::string_view line);
+
+  std::function<void(const DailyRecord&)> take_;
+  std::optional<float> previous_;
+  bool previousIsFileEnd_ = true;
+  bool headerSeen_ = false;
+  bool started_ = false;  // the byte-order mark has been looked for
+  bool afterCr_ = false;  // the last piece ended with a CR
+  std::string carry_;     // the start of a line the next piece completes
+  std::size_t lineNumber_ = 0;
+};
+
 }  // namespace zo::brx

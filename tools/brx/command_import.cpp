@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <istream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -36,8 +37,10 @@ namespace {
 // A CSV of a million days is some 60 MB; anything beyond this is not a file of daily rows.
 constexpr std::uint64_t kMaxCsvBytes = std::uint64_t{256} << 20;
 
-std::string readCsv(const std::string& name, CommandIo& io) {
-  if (name != "-") return readWholeFile(name, kMaxCsvBytes, "open");
+// A CSV file is read in pieces of this size as its rows are written, never held whole.
+constexpr std::size_t kCsvPieceBytes = 128 * 1024;
+
+std::string readStandardInput(CommandIo& io) {
   std::string text;
   char buffer[65536];
   while (io.in.read(buffer, sizeof buffer) || io.in.gcount() > 0) {
@@ -62,7 +65,13 @@ int runImport(const CommandArgs& args, CommandIo& io) {
   const ParsedArgs parsed = parseArgs(args, {"CSV", "FILE"});
   const std::string& csvName = parsed.positional[0];
   const std::string& file = parsed.positional[1];
-  const std::string csv = readCsv(csvName, io);
+  // The CSV file is opened first, so that its refusals come before anything else.
+  std::unique_ptr<FileReader> csvFile;
+  std::string csvText;
+  if (csvName == "-")
+    csvText = readStandardInput(io);
+  else
+    csvFile = std::make_unique<FileReader>(csvName, kMaxCsvBytes, "open");
 
   std::string existing;
   if (!isMissing(file)) existing = readFileBytes(file);
@@ -89,7 +98,7 @@ int runImport(const CommandArgs& args, CommandIo& io) {
       std::string().swap(existing);
       std::string block(kBlockBytes, '\0');
       std::size_t used = 0;
-      importCsv(csv, lastDate, [&](const DailyRecord& row) {
+      CsvImport rows(lastDate, [&](const DailyRecord& row) {
         const RecordBytes bytes = encodeRecord(row);
         std::memcpy(block.data() + used, bytes.data(), bytes.size());
         used += bytes.size();
@@ -99,6 +108,14 @@ int runImport(const CommandArgs& args, CommandIo& io) {
           used = 0;
         }
       });
+      if (csvFile) {
+        std::string piece(kCsvPieceBytes, '\0');
+        while (const std::size_t got = csvFile->read(piece.data(), piece.size()))
+          rows.add(std::string_view(piece.data(), got));
+      } else {
+        rows.add(csvText);
+      }
+      rows.finish();
       sink.write(std::string_view(block.data(), used));
     });
   } catch (const CsvRowError& error) {

@@ -203,32 +203,51 @@ void replaceFileContents(const std::filesystem::path& target, std::string_view c
   replaceFile(target, [content](FileSink& sink) { sink.write(content); });
 }
 
-std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation) {
+FileReader::FileReader(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation)
+    : path_(path), operation_(operation), left_(maxBytes) {
   // O_NONBLOCK: opening a FIFO nobody writes to must not wait.
-  int fd;
-  do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+  do fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) {
     if (errno == ELOOP) fail(operation, path, "the name is a loop of symbolic links");
     failWithErrno(operation, path, errno);
   }
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
   struct stat info {};
-  if (::fstat(fd, &info) != 0) failWithErrno(operation, path, errno);
-  if (!S_ISREG(info.st_mode)) fail(operation, path, kindOf(info.st_mode));
-  const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size > maxBytes) {
-    fail(operation, path,
-         "the file is too large (" + std::to_string(size) + " bytes, at most " + std::to_string(maxBytes) +
-             ")");
+  try {
+    if (::fstat(fd_, &info) != 0) failWithErrno(operation, path, errno);
+    if (!S_ISREG(info.st_mode)) fail(operation, path, kindOf(info.st_mode));
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    if (size_ > maxBytes) {
+      fail(operation, path,
+           "the file is too large (" + std::to_string(size_) + " bytes, at most " + std::to_string(maxBytes) +
+               ")");
+    }
+  } catch (...) {
+    ::close(fd_);  // no destructor runs for a constructor that throws
+    throw;
   }
+}
+
+FileReader::~FileReader() { ::close(fd_); }
+
+std::size_t FileReader::read(char* buffer, std::size_t room) {
+  room = static_cast<std::size_t>(std::min<std::uint64_t>(room, left_));
+  for (;;) {
+    if (room == 0) return 0;
+    const ssize_t got = ::read(fd_, buffer, room);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failWithErrno(operation_, path_, errno);
+    left_ -= static_cast<std::uint64_t>(got);
+    return static_cast<std::size_t>(got);
+  }
+}
+
+std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation) {
+  FileReader file(path, maxBytes, operation);
   // Room for one byte more than the size: the look for growth below needs no second buffer.
   std::string content;
-  content.reserve(static_cast<std::size_t>(size) + 1);
-  content.resize(static_cast<std::size_t>(size));
+  content.reserve(static_cast<std::size_t>(file.size()) + 1);
+  content.resize(static_cast<std::size_t>(file.size()));
   std::size_t done = 0;
   for (;;) {
     if (done == content.size()) {
@@ -236,11 +255,9 @@ std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBy
       if (content.size() >= maxBytes) break;
       content.resize(done + 1);
     }
-    const ssize_t got = ::read(fd, content.data() + done, content.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failWithErrno(operation, path, errno);
+    const std::size_t got = file.read(content.data() + done, content.size() - done);
     if (got == 0) break;
-    done += static_cast<std::size_t>(got);
+    done += got;
   }
   content.resize(done);
   return content;

@@ -49,6 +49,29 @@ void replaceFileThrough(const std::filesystem::path& target, std::string_view te
 std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes,
                           const char* operation = "read");
 
+// A regular file of at most `maxBytes` bytes read piece by piece into the caller's buffer (a
+// large file is then never held whole). Opening refuses what readWholeFile refuses, with the
+// same messages; failures to read throw PlatformError of `operation` naming the file.
+class FileReader {
+ public:
+  FileReader(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation = "read");
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  ~FileReader();
+  // The size the file had when it was opened.
+  std::uint64_t size() const { return size_; }
+  // Up to `room` next bytes into `buffer`, how many; 0 at the end of the file or once
+  // `maxBytes` have been read (a file that grew beyond them is read no further).
+  std::size_t read(char* buffer, std::size_t room);
+
+ private:
+  std::filesystem::path path_;
+  const char* operation_;
+  std::uint64_t left_;
+  std::uint64_t size_ = 0;
+  int fd_ = -1;
+};
+
 // Removes the temporary files an interrupted replacement of `target` left beside it, by their
 // exact names only: ".NAME.zo-XXXXXX", and from earlier versions ".NAME.brx-XXXXXX" and
 // "NAME.tmp-PID". Each program calls it at start for every file it rewrites whole.
