@@ -122,9 +122,9 @@ std::string patternBytes(std::size_t size) {
   return bytes;
 }
 
-// Where the bytes a copy takes come from: a file beside the target, which the kernel copies
-// itself, or a memory file, on a file system of its own, which it refuses to copy to another.
-enum class Source { BesideTheTarget, OnAnotherFileSystem };
+// Where the bytes a copy takes come from: a file beside the target, or a memory file on a file
+// system of its own.
+enum class Source { BesideTheTarget, InMemory };
 
 class OpenSource {
  public:
@@ -150,19 +150,12 @@ class OpenSource {
 class CopyFrom : public ::testing::TestWithParam<Source> {};
 
 // Pieces at odd offsets and of odd lengths, across page boundaries and past the point where the
-// disk is asked to start writing (1 MiB), between bytes written as they are.
+// disk is asked to start writing (1 MiB), between bytes written as they are: small pieces go
+// through a buffer, large ones (64 KiB and more) straight from a mapping of the source.
 TEST_P(CopyFrom, PiecesOfAnotherFileLandInOrderBetweenWrites) {
   test::TempDir dir;
   const std::string source = patternBytes(3'000'000);
   const OpenSource open(GetParam(), dir.path(), source);
-  if (GetParam() == Source::OnAnotherFileSystem) {
-    // What this case relies on: the kernel does not copy between these file systems.
-    const int probe = ::open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
-    ASSERT_GE(probe, 0);
-    loff_t from = 0;
-    EXPECT_LT(::copy_file_range(open.fd(), &from, probe, nullptr, 16, 0), 0);
-    ::close(probe);
-  }
   writeBytes(dir / "BRX.NDX", "old");
   const std::pair<std::int64_t, std::int64_t> pieces[] = {
       {28, 4068},           {4096, 1},       {0, 28}, {4095, 2},
@@ -179,23 +172,28 @@ TEST_P(CopyFrom, PiecesOfAnotherFileLandInOrderBetweenWrites) {
 }
 
 TEST_P(CopyFrom, ASourceThatEndsSoonerIsRefusedAndTheTargetStays) {
-  test::TempDir dir;
-  const OpenSource open(GetParam(), dir.path(), patternBytes(5000));
-  writeBytes(dir / "BRX.NDX", "old");
-  const std::string refusal = refusalOf([&] {
-    replaceFile(dir / "BRX.NDX", [&](FileSink& sink) { sink.copyFrom(open.fd(), "source", 4000, 1001); });
-  });
-  EXPECT_NE(refusal.find("source"), std::string::npos) << refusal;
-  EXPECT_NE(refusal.find("became shorter"), std::string::npos) << refusal;
-  EXPECT_EQ(readBytes(dir / "BRX.NDX"), "old");
-  EXPECT_EQ(namesIn(dir.path()).size(), GetParam() == Source::BesideTheTarget ? 2u : 1u);
+  const std::pair<std::int64_t, std::int64_t> pieces[] = {
+      {299'000, 1'001}, {100'000, 200'001}, {0, 300'001}, {300'000, 1}, {400'000, 100'000}};
+  for (const auto& [offset, length] : pieces) {
+    test::TempDir dir;
+    const OpenSource open(GetParam(), dir.path(), patternBytes(300'000));
+    writeBytes(dir / "BRX.NDX", "old");
+    const std::string refusal = refusalOf([&] {
+      replaceFile(dir / "BRX.NDX",
+                  [&](FileSink& sink) { sink.copyFrom(open.fd(), "source", offset, length); });
+    });
+    EXPECT_NE(refusal.find("source"), std::string::npos) << offset << "+" << length << ": " << refusal;
+    EXPECT_NE(refusal.find("became shorter"), std::string::npos)
+        << offset << "+" << length << ": " << refusal;
+    EXPECT_EQ(readBytes(dir / "BRX.NDX"), "old");
+    EXPECT_EQ(namesIn(dir.path()).size(), GetParam() == Source::BesideTheTarget ? 2u : 1u);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, CopyFrom,
-                         ::testing::Values(Source::BesideTheTarget, Source::OnAnotherFileSystem),
+INSTANTIATE_TEST_SUITE_P(Sources, CopyFrom, ::testing::Values(Source::BesideTheTarget, Source::InMemory),
                          [](const ::testing::TestParamInfo<Source>& param) {
                            return param.param == Source::BesideTheTarget ? std::string("BesideTheTarget")
-                                                                         : std::string("OnAnotherFileSystem");
+                                                                         : std::string("InMemory");
                          });
 
 TEST(ReadWholeFile, ReadsARegularFileAndRefusesWhatIsNone) {

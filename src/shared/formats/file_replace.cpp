@@ -1,6 +1,7 @@
 #include "zo/shared/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,34 +99,23 @@ class TemporaryFile final : public FileSink {
     }
   }
 
+  // Large pieces are written straight from a mapping of the source (one copy, and none of
+  // the partial-page work an in-kernel copy does when the two offsets differ within a page, as
+  // they do once a record is taken out); small ones, and sources that cannot be mapped,
+  // through a buffer.
   void copyFrom(int source, const std::filesystem::path& sourceName, std::int64_t offset,
                 std::int64_t length) override {
-    while (length > 0 && inKernel_) {
-      auto from = static_cast<loff_t>(offset);
-      const ssize_t put = ::copy_file_range(source, &from, fd_, nullptr, static_cast<std::size_t>(length), 0);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0 && cannotCopyInKernel(errno)) {
-        inKernel_ = false;
-        break;
-      }
-      if (put < 0) failWithErrno("write", target_, errno);
-      if (put == 0) fail("read", sourceName, "the file became shorter while it was read");
-      offset += put;
-      length -= put;
-      wrote(put);
-    }
+    requireSourceHolds(source, sourceName, offset + length);
     while (length > 0) {
-      buffer_.resize(static_cast<std::size_t>(std::min<std::int64_t>(length, kCopyBufferBytes)));
-      const ssize_t got = ::pread(source, buffer_.data(), buffer_.size(), static_cast<off_t>(offset));
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) failWithErrno("read", sourceName, errno);
-      if (got == 0) fail("read", sourceName, "the file became shorter while it was read");
-      write(std::string_view(buffer_.data(), static_cast<std::size_t>(got)));
-      offset += got;
-      length -= got;
+      const std::int64_t piece = std::min(length, kCopyPieceBytes);
+      if (piece < kSmallestMappedPiece || !copyMapped(source, sourceName, offset, piece))
+        copyThroughBuffer(source, sourceName, offset, piece);
+      offset += piece;
+      length -= piece;
     }
+    // A mapping reads a page cut short as zeros: the source must still hold every byte copied.
+    requireSourceHolds(source, sourceName, offset);
   }
-
   // Flushes, closes and renames the temporary file over the target.
   void commit() {
     if (::fsync(fd_) != 0) failWithErrno("write", target_, errno);
@@ -143,8 +133,53 @@ class TemporaryFile final : public FileSink {
   }
 
  private:
-  static bool cannotCopyInKernel(int error) {
-    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+  static void requireSourceHolds(int source, const std::filesystem::path& sourceName, std::int64_t end) {
+    struct stat info {};
+    if (::fstat(source, &info) != 0) failWithErrno("read", sourceName, errno);
+    if (info.st_size < end) fail("read", sourceName, "the file became shorter while it was read");
+  }
+
+  // False when the source cannot be mapped. Only the kernel reads the mapping (write() of
+  // it), so a source cut short meanwhile makes write() fail with EFAULT, never a signal here.
+  bool copyMapped(int source, const std::filesystem::path& sourceName, std::int64_t offset,
+                  std::int64_t length) {
+    static const std::int64_t page = ::sysconf(_SC_PAGESIZE);
+    const std::int64_t start = offset / page * page;
+    const auto span = static_cast<std::size_t>(offset - start + length);
+    void* mapped =
+        ::mmap(nullptr, span, PROT_READ, MAP_SHARED | MAP_POPULATE, source, static_cast<off_t>(start));
+    if (mapped == MAP_FAILED) return false;
+    struct Unmap {
+      void* at;
+      std::size_t size;
+      ~Unmap() { ::munmap(at, size); }
+    } unmap{mapped, span};
+    std::string_view bytes(static_cast<const char*>(mapped) + (offset - start),
+                           static_cast<std::size_t>(length));
+    while (!bytes.empty()) {
+      const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && errno == EFAULT) fail("read", sourceName, "the file became shorter while it was read");
+      if (put < 0) failWithErrno("write", target_, errno);
+      if (put == 0) fail("write", target_, "the disk takes no more bytes");
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+      wrote(put);
+    }
+    return true;
+  }
+
+  void copyThroughBuffer(int source, const std::filesystem::path& sourceName, std::int64_t offset,
+                         std::int64_t length) {
+    while (length > 0) {
+      buffer_.resize(static_cast<std::size_t>(std::min(length, kCopyPieceBytes)));
+      const ssize_t got = ::pread(source, buffer_.data(), buffer_.size(), static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) failWithErrno("read", sourceName, errno);
+      if (got == 0) fail("read", sourceName, "the file became shorter while it was read");
+      write(std::string_view(buffer_.data(), static_cast<std::size_t>(got)));
+      offset += got;
+      length -= got;
+    }
   }
 
   // Every kFlushStep bytes the disk is asked to start writing them (not waited for): the
@@ -157,14 +192,14 @@ class TemporaryFile final : public FileSink {
   }
 
   static constexpr off_t kFlushStep = off_t{1} << 20;
-  static constexpr std::int64_t kCopyBufferBytes = std::int64_t{1} << 20;
+  static constexpr std::int64_t kCopyPieceBytes = std::int64_t{1} << 20;
+  static constexpr std::int64_t kSmallestMappedPiece = std::int64_t{64} << 10;
 
   std::filesystem::path target_;
   std::filesystem::path path_;
   int fd_ = -1;
   off_t written_ = 0;
   off_t flushStarted_ = 0;
-  bool inKernel_ = true;
   std::vector<char> buffer_;
 };
 
