@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include "command_args.h"
 #include "daily_bytes.h"
 #include "file_bytes.h"
+#include "zo/platform/platform_error.h"
 
 namespace zo::brx {
 
@@ -54,6 +56,19 @@ std::string readStandardInput(CommandIo& io) {
   return text;
 }
 
+RecordBytes lastRecordOf(const FileReader& daily, const std::string& file) {
+  RecordBytes last{};
+  const auto at = static_cast<off_t>(daily.size() - kRecordSize);
+  ssize_t got;
+  do got = ::pread(daily.descriptor(), last.data(), last.size(), at);
+  while (got < 0 && errno == EINTR);
+  if (got != static_cast<ssize_t>(last.size())) {
+    throw platform::PlatformError(
+        "open", file, got < 0 ? std::strerror(errno) : "the file became shorter while it was read");
+  }
+  return last;
+}
+
 bool isMissing(const std::string& file) {
   struct stat info {};
   return ::stat(file.c_str(), &info) != 0 && errno == ENOENT;  // a link to nothing makes its file
@@ -73,20 +88,18 @@ int runImport(const CommandArgs& args, CommandIo& io) {
   else
     csvFile = std::make_unique<FileReader>(csvName, kMaxCsvBytes, "open");
 
-  std::string existing;
-  if (!isMissing(file)) existing = readFileBytes(file);
+  // The records FILE holds already are copied over as they stand; only the last is read here.
+  std::unique_ptr<FileReader> existing;
+  if (!isMissing(file)) existing = std::make_unique<FileReader>(file, kMaxInputBytes, "open");
   removeStaleReplacements(file);
-  if (existing.size() % static_cast<std::size_t>(kRecordSize) != 0) {
-    throw CommandFailure(file + ": length " + std::to_string(existing.size()) +
+  const std::uint64_t existingBytes = existing ? existing->size() : 0;
+  if (existingBytes % kRecordSize != 0) {
+    throw CommandFailure(file + ": length " + std::to_string(existingBytes) +
                          " bytes is not a multiple of 28; nothing appended (brx check " + file + ")");
   }
-  const std::size_t existingCount = existing.size() / static_cast<std::size_t>(kRecordSize);
+  const std::uint64_t existingCount = existingBytes / kRecordSize;
   std::optional<float> lastDate;
-  if (existingCount > 0) {
-    RecordBytes last{};
-    std::copy_n(existing.end() - kRecordSize, kRecordSize, last.begin());
-    lastDate = decodeRecord(last).date;
-  }
+  if (existingCount > 0) lastDate = decodeRecord(lastRecordOf(*existing, file)).date;
 
   // The rows go out in blocks as they are read; a bad row throws inside the replacement, which
   // then removes its temporary file and leaves FILE as it was.
@@ -94,8 +107,7 @@ int runImport(const CommandArgs& args, CommandIo& io) {
   std::size_t added = 0;
   try {
     replaceFile(file, [&](FileSink& sink) {
-      sink.write(existing);
-      std::string().swap(existing);
+      if (existing) sink.copyFrom(existing->descriptor(), file, 0, static_cast<std::int64_t>(existingBytes));
       std::string block(kBlockBytes, '\0');
       std::size_t used = 0;
       CsvImport rows(lastDate, [&](const DailyRecord& row) {

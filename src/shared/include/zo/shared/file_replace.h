@@ -23,9 +23,9 @@ class FileSink {
   virtual ~FileSink() = default;
   // Writes all of `bytes`; throws PlatformError naming the target on failure (a full disk).
   virtual void write(std::string_view bytes) = 0;
-  // Appends `length` bytes of the open regular file `source` from byte `offset` on, copied
-  // inside the kernel where the file systems allow it (copy_file_range) and through a buffer
-  // where not. A source that ends sooner throws PlatformError naming `sourceName`.
+  // Appends `length` bytes of the open regular file `source` from byte `offset` on, written
+  // straight from a mapping of it (large ranges) or through a buffer. A source that does not
+  // hold them all, before or after, throws PlatformError naming `sourceName`.
   virtual void copyFrom(int source, const std::filesystem::path& sourceName, std::int64_t offset,
                         std::int64_t length) = 0;
 };
@@ -58,8 +58,9 @@ class FileReader {
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
   ~FileReader();
-  // The size the file had when it was opened.
+  // The size the file had when it was opened, and the open descriptor (for FileSink::copyFrom).
   std::uint64_t size() const { return size_; }
+  int descriptor() const { return fd_; }
   // Up to `room` next bytes into `buffer`, how many; 0 at the end of the file or once
   // `maxBytes` have been read (a file that grew beyond them is read no further).
   std::size_t read(char* buffer, std::size_t room);
