@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "breadth_csv.h"
@@ -258,6 +259,65 @@ TEST(CsvImport, ATextSplitAnywhereGivesWhatItGivesWhole) {
     std::vector<std::size_t> everyByte;
     for (std::size_t cut = 1; cut < text.size(); ++cut) everyByte.push_back(cut);
     EXPECT_EQ(pieces(everyByte), whole) << "byte by byte: " << ::testing::PrintToString(text);
+  }
+}
+
+// Random rows, most in the plain form the quick reader takes and some not, each read as it is
+// and with a blank after every comma (which only the general reader takes): the same records,
+// or the same refusal.
+TEST(ImportCsv, TheQuickReaderAgreesWithTheGeneralOneOnRandomRows) {
+  std::mt19937 random(1221);
+  const auto digits = [&](int most) {
+    std::string text;
+    for (int n = 1 + static_cast<int>(random() % static_cast<unsigned>(most)); n > 0; --n)
+      text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  // A plain decimal of up to `whole` digits (and a fraction of up to 3), now and then a form
+  // the quick reader leaves to the general one.
+  const auto value = [&](int whole) {
+    switch (random() % 24) {
+      case 0:
+        return std::string();
+      case 1:
+        return digits(3) + ".";
+      case 2:
+        return "." + digits(3);
+      case 3:
+        return "-" + digits(3);
+      case 4:
+        return digits(2) + "e" + digits(1);
+      case 5:
+        return digits(20);
+      case 6:
+        return digits(9) + "." + digits(12);
+      default:
+        return digits(whole) + (random() % 2 ? "." + digits(3) : std::string());
+    }
+  };
+  const auto twoDigits = [&](unsigned first, unsigned last) {
+    const auto n = static_cast<unsigned>(first + random() % (last - first + 1));
+    return std::string(n < 10 ? "0" : "") + std::to_string(n);
+  };
+  for (int n = 0; n < 20000; ++n) {
+    std::vector<std::string> fields;
+    // Mostly days that exist; now and then one that does not, or a wrong length.
+    fields.push_back(random() % 10 == 0 ? digits(7) : twoDigits(0, 99) + twoDigits(1, 12) + twoDigits(1, 31));
+    // Volumes mostly with the up and down parts below the total.
+    for (const int whole : {4, 4, 6, 3, 3, 4}) fields.push_back(value(whole));
+    if (random() % 50 == 0) fields.push_back(value(2));
+    std::string plain = fields[0], spaced = fields[0];
+    for (std::size_t i = 1; i < fields.size(); ++i) {
+      plain += "," + fields[i];
+      spaced += ", " + fields[i];
+    }
+    const Outcome quick = outcomeOf([&](std::vector<DailyRecord>& records) {
+      records = importCsv(std::string(kHeader) + plain + "\n", std::nullopt);
+    });
+    const Outcome general = outcomeOf([&](std::vector<DailyRecord>& records) {
+      records = importCsv(std::string(kHeader) + spaced + "\n", std::nullopt);
+    });
+    ASSERT_EQ(quick, general) << plain;
   }
 }
 

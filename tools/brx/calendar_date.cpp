@@ -63,8 +63,10 @@ namespace {
 // The date of a YYMMDD value in `date`, which may then name no day; false for a value that
 // cannot be one at all (not a whole number from 0 to 991231).
 bool yymmddFields(float value, CalendarDate& date) {
-  if (!std::isfinite(value) || value < 0 || value != std::floor(value) || value > 991231) return false;
+  // Not NaN, infinite, negative or above 991231, and whole (exact: such numbers are below 2^24).
+  if (!(value >= 0 && value <= 991231)) return false;
   const int number = static_cast<int>(value);
+  if (static_cast<float>(number) != value) return false;
   date = CalendarDate{fullYear(number / 10000), number / 100 % 100, number % 100};
   return true;
 }
