@@ -19,7 +19,7 @@ namespace {
 constexpr std::int64_t kRecordsPerRead = 4096;
 // A printer is sent its lines in writes of about this size. Kept well below a thousand
 // records, so that the output keeps flowing while the keyboard is looked at after each one.
-constexpr std::size_t kPrinterWriteBytes = 16 * 1024;
+constexpr std::size_t kPrinterWriteBytes = 32 * 1024;
 
 // The lines not yet sent to the device. They are sent when the listing ends, however it ends.
 class PendingOutput {
