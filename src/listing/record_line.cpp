@@ -174,7 +174,7 @@ void putFieldDigits(char* end, std::uint32_t value) {
 // `value` right-aligned in the field ending just before `end` (its blanks already there), as
 // addFixed writes it; false when it is negative or does not fit.
 template <int Whole, int Decimals>
-bool putFitting(char* end, double value) {
+[[gnu::always_inline]] inline bool putFitting(char* end, double value) {
   static_assert(Decimals == 0 || Decimals == 2);
   static_assert(Whole + Decimals <= 9);  // the scaled value fits 32 bits
   constexpr std::uint64_t kUnit = powerOfTen(Decimals);
