@@ -177,11 +177,14 @@ template <int Whole, int Decimals>
 [[gnu::always_inline]] inline bool putFitting(char* end, double value) {
   static_assert(Decimals == 0 || Decimals == 2);
   static_assert(Whole + Decimals <= 9);  // the scaled value fits 32 bits
-  constexpr std::uint64_t kUnit = powerOfTen(Decimals);
-  if (!(value >= 0 && value < kLargestDirect)) return false;  // not a number fails too
-  const auto scaled = static_cast<std::uint64_t>(value * static_cast<double>(kUnit) + 0.5);
-  if (scaled >= powerOfTen(Whole + Decimals)) return false;
-  auto rest = static_cast<std::uint32_t>(scaled);
+  constexpr auto kUnit = static_cast<double>(powerOfTen(Decimals));
+  // Exact: a single-precision value times 100 has at most 31 significant bits. Adding a half
+  // and cutting the fraction off rounds it, halves away from zero, so it fits the field while
+  // it is below the field's limit less a half; not a number fails too.
+  const double scaledValue = value * kUnit;
+  constexpr double kLimit = static_cast<double>(powerOfTen(Whole + Decimals)) - 0.5;
+  if (!(scaledValue >= 0 && scaledValue < kLimit)) return false;
+  auto rest = static_cast<std::uint32_t>(static_cast<std::int32_t>(scaledValue + 0.5));
   if constexpr (Decimals == 2) {
     end -= 3;
     end[0] = '.';
@@ -192,10 +195,16 @@ template <int Whole, int Decimals>
   return true;
 }
 
+constexpr std::array<char, kFieldsWidth> kBlankFields = [] {
+  std::array<char, kFieldsWidth> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
 // How many digits `value` has (at least one).
-std::size_t digitCount(std::uint64_t value) {
+std::size_t digitCount(std::uint32_t value) {
   std::size_t count = 1;
-  for (; value >= 10; value /= 10) ++count;
+  for (std::uint32_t bound = 10; count < 10 && value >= bound; bound *= 10) ++count;
   return count;
 }
 
@@ -223,7 +232,7 @@ bool appendFittingLine(std::string& out, double recordNumber, const DailyRecord&
   putFieldDigits(line + length, number);
   line[length++] = '.';
   char* const fields = line + length;
-  std::memset(fields, ' ', kFieldsWidth);
+  std::memcpy(fields, kBlankFields.data(), kFieldsWidth);
   const bool fit = putFitting<6, 0>(fields + 8, r.date) && putFitting<4, 0>(fields + 14, r.adv) &&
                    putFitting<4, 0>(fields + 20, r.dec) && putFitting<4, 2>(fields + 29, r.vol) &&
                    putFitting<4, 2>(fields + 38, r.upVol) && putFitting<4, 2>(fields + 47, r.downVol) &&
