@@ -132,7 +132,9 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   std::optional<KeyCode> nextKey(milliseconds timeout, WaitKind) override {
-    if (timeout.count() == 0 && nothingSinceTheLastLook()) return std::nullopt;
+    // The time the present just before took, for this look only.
+    const std::optional<Clock::time_point> presented = std::exchange(lookTime_, std::nullopt);
+    if (timeout.count() == 0 && nothingSinceTheLastLook(presented)) return std::nullopt;
     const Waiting waiting(*this);
     const std::optional<Clock::time_point> deadline =
         timeout.count() < 0 ? std::nullopt : std::optional<Clock::time_point>(Clock::now() + timeout);
@@ -336,8 +338,7 @@ class TerminalBackend final : public ConsoleBackend {
   // without asking the terminal: a program that looks after every byte it prints is not held
   // up by a system call a byte, and a key still counts within a millisecond. Not while keys
   // are held or a sequence waits to be resolved.
-  bool nothingSinceTheLastLook() {
-    const std::optional<Clock::time_point> presented = std::exchange(lookTime_, std::nullopt);
+  bool nothingSinceTheLastLook(std::optional<Clock::time_point> presented) {
     if (!lastEmptyLook_ || !held_.empty() || parser_.timeUntilResolve()) return false;
     if ((presented ? *presented : Clock::now()) - *lastEmptyLook_ >= kLookMemory) return false;
     takeSignals();
