@@ -1,6 +1,6 @@
 // The chart on a terminal, without the terminal: marker moves and whole charts as the terminal
 // backend turns them into bytes, timed in CPU seconds on one core:
-//   zo_marker_probe [--moves N] [--charts N] OUT
+//   zo_marker_probe [--moves N] [--charts N] [--only WAY] OUT
 // For each way of showing the canvas (braille and block symbols, sixel, kitty) it moves the
 // marker N times (erase, move, marker line, readout, then the bytes of the changed picture) and
 // draws N whole charts from the indicator key (computation, drawing, the bytes of the whole
@@ -169,25 +169,30 @@ void stayOnOneCore() {
 int main(int argc, char** argv) {
   int moves = 120, charts = 21;
   const char* outPath = nullptr;
+  std::string_view only;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--moves" && i + 1 < argc) {
       moves = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--charts" && i + 1 < argc) {
       charts = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--only" && i + 1 < argc) {
+      only = argv[++i];
     } else {
       outPath = argv[i];
     }
   }
   if (outPath == nullptr) {
-    std::fprintf(stderr, "usage: %s [--moves N] [--charts N] OUT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--moves N] [--charts N] [--only WAY] OUT\n", argv[0]);
     return 2;
   }
   stayOnOneCore();
   FILE* out = std::fopen(outPath, "w");
   if (out == nullptr) return 1;
   try {
-    for (const Way& way : kWays) probeWay(out, way, moves, charts);
+    for (const Way& way : kWays) {
+      if (only.empty() || only == way.name) probeWay(out, way, moves, charts);
+    }
   } catch (const std::exception& error) {
     std::fprintf(stderr, "zo_marker_probe: %s\n", error.what());
     std::fclose(out);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -92,6 +94,32 @@ TEST_P(IncrementalSymbols, TextChangesWithoutPixelChangesShow) {
   expectWhole(encoder, canvas, "a character drawn in black");
   canvas.text(24, 70, "X", 10);
   expectWhole(encoder, canvas, "the character in green");
+}
+
+// One pixel at a time, where cells meet (the last and first pixel of cells across and down, for
+// this grid's cells) and between, each staying for the next: a change reaches no cell the
+// encoder leaves alone.
+TEST_P(IncrementalSymbols, SinglePixelsWhereCellsMeetGiveTheWholeEncodesCells) {
+  const Case& c = GetParam();
+  GraphicsCanvas canvas = testing::sampleChart();
+  SymbolEncoder encoder(options());
+  expectWhole(encoder, canvas, "the chart");
+  std::uint32_t state = 12345;
+  for (int step = 0; step < 40; ++step) {
+    state = state * 1664525u + 1013904223u;
+    const int column = static_cast<int>(state >> 8) % c.columns;
+    const int row = static_cast<int>(state >> 20) % c.rows;
+    // The first pixel of the cell, the one before it (the last of the cell before), or its middle.
+    const int edge = step % 3;
+    const int x = std::clamp(column * kCanvasWidth / c.columns - (edge == 1 ? 1 : 0) +
+                                 (edge == 2 ? kCanvasWidth / c.columns / 2 : 0),
+                             0, kCanvasWidth - 1);
+    const int y = std::clamp(
+        row * kCanvasHeight / c.rows - (edge == 1 ? 1 : 0) + (edge == 2 ? kCanvasHeight / c.rows / 2 : 0), 0,
+        kCanvasHeight - 1);
+    canvas.point(x, y, static_cast<int>(1 + (state >> 28) % 15));
+    expectWhole(encoder, canvas, "a pixel at " + std::to_string(x) + "," + std::to_string(y));
+  }
 }
 
 TEST_P(IncrementalSymbols, AnotherChartAndAForgottenOneGiveTheWholeEncodesCells) {

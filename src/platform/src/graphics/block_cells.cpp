@@ -16,7 +16,7 @@
 namespace zo::platform::symbols {
 namespace {
 
-// Cells around a part that its scaling may look at.
+// Cells around a part for its scaling to blend its edges over as the whole canvas does.
 constexpr int kMargin = 1;
 
 // The canvas has no transparent pixels, so chafa never answers "transparent" (-1); were it to,
@@ -147,19 +147,14 @@ void BlockCells::encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>&
   Chafa::readCells(c.whole, 0, 0, c.columns, c.rows, 0, 0, cells);
 }
 
-CellRect BlockCells::reach(const CellRect& dirty) const {
-  const Chafa& c = *chafa_;
-  return {std::max(dirty.column0 - kMargin, 0), std::max(dirty.row0 - kMargin, 0),
-          std::min(dirty.column1 + kMargin, c.columns), std::min(dirty.row1 + kMargin, c.rows)};
-}
-
 bool BlockCells::encodeArea(const GraphicsCanvas& canvas, const CellRect& area,
                             std::vector<SymbolRow>& cells) {
   Chafa& c = *chafa_;
   if (c.colors != SymbolColors::TrueColor) return false;
   const int stepX = alignedStep(c.columns, kCanvasWidth), stepY = alignedStep(c.rows, kCanvasHeight);
   // The part: the area with its margin, widened to cells that start and end on whole pixels.
-  const CellRect around = reach(area);
+  const CellRect around{std::max(area.column0 - kMargin, 0), std::max(area.row0 - kMargin, 0),
+                        std::min(area.column1 + kMargin, c.columns), std::min(area.row1 + kMargin, c.rows)};
   const bool cutColumns = scaledDown(c.columns, kCanvasWidth), cutRows = scaledDown(c.rows, kCanvasHeight);
   const int column0 = cutColumns ? around.column0 / stepX * stepX : 0;
   const int row0 = cutRows ? around.row0 / stepY * stepY : 0;

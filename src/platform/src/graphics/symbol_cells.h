@@ -78,8 +78,6 @@ class BlockCells {
   // this grid cannot be cut so (its cells do not start on whole canvas pixels), or when the
   // colour mode weighs the whole picture (16 colours: chafa stretches the contrast over it).
   bool encodeArea(const GraphicsCanvas& canvas, const CellRect& area, std::vector<SymbolRow>& cells);
-  // The cells whose symbols may change when a pixel in `dirty` (in cells) changes.
-  CellRect reach(const CellRect& dirty) const;
 
  private:
   struct Chafa;

@@ -179,17 +179,9 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
     return s.cells;
   }
 
-  // Blocks: a changed pixel may change the symbols of the cells around its own.
+  // Blocks: chafa scales and matches each cell from the pixels it covers (and those its edges
+  // cut), so the cells that look at a changed pixel are the ones to encode again.
   std::vector<bool> again = dirty;
-  if (s.known) {
-    for (const CellRect& rect : rectanglesOf(dirty, columns, rows)) {
-      const CellRect reach = s.blocks->reach(rect);
-      for (int row = reach.row0; row < reach.row1; ++row) {
-        for (int column = reach.column0; column < reach.column1; ++column)
-          again[static_cast<std::size_t>(row * columns + column)] = true;
-      }
-    }
-  }
   std::vector<std::optional<ShownCharacter>> text;
   if (blockTextShown(s.options, columns, rows)) {
     text = symbols::blockText(canvas);
