@@ -4,7 +4,8 @@
 // For each way of showing the canvas (braille and block symbols, sixel, kitty) it moves the
 // marker N times (erase, move, marker line, readout, then the bytes of the changed picture) and
 // draws N whole charts from the indicator key (computation, drawing, the bytes of the whole
-// picture). OUT gets one line a figure: NAME MIN MEDIAN MAX (milliseconds or bytes).
+// picture), after other charts and as the first of a run. OUT gets one line a figure:
+// NAME MIN MEDIAN MAX (milliseconds or bytes).
 
 #include <sched.h>
 #include <time.h>
@@ -152,6 +153,20 @@ void probeWay(FILE* out, const Way& way, int moves, int charts) {
     if (bytes.empty()) throw std::runtime_error("no picture for a whole chart");
   }
   put(out, "chart-ms-" + name, spreadOf(chartMs));
+
+  // The first chart of a run: the output (and its encoder) new, nothing shown before.
+  std::vector<double> firstMs;
+  for (int i = 0; i < charts; ++i) {
+    const double start = cpuSeconds();
+    std::unique_ptr<term::CanvasOutput> fresh =
+        term::makeCanvasOutput(way.protocol, term::ColorMode::TrueColor, kGeometry, way.symbols);
+    chart.draw(i % 2 == 0 ? 'C' : 'B');
+    shown = chart.canvas;
+    const std::string bytes = fresh->show(*shown, text);
+    firstMs.push_back((cpuSeconds() - start) * 1e3);
+    if (bytes.empty()) throw std::runtime_error("no picture for a first chart");
+  }
+  put(out, "first-chart-ms-" + name, spreadOf(firstMs));
 }
 
 // Every thread of the probe on the CPU it started on: the figures are CPU time on one core.

@@ -16,8 +16,9 @@
 namespace zo::platform::symbols {
 namespace {
 
-// Cells around a part for its scaling to blend its edges over as the whole canvas does.
-constexpr int kMargin = 1;
+// Cells around a part for its scaling to blend its edges over as the whole canvas does: none
+// where each cell covers whole pixels of its own (80 x 25: 8 x 14 each), one elsewhere.
+int marginOf(int cells, int pixels) { return pixels % cells == 0 ? 0 : 1; }
 
 // The canvas has no transparent pixels, so chafa never answers "transparent" (-1); were it to,
 // the cell is drawn in black like the screen around the picture.
@@ -153,8 +154,9 @@ bool BlockCells::encodeArea(const GraphicsCanvas& canvas, const CellRect& area,
   if (c.colors != SymbolColors::TrueColor) return false;
   const int stepX = alignedStep(c.columns, kCanvasWidth), stepY = alignedStep(c.rows, kCanvasHeight);
   // The part: the area with its margin, widened to cells that start and end on whole pixels.
-  const CellRect around{std::max(area.column0 - kMargin, 0), std::max(area.row0 - kMargin, 0),
-                        std::min(area.column1 + kMargin, c.columns), std::min(area.row1 + kMargin, c.rows)};
+  const int marginX = marginOf(c.columns, kCanvasWidth), marginY = marginOf(c.rows, kCanvasHeight);
+  const CellRect around{std::max(area.column0 - marginX, 0), std::max(area.row0 - marginY, 0),
+                        std::min(area.column1 + marginX, c.columns), std::min(area.row1 + marginY, c.rows)};
   const bool cutColumns = scaledDown(c.columns, kCanvasWidth), cutRows = scaledDown(c.rows, kCanvasHeight);
   const int column0 = cutColumns ? around.column0 / stepX * stepX : 0;
   const int row0 = cutRows ? around.row0 / stepY * stepY : 0;

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,23 @@ void appendPalette(std::string& out, const std::array<bool, 16>& used) {
 
 }  // namespace
 
+// Eight pixels at a time, a run of the same eight (most of a chart is black) looked at once.
+SixelColors sixelColors(const GraphicsCanvas& canvas) {
+  SixelColors used{};
+  used[0] = true;
+  const auto& pixels = canvas.pixels();
+  static_assert(sizeof(pixels) % 8 == 0);
+  std::uint64_t previous = 0;
+  for (std::size_t at = 0; at < pixels.size(); at += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, &pixels[at], sizeof eight);
+    if (eight == previous) continue;
+    previous = eight;
+    for (int k = 0; k < 8; ++k) used[(eight >> (8 * k)) & 0x0F] = true;
+  }
+  return used;
+}
+
 int PicturePlace::colorAt(const GraphicsCanvas& canvas, int x, int y) const {
   if (x < left || y < top || x >= left + width || y >= top + height) return 0;
   return canvas.pixel(static_cast<int>(static_cast<long>(x - left) * kCanvasWidth / width),
@@ -66,6 +85,11 @@ PixelRect PicturePlace::onTerminal(const PixelRect& canvasRect) const {
 
 std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
                             const PixelRect& paint) {
+  return encodeSixelArea(canvas, place, image, paint, sixelColors(canvas));
+}
+
+std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
+                            const PixelRect& paint, const SixelColors& used) {
   const int width = std::max(image.width(), 1);
   const int height = std::max(image.height(), 1);
   const PixelRect painted{std::max(paint.x0, image.x0), std::max(paint.y0, image.y0),
@@ -88,10 +112,6 @@ std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& pl
             : static_cast<int>(static_cast<long>(at - place.top) * kCanvasHeight / place.height);
   }
   const auto& pixels = canvas.pixels();
-  std::array<bool, 16> used{};
-  used[0] = true;
-  for (const std::uint8_t p : pixels) used[p & 0x0F] = true;
-
   std::string out = std::string("\x1bP0;") + (opaque ? "0" : "1") + "q\"1;1;" + std::to_string(width) + ";" +
                     std::to_string(height);
   appendPalette(out, used);
@@ -133,10 +153,7 @@ std::string encodeSixel(const GraphicsCanvas& canvas, int scale) {
   const int width = kCanvasWidth * scale;
   const int height = kCanvasHeight * scale;
   const auto& pixels = canvas.pixels();
-
-  std::array<bool, 16> used{};
-  used[0] = true;
-  for (const std::uint8_t p : pixels) used[p & 0x0F] = true;
+  const SixelColors used = sixelColors(canvas);
 
   // Private colour registers; pixels not painted keep what is under them, and every band is first
   // painted whole in colour 0, so the image is opaque however the terminal fills its background.

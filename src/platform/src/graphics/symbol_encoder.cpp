@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -138,9 +139,18 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
     for (int y = 0; y < kCanvasHeight; ++y) {
       const std::size_t line = static_cast<std::size_t>(y * kCanvasWidth);
       if (std::memcmp(&s.pixels[line], &now[line], kCanvasWidth) == 0) continue;
-      for (int x = 0; x < kCanvasWidth; ++x) {
-        if (s.pixels[line + static_cast<std::size_t>(x)] != now[line + static_cast<std::size_t>(x)])
-          markPixel(x, y);
+      // Eight pixels at a time; only where they differ, one by one.
+      static_assert(kCanvasWidth % 8 == 0);
+      for (int x = 0; x < kCanvasWidth; x += 8) {
+        const std::size_t at = line + static_cast<std::size_t>(x);
+        std::uint64_t was, is;
+        std::memcpy(&was, &s.pixels[at], sizeof was);
+        std::memcpy(&is, &now[at], sizeof is);
+        if (was == is) continue;
+        for (int k = 0; k < 8; ++k) {
+          if (s.pixels[at + static_cast<std::size_t>(k)] != now[at + static_cast<std::size_t>(k)])
+            markPixel(x + k, y);
+        }
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -115,12 +116,18 @@ std::vector<PixelRect> changedParts(const std::array<std::uint8_t, kCanvasWidth 
     bool any = false;
     for (int y = top; y < bottom; ++y) {
       const std::size_t row = static_cast<std::size_t>(y * kCanvasWidth);
-      if (std::equal(&before[row], &before[row] + kCanvasWidth, &after[row])) continue;
-      for (int x = 0; x < kCanvasWidth; ++x) {
-        if (before[row + static_cast<std::size_t>(x)] != after[row + static_cast<std::size_t>(x)]) {
-          changed[static_cast<std::size_t>(x)] = true;
-          any = true;
+      if (std::memcmp(&before[row], &after[row], kCanvasWidth) == 0) continue;
+      // Eight pixels at a time; only where they differ, one by one.
+      static_assert(kCanvasWidth % 8 == 0);
+      for (std::size_t x = 0; x < kCanvasWidth; x += 8) {
+        std::uint64_t was, now;
+        std::memcpy(&was, &before[row + x], sizeof was);
+        std::memcpy(&now, &after[row + x], sizeof now);
+        if (was == now) continue;
+        for (std::size_t k = x; k < x + 8; ++k) {
+          if (before[row + k] != after[row + k]) changed[k] = true;
         }
+        any = true;
       }
     }
     std::vector<std::size_t> stillOpen;
@@ -205,7 +212,9 @@ class PixelOutput final : public CanvasOutput {
       if (changed * 4 > static_cast<long>(kCanvasWidth) * kCanvasHeight) {
         out = whole(canvas);
       } else {
-        for (const PixelRect& part : parts) out += piece(canvas, part);
+        // Every sixel piece defines the palette of the whole canvas.
+        const SixelColors colors = protocol_ == GraphicsProtocol::Sixel ? sixelColors(canvas) : SixelColors{};
+        for (const PixelRect& part : parts) out += piece(canvas, part, colors);
         if (!out.empty()) out += home();
       }
     }
@@ -271,7 +280,7 @@ class PixelOutput final : public CanvasOutput {
            home();
   }
 
-  std::string piece(const GraphicsCanvas& canvas, const PixelRect& canvasPart) {
+  std::string piece(const GraphicsCanvas& canvas, const PixelRect& canvasPart, const SixelColors& colors) {
     const PicturePlace& place = layout_.place;
     PixelRect area = toCells(place.onTerminal(canvasPart), layout_);
     const PixelRect picture = place.rect();
@@ -287,9 +296,9 @@ class PixelOutput final : public CanvasOutput {
     }
     if (layout_.fromTopLeft) {
       const PixelRect image{0, 0, area.x1, area.y1};
-      return home() + "\x1b[?80h" + encodeSixelArea(canvas, place, image, area) + "\x1b[?80l";
+      return home() + "\x1b[?80h" + encodeSixelArea(canvas, place, image, area, colors) + "\x1b[?80l";
     }
-    return cellOf(area.x0, area.y0) + encodeSixelArea(canvas, place, area, area);
+    return cellOf(area.x0, area.y0) + encodeSixelArea(canvas, place, area, area, colors);
   }
 
   std::string cellOf(int x, int y) const {

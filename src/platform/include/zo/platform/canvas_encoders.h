@@ -3,6 +3,7 @@
 // for the three ways of showing it (sixel pixels, kitty graphics pixels, Unicode block symbols), and
 // the choice among them. The terminal backend does the writing, the cursor placement and the queries.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -46,6 +47,12 @@ struct PicturePlace {
 // others stay as the terminal shows them (the image's background is transparent).
 std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
                             const PixelRect& paint);
+// The colours the canvas uses (colour 0 always): the palette every sixel image of it defines.
+using SixelColors = std::array<bool, 16>;
+SixelColors sixelColors(const GraphicsCanvas& canvas);
+// The same with the canvas's colours found once for several images of it.
+std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
+                            const PixelRect& paint, const SixelColors& colors);
 
 struct KittyImageOptions {
   std::uint32_t imageId = 201;  // a re-present with the same id replaces the image in place
