@@ -18,6 +18,7 @@
 
 #include "bench_data.h"
 #include "command_run.h"
+#include "marker_figures.h"
 #include "pair_figures.h"
 
 namespace zo::bench {
@@ -428,10 +429,13 @@ void writeFigure(Run& run, const std::string& program, const std::string& what, 
 
 // Peak memory of the chart program showing a chart, in each way of drawing the canvas.
 void chartMemory(Run& run) {
-  for (const char* graphics : {"symbols", "sixel", "kitty"}) {
+  for (const char* graphics : {"symbols", "block symbols", "sixel", "kitty"}) {
     Command plotrix{{run.bin("plotrix").string(), "1"}, run.dir / "demo"};
     plotrix.env = terminalEnv();
-    plotrix.env["ZO201_GRAPHICS"] = graphics;
+    const bool blocks = std::string_view(graphics) == "block symbols";
+    plotrix.env["ZO201_GRAPHICS"] = blocks ? "symbols" : graphics;
+    // In an xterm (whose default font has no braille) symbols are blocks.
+    plotrix.env["XTERM_VERSION"] = blocks ? std::optional<std::string>("XTerm(379)") : std::nullopt;
     TerminalPlan plan;
     plan.keysAfter = {"B", "\x1b[D", "\x1b[D"};  // a chart, two marker moves
     const TerminalRun result = runOnTerminal(plotrix, plan);
@@ -505,6 +509,8 @@ int figures(int argc, char** argv) {
   writeFigure(run, "keyin", "keyin F8, a day appended as the next record",
               "<F8>NEXT<Enter>151112,1393,736,329.12,208.24,80.23,396.89<Enter>YW", true);
   writeFigure(run, "amendr", "amendr, record 500 written back", "<Space>500<Enter><Enter>YW", false);
+  if (!markerFigures(run.bin("zo_marker_probe"), run.dir, run.options.smoke, run.options.only))
+    ++run.failures;
   if (run.options.only.empty()) chartMemory(run);
   printPeaks(run);
 

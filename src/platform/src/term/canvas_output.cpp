@@ -209,7 +209,11 @@ class PixelOutput final : public CanvasOutput {
       const std::vector<PixelRect> parts = changedParts(*shown_, canvas.pixels());
       long changed = 0;
       for (const PixelRect& part : parts) changed += areaOf(part);
-      if (changed * 4 > static_cast<long>(kCanvasWidth) * kCanvasHeight) {
+      // Kitty's pieces are images over the picture, each of its own: once they run out, the
+      // whole picture again (which takes them away) keeps the terminal showing every change.
+      const bool overlaysRunOut = protocol_ == GraphicsProtocol::Kitty &&
+                                  nextOverlay_ + parts.size() > kBaseImage + kMostOverlays + 1;
+      if (changed * 4 > static_cast<long>(kCanvasWidth) * kCanvasHeight || overlaysRunOut) {
         out = whole(canvas);
       } else {
         // Every sixel piece defines the palette of the whole canvas.
