@@ -116,6 +116,7 @@ class TemporaryFile final : public FileSink {
     // A mapping reads a page cut short as zeros: the source must still hold every byte copied.
     requireSourceHolds(source, sourceName, offset);
   }
+
   // Flushes, closes and renames the temporary file over the target.
   void commit() {
     if (::fsync(fd_) != 0) failWithErrno("write", target_, errno);
