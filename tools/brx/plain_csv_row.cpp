@@ -14,7 +14,7 @@ constexpr std::size_t kLongestPlainRow = 160;
 
 unsigned digitOf(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
 
-// A plain decimal from `p` up to the next comma, `p` left on that comma.
+// A plain decimal from `from` up to the next comma, `from` left on that comma.
 bool readPlainValue(const char*& from, float& value) {
   const char* p = from;  // a local pointer: one reached through a reference is written back at every step
   std::uint64_t digits = 0;
