@@ -171,6 +171,44 @@ void putFieldDigits(char* end, std::uint32_t value) {
   }
 }
 
+// Every number below 10,000 in four places, the leading zeros kept (`blanks` false) or as
+// blanks, one digit at least.
+constexpr std::array<char, 4 * 10000> fourPlaces(bool blanks) {
+  std::array<char, 4 * 10000> text{};
+  for (std::size_t n = 0; n < 10000; ++n) {
+    std::size_t rest = n;
+    for (std::size_t i = 4; i-- > 0;) {
+      const bool leading = blanks && rest == 0 && i < 3;
+      text[4 * n + i] = leading ? ' ' : static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    }
+  }
+  return text;
+}
+constexpr std::array<char, 4 * 10000> kFourDigits = fourPlaces(false);
+constexpr std::array<char, 4 * 10000> kFourPlaces = fourPlaces(true);
+constexpr char kFourBlanks[4] = {' ', ' ', ' ', ' '};
+static_assert(kFourPlaces[4 * 7 + 3] == '7' && kFourPlaces[4 * 7 + 2] == ' ' && kFourPlaces[3] == '0' &&
+              kFourDigits[4 * 42 + 1] == '0' && kFourPlaces[4 * 1000] == '1');
+
+// The whole part `value` (below 10^Whole) right-aligned in `Whole` places ending just before
+// `end`, blanks before its first digit: four places at a time from tables, without a branch.
+template <int Whole>
+[[gnu::always_inline]] inline void putWhole(char* end, std::uint32_t value) {
+  static_assert(Whole >= 4 && Whole <= 8);
+  if constexpr (Whole == 4) {
+    std::memcpy(end - 4, &kFourPlaces[value * 4], 4);
+  } else {
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    const char* const lowText = high != 0 ? &kFourDigits[low * 4] : &kFourPlaces[low * 4];
+    const char* const highText = high != 0 ? &kFourPlaces[high * 4] : kFourBlanks;
+    std::memcpy(end - 4, lowText, 4);
+    constexpr int kHigh = Whole - 4;
+    std::memcpy(end - 4 - kHigh, highText + 4 - kHigh, kHigh);
+  }
+}
+
 // `value` right-aligned in the field ending just before `end` (its blanks already there), as
 // addFixed writes it; false when it is negative or does not fit.
 template <int Whole, int Decimals>
@@ -191,7 +229,7 @@ template <int Whole, int Decimals>
     std::memcpy(end + 1, &kDigitPairs[(rest % 100) * 2], 2);
     rest /= 100;
   }
-  putFieldDigits(end, rest);
+  putWhole<Whole>(end, rest);
   return true;
 }
 
@@ -223,13 +261,13 @@ bool appendFittingLine(std::string& out, double recordNumber, const DailyRecord&
   // The record number: four places, or in full after "%" when it is wider.
   const auto number = static_cast<std::uint32_t>(static_cast<std::int64_t>(recordNumber + 0.5));
   if (number < powerOfTen(kNumberWidth)) {
-    std::memset(line + length, ' ', kNumberWidth);
     length += kNumberWidth;
+    putWhole<static_cast<int>(kNumberWidth)>(line + length, number);
   } else {
     line[length++] = '%';
     length += digitCount(number);
+    putFieldDigits(line + length, number);
   }
-  putFieldDigits(line + length, number);
   line[length++] = '.';
   char* const fields = line + length;
   std::memcpy(fields, kBlankFields.data(), kFieldsWidth);
