@@ -236,6 +236,7 @@ TEST(CsvImport, ATextSplitAnywhereGivesWhatItGivesWhole) {
       "",
       "date,adv,dec,vol,upvol,downvol,oex",
       std::string(kHeader) + "250102,1,2,3,1,1,4\n250102,1,2,3,1,1,4\n",
+      std::string(kHeader) + "250102,1,2,3,1,1,4\n\n\n250103,1,2,3,1,1,4\r\n\n250106,1,2,3,1,1,x\n",
   };
   for (const std::string& text : texts) {
     const Outcome whole = outcomeOf([&](std::vector<DailyRecord>& records) {

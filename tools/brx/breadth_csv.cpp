@@ -27,39 +27,41 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // The lines of a text one after another; a line ends with LF, CR LF, or CR alone (as old Mac
-// spreadsheets save it). Each line end is found with memchr; the next LF is remembered, so
-// that a text without any (CR alone) is not searched again for every line.
+// spreadsheets save it). Line ends are found with memchr, and the next LF and the next CR
+// are remembered: a text without one of them is searched for it once, not at every line.
 class LineReader {
  public:
-  explicit LineReader(std::string_view text) : text_(text), nextLf_(find('\n', 0, text.size())) {}
+  explicit LineReader(std::string_view text) : text_(text), nextLf_(find('\n', 0)), nextCr_(find('\r', 0)) {}
 
   // The next line, and whether a line end follows it (the last line of a text may have none).
   bool next(std::string_view& line, bool& ended) {
     if (at_ >= text_.size()) return false;
-    if (nextLf_ < at_) nextLf_ = find('\n', at_, text_.size());
-    const std::size_t cr = find('\r', at_, nextLf_);
-    const std::size_t end = std::min(cr, nextLf_);
+    if (nextLf_ < at_) nextLf_ = find('\n', at_);
+    if (nextCr_ < at_) nextCr_ = find('\r', at_);
+    const bool byCr = nextCr_ < nextLf_;
+    const std::size_t end = byCr ? nextCr_ : nextLf_;
     line = text_.substr(at_, end - at_);
     ended = end < text_.size();
     at_ = end + 1;
-    if (end == cr && cr + 1 == nextLf_) ++at_;  // CR LF
-    crAtEnd_ = end == cr && cr + 1 == text_.size();
+    if (byCr && end + 1 == nextLf_) ++at_;  // CR LF
+    crAtEnd_ = byCr && end + 1 == text_.size();
     return true;
   }
   // Whether the text ends with a CR, which an LF at the start of what follows would complete.
   bool endsWithCr() const { return crAtEnd_; }
 
  private:
-  // The position of `c` in [from, to), or `to` when there is none there.
-  std::size_t find(char c, std::size_t from, std::size_t to) const {
-    const void* found = std::memchr(text_.data() + from, c, to - from);
-    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : to;
+  // The position of `c` at or after `from`, or the end of the text.
+  std::size_t find(char c, std::size_t from) const {
+    const void* found = std::memchr(text_.data() + from, c, text_.size() - from);
+    return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text_.data()) : text_.size();
   }
 
   std::string_view text_;
-  std::size_t nextLf_;
   std::size_t at_ = 0;
   bool crAtEnd_ = false;
+  std::size_t nextLf_;
+  std::size_t nextCr_;
 };
 
 // The fields of a row, trimmed: the first kFieldCount of them, and how many there are.
