@@ -142,6 +142,11 @@ TEST(RecordRules, TheQuickVerdictAgreesWithTheListOfProblems) {
     EXPECT_EQ(isSoundRecord(record), recordProblems(record).empty())
         << record.date << " " << record.adv << " " << record.dec << " " << record.vol << " " << record.upVol
         << " " << record.downVol << " " << record.oex;
+    DailyRecord soundDate = record;
+    soundDate.date = 250102;
+    EXPECT_EQ(amountsAreSound(record), recordProblems(soundDate).empty())
+        << record.date << " " << record.adv << " " << record.dec << " " << record.vol << " " << record.upVol
+        << " " << record.downVol << " " << record.oex;
   }
 }
 

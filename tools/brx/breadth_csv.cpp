@@ -287,7 +287,8 @@ void CsvImport::line(std::string_view line) {
     readRow(line, lineNumber_, day, record);
   }
   record.date = toYymmdd(day);
-  if (!isSoundRecord(record)) throw CsvRowError(lineNumber_, recordProblems(record).front());
+  // The date was made from a calendar day of 1950-2049: only the amounts are left to check.
+  if (!amountsAreSound(record)) throw CsvRowError(lineNumber_, recordProblems(record).front());
   if (previous_) checkAscending(record.date, *previous_, previousIsFileEnd_, lineNumber_);
   previous_ = record.date;
   previousIsFileEnd_ = false;

@@ -42,8 +42,9 @@ std::vector<std::string> recordProblems(const DailyRecord& record) {
   return problems;
 }
 
-bool isSoundRecord(const DailyRecord& record) {
-  if (!isYymmddDate(record.date)) return false;
+bool isSoundRecord(const DailyRecord& record) { return isYymmddDate(record.date) && amountsAreSound(record); }
+
+bool amountsAreSound(const DailyRecord& record) {
   for (const float amount : {record.adv, record.dec, record.vol, record.upVol, record.downVol}) {
     if (!std::isfinite(amount) || amount < 0) return false;
   }

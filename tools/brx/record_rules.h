@@ -12,7 +12,9 @@ namespace zo::brx {
 // Each rule the record breaks, one line each without the record's number ("advancing issues
 // -5 is negative"); empty for a sound record.
 std::vector<std::string> recordProblems(const DailyRecord& record);
-// Whether recordProblems finds nothing, without making its messages (for imports row by row).
+// Whether recordProblems finds nothing, without making its messages (for imports row by row);
+// and the same for all but the date (for a record whose date was made from a calendar day).
 bool isSoundRecord(const DailyRecord& record);
+bool amountsAreSound(const DailyRecord& record);
 
 }  // namespace zo::brx
