@@ -429,6 +429,7 @@ void writeFigure(Run& run, const std::string& program, const std::string& what, 
 
 // Peak memory of the chart program showing a chart, in each way of drawing the canvas.
 void chartMemory(Run& run) {
+  std::printf("\npeak memory of plotrix with a chart and two marker moves:");
   for (const char* graphics : {"symbols", "block symbols", "sixel", "kitty"}) {
     Command plotrix{{run.bin("plotrix").string(), "1"}, run.dir / "demo"};
     plotrix.env = terminalEnv();
@@ -440,6 +441,8 @@ void chartMemory(Run& run) {
     plan.keysAfter = {"B", "\x1b[D", "\x1b[D"};  // a chart, two marker moves
     const TerminalRun result = runOnTerminal(plotrix, plan);
     run.notePeak("plotrix", std::string("a chart in ") + graphics, result.sample.peakKb);
+    std::printf(" %s %.2f MB%s", graphics, static_cast<double>(result.sample.peakKb) / 1024.0,
+                std::string_view(graphics) == "kitty" ? "\n" : ",");
   }
 }
 

@@ -7,6 +7,8 @@
 // cells exactly as the whole canvas does.
 
 #include <numeric>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "graphics/symbol_cells.h"
@@ -49,6 +51,10 @@ struct BlockCells::Chafa {
   std::vector<Part> parts;
   static constexpr std::size_t kMostParts = 8;
   std::vector<guint8> rgba;
+  // Cells by their pixels (and whether they start a row: chafa gives a blank cell after the first
+  // the foreground of the cell before it), as chafa matched them.
+  std::unordered_map<std::string, SymbolCell> known;
+  static constexpr std::size_t kMostKnown = 2048;
 
   Chafa(int columnCount, int rowCount, SymbolColors colorMode)
       : columns(columnCount), rows(rowCount), colors(colorMode) {
@@ -177,6 +183,101 @@ bool BlockCells::encodeArea(const GraphicsCanvas& canvas, const CellRect& area,
   Chafa::readCells(part, area.column0 - column0, area.row0 - row0, area.column1 - column0, area.row1 - row0,
                    area.column0, area.row0, cells);
   return true;
+}
+
+bool BlockCells::cellsStandAlone() const {
+  const Chafa& c = *chafa_;
+  return c.colors == SymbolColors::TrueColor && marginOf(c.columns, kCanvasWidth) == 0 &&
+         marginOf(c.rows, kCanvasHeight) == 0 && scaledDown(c.columns, kCanvasWidth) &&
+         scaledDown(c.rows, kCanvasHeight);
+}
+
+void BlockCells::encodeCells(const GraphicsCanvas& canvas, const std::vector<bool>& which,
+                             std::vector<SymbolRow>& cells) {
+  Chafa& c = *chafa_;
+  const int width = kCanvasWidth / c.columns, height = kCanvasHeight / c.rows;
+  const auto keyOf = [&](int column, int row) {
+    std::string key(static_cast<std::size_t>(width * height + 1), '\0');
+    std::size_t at = 0;
+    for (int y = row * height; y < (row + 1) * height; ++y) {
+      const std::uint8_t* source =
+          &canvas.pixels()[static_cast<std::size_t>(y * kCanvasWidth + column * width)];
+      for (int x = 0; x < width; ++x) key[at++] = static_cast<char>(source[x]);
+    }
+    key[at] = column == 0 ? '\1' : '\0';
+    return key;
+  };
+  // The cells not known yet; those of the first column go to the first column of the mosaic.
+  struct Wanted {
+    int column, row;
+    std::string key;
+  };
+  std::vector<Wanted> first, others;
+  if (c.known.size() > Chafa::kMostKnown) c.known.clear();
+  for (int row = 0; row < c.rows; ++row) {
+    for (int column = 0; column < c.columns; ++column) {
+      if (!which[static_cast<std::size_t>(row * c.columns + column)]) continue;
+      std::string key = keyOf(column, row);
+      if (const auto found = c.known.find(key); found != c.known.end()) {
+        cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = found->second;
+      } else {
+        (column == 0 ? first : others).push_back({column, row, std::move(key)});
+      }
+    }
+  }
+  if (first.empty() && others.empty()) return;
+  // A cell seen twice in this canvas is matched once.
+  const auto unique = [](std::vector<Wanted>& wanted) {
+    std::vector<Wanted> kept;
+    std::unordered_map<std::string, bool> seen;
+    for (Wanted& w : wanted) {
+      if (seen.emplace(w.key, true).second) kept.push_back(w);
+    }
+    return kept;
+  };
+  const std::vector<Wanted> firstUnique = unique(first), othersUnique = unique(others);
+  const int perRow = c.columns - 1;
+  const int mosaicRows =
+      std::max(static_cast<int>(firstUnique.size()),
+               static_cast<int>((othersUnique.size() + static_cast<std::size_t>(perRow) - 1) /
+                                static_cast<std::size_t>(perRow)));
+  // The mosaic: black where no cell goes.
+  const int mosaicWidth = c.columns * width, mosaicHeight = mosaicRows * height;
+  c.rgba.assign(static_cast<std::size_t>(mosaicWidth * mosaicHeight) * 4, 0);
+  for (std::size_t i = 3; i < c.rgba.size(); i += 4) c.rgba[i] = 0xFF;
+  const auto place = [&](const Wanted& w, int column, int row) {
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t color =
+            kPcPalette[static_cast<std::uint8_t>(w.key[static_cast<std::size_t>(y * width + x)]) & 0x0F];
+        guint8* to =
+            &c.rgba[(static_cast<std::size_t>((row * height + y) * mosaicWidth + column * width + x)) * 4];
+        to[0] = static_cast<guint8>(color >> 16);
+        to[1] = static_cast<guint8>(color >> 8);
+        to[2] = static_cast<guint8>(color);
+      }
+    }
+  };
+  for (std::size_t i = 0; i < firstUnique.size(); ++i) place(firstUnique[i], 0, static_cast<int>(i));
+  for (std::size_t i = 0; i < othersUnique.size(); ++i)
+    place(othersUnique[i], 1 + static_cast<int>(i % static_cast<std::size_t>(perRow)),
+          static_cast<int>(i / static_cast<std::size_t>(perRow)));
+  ChafaCanvas* mosaic = mosaicRows == c.rows ? c.whole : c.partOf(c.columns, mosaicRows);
+  chafa_canvas_draw_all_pixels(mosaic, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), mosaicWidth,
+                               mosaicHeight, mosaicWidth * 4);
+  std::vector<SymbolRow> matched(1, SymbolRow(1));
+  const auto take = [&](const Wanted& w, int column, int row) {
+    Chafa::readCells(mosaic, column, row, column + 1, row + 1, 0, 0, matched);
+    c.known[w.key] = matched[0][0];
+  };
+  for (std::size_t i = 0; i < firstUnique.size(); ++i) take(firstUnique[i], 0, static_cast<int>(i));
+  for (std::size_t i = 0; i < othersUnique.size(); ++i)
+    take(othersUnique[i], 1 + static_cast<int>(i % static_cast<std::size_t>(perRow)),
+         static_cast<int>(i / static_cast<std::size_t>(perRow)));
+  for (const std::vector<Wanted>* wanted : {&first, &others}) {
+    for (const Wanted& w : *wanted)
+      cells[static_cast<std::size_t>(w.row)][static_cast<std::size_t>(w.column)] = c.known.at(w.key);
+  }
 }
 
 }  // namespace zo::platform::symbols

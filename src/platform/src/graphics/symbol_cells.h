@@ -78,6 +78,15 @@ class BlockCells {
   // this grid cannot be cut so (its cells do not start on whole canvas pixels), or when the
   // colour mode weighs the whole picture (16 colours: chafa stretches the contrast over it).
   bool encodeArea(const GraphicsCanvas& canvas, const CellRect& area, std::vector<SymbolRow>& cells);
+  // True when each cell's symbol and colours come from its own pixels alone (truecolor, and each
+  // cell covers whole pixels of its own, scaled down): for 80 x 25.
+  bool cellsStandAlone() const;
+  // Then: the cells marked in `which` (row by row), as encodeAll gives them but for the
+  // foreground of blank cells after the first column, which chafa takes from the cell before
+  // (the caller copies it along the row). Cells of pixels seen before come from memory; chafa
+  // matches only the others, side by side in a canvas of their own.
+  void encodeCells(const GraphicsCanvas& canvas, const std::vector<bool>& which,
+                   std::vector<SymbolRow>& cells);
 
  private:
   struct Chafa;

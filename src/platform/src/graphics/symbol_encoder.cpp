@@ -78,6 +78,26 @@ bool blockTextShown(const SymbolOptions& options, int columns, int rows) {
   return options.textAsCharacters && columns == kCanvasTextColumns && rows == kCanvasTextRows;
 }
 
+// chafa gives a blank cell the foreground of the cell before it in its row (so that a terminal
+// needs no colour change for it), along the whole row: cells encoded on their own cannot see it.
+void copyBlankForegrounds(std::vector<SymbolRow>& cells) {
+  for (SymbolRow& line : cells) {
+    for (std::size_t column = 1; column < line.size(); ++column) {
+      if (line[column].glyph == " ") line[column].foreground = line[column - 1].foreground;
+    }
+  }
+}
+
+// The text the block style shows (80 x 25 canvas cells) over its cells.
+void putBlockText(std::vector<SymbolRow>& cells, const std::vector<std::optional<ShownCharacter>>& text,
+                  SymbolColors colors) {
+  for (std::size_t cell = 0; cell < text.size(); ++cell) {
+    if (text[cell])
+      symbols::showCharacter(cells[cell / kCanvasTextColumns][cell % kCanvasTextColumns], *text[cell],
+                             colors);
+  }
+}
+
 // Cells of a grid marked in `marks`, as rectangles: runs along each row, joined down the rows
 // while they keep their columns.
 std::vector<CellRect> rectanglesOf(const std::vector<bool>& marks, int columns, int rows) {
@@ -201,41 +221,45 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
       }
     }
   }
-  // Past half the cells, the parts with their margins cost more than the whole.
-  bool whole = !s.known || std::count(again.begin(), again.end(), true) * 2 > columns * rows;
-  if (!whole) {
-    for (const CellRect& rect : rectanglesOf(again, columns, rows)) {
-      if (!s.blocks->encodeArea(canvas, rect, s.blockCells)) {
-        whole = true;
-        break;
+  if (s.blocks->cellsStandAlone()) {
+    if (!s.known) std::fill(again.begin(), again.end(), true);
+    s.blocks->encodeCells(canvas, again, s.blockCells);
+    copyBlankForegrounds(s.blockCells);
+  } else {
+    // Past half the cells, the parts with their margins cost more than the whole.
+    bool whole = !s.known || std::count(again.begin(), again.end(), true) * 2 > columns * rows;
+    if (!whole) {
+      for (const CellRect& rect : rectanglesOf(again, columns, rows)) {
+        if (!s.blocks->encodeArea(canvas, rect, s.blockCells)) {
+          whole = true;
+          break;
+        }
       }
     }
-  }
-  if (whole) {
-    s.blocks->encodeAll(canvas, s.blockCells);
-  } else {
-    // chafa gives a blank cell the foreground of the cell before it in its row (so that a
-    // terminal needs no colour change for it): along the whole row, as a part cannot see it.
-    for (SymbolRow& line : s.blockCells) {
-      for (std::size_t column = 1; column < line.size(); ++column) {
-        if (line[column].glyph == " ") line[column].foreground = line[column - 1].foreground;
-      }
+    if (whole) {
+      s.blocks->encodeAll(canvas, s.blockCells);
+    } else {
+      copyBlankForegrounds(s.blockCells);
     }
   }
   s.cells = s.blockCells;
-  for (std::size_t cell = 0; cell < text.size(); ++cell) {
-    if (text[cell])
-      symbols::showCharacter(cellAt(static_cast<int>(cell) / columns, static_cast<int>(cell) % columns),
-                             *text[cell], colors);
-  }
+  putBlockText(s.cells, text, colors);
   s.blockText = std::move(text);
   s.known = true;
   return s.cells;
 }
 
 std::vector<SymbolRow> encodeSymbols(const GraphicsCanvas& canvas, const SymbolOptions& options) {
-  SymbolEncoder encoder(options);
-  return encoder.encode(canvas);
+  if (options.style == SymbolStyle::Braille) {
+    SymbolEncoder encoder(options);
+    return encoder.encode(canvas);
+  }
+  // chafa over the whole canvas at once.
+  const int columns = std::max(options.columns, 1), rows = std::max(options.rows, 1);
+  std::vector<SymbolRow> cells(static_cast<std::size_t>(rows), SymbolRow(static_cast<std::size_t>(columns)));
+  symbols::BlockCells(columns, rows, options.colors).encodeAll(canvas, cells);
+  if (blockTextShown(options, columns, rows)) putBlockText(cells, symbols::blockText(canvas), options.colors);
+  return cells;
 }
 
 }  // namespace zo::platform
