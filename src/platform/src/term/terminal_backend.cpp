@@ -19,6 +19,7 @@
 #include "term/canvas_output.h"
 #include "term/frame_renderer.h"
 #include "term/key_parser.h"
+#include "term/look_clock.h"
 #include "term/terminal_guard.h"
 #include "term/tty_device.h"
 #include "zo/platform/canvas_encoders.h"
@@ -40,8 +41,6 @@ constexpr milliseconds kQueryWait{100};
 // What the program writes between waits reaches the terminal this often at most, and at the
 // latest this long after it was written.
 constexpr std::chrono::microseconds kFrameTime{16667};
-constexpr auto kFrameTicks =
-    std::chrono::duration_cast<std::chrono::steady_clock::duration>(kFrameTime).count();
 constexpr int kMinimumRows = 24;  // 25 rows are shown in 24 by following the cursor
 constexpr std::size_t kMostHeldKeys = 256;
 constexpr std::chrono::microseconds kLookMemory{1000};
@@ -99,6 +98,9 @@ class TerminalBackend final : public ConsoleBackend {
       size_ = tty_.size();
       renderer_.resize(size_.columns, size_.rows);
       queryTerminal();
+      lookClock_.settle();
+      lookMemoryTicks_ = lookClock_.ticksIn(kLookMemory);
+      frameTicks_ = lookClock_.ticksIn(kFrameTime);
     } catch (...) {
       // No destructor runs for a half-built backend: give the terminal back while its
       // descriptor is still open, so no later restore goes through a closed one.
@@ -121,10 +123,9 @@ class TerminalBackend final : public ConsoleBackend {
     // A program that polls in a loop is shown at the frame rate (the follower shows the rest).
     // Such a look takes neither the lock nor more than one reading of the clock.
     if (why == WaitKind::Poll && following_) {
-      const Clock::time_point now = Clock::now();
+      const std::uint64_t now = lookClock_.now();
       lookTime_ = now;  // the look that follows needs the time too
-      if (now.time_since_epoch().count() - lastDrawTicks_.load(std::memory_order_relaxed) < kFrameTicks)
-        return;
+      if (now - lastDrawTicks_.load(std::memory_order_relaxed) < frameTicks_) return;
     }
     const std::lock_guard out(outputLock_);
     takeFrame(screen, canvas);
@@ -133,7 +134,7 @@ class TerminalBackend final : public ConsoleBackend {
 
   std::optional<KeyCode> nextKey(milliseconds timeout, WaitKind) override {
     // The time the present just before took, for this look only.
-    const std::optional<Clock::time_point> presented = std::exchange(lookTime_, std::nullopt);
+    const std::optional<std::uint64_t> presented = std::exchange(lookTime_, std::nullopt);
     if (timeout.count() == 0 && nothingSinceTheLastLook(presented)) return std::nullopt;
     const Waiting waiting(*this);
     const std::optional<Clock::time_point> deadline =
@@ -147,7 +148,12 @@ class TerminalBackend final : public ConsoleBackend {
       }
       const auto now = Clock::now();
       if (deadline && now >= *deadline && looked) {
-        if (timeout.count() == 0) lastEmptyLook_ = now;
+        if (timeout.count() == 0) {
+          lookClock_.measure();
+          lookMemoryTicks_ = lookClock_.ticksIn(kLookMemory);
+          frameTicks_ = lookClock_.ticksIn(kFrameTime);
+          lastEmptyLook_ = lookClock_.now();
+        }
         return std::nullopt;
       }
       milliseconds wait{-1};
@@ -338,9 +344,10 @@ class TerminalBackend final : public ConsoleBackend {
   // without asking the terminal: a program that looks after every byte it prints is not held
   // up by a system call a byte, and a key still counts within a millisecond. Not while keys
   // are held or a sequence waits to be resolved.
-  bool nothingSinceTheLastLook(std::optional<Clock::time_point> presented) {
+  bool nothingSinceTheLastLook(std::optional<std::uint64_t> presented) {
     if (!lastEmptyLook_ || !held_.empty() || parser_.timeUntilResolve()) return false;
-    if ((presented ? *presented : Clock::now()) - *lastEmptyLook_ >= kLookMemory) return false;
+    // Unsigned: a reading before the last look (another processor's) counts as long after it.
+    if ((presented ? *presented : lookClock_.now()) - *lastEmptyLook_ >= lookMemoryTicks_) return false;
     takeSignals();
     return true;
   }
@@ -468,7 +475,7 @@ class TerminalBackend final : public ConsoleBackend {
   void draw() {
     if (state_ != State::Running) return;
     hasFrame_ = true;
-    lastDrawTicks_.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+    lastDrawTicks_.store(lookClock_.now(), std::memory_order_relaxed);
     std::string out;
     if (tooSmall()) {
       if (tooSmallShown_ != size_.columns * 10000 + size_.rows) {
@@ -531,10 +538,14 @@ class TerminalBackend final : public ConsoleBackend {
   bool wantCanvas_ = false;
   bool canvasShown_ = false;
   bool showingCanvas_ = false;
-  std::atomic<Clock::rep> lastDrawTicks_{0};        // when the last frame was drawn, read without the lock
-  std::optional<Clock::time_point> lastEmptyLook_;  // of the last look without a wait that found no key
-  std::optional<Clock::time_point> lookTime_;       // read by the present just before a look
-  ScreenShift screenShift_;                         // where the last text screen stood
+  // Times of the keyboard look, in the look clock's ticks.
+  LookClock lookClock_;
+  std::uint64_t lookMemoryTicks_ = 0;            // kLookMemory
+  std::uint64_t frameTicks_ = 0;                 // kFrameTime
+  std::atomic<std::uint64_t> lastDrawTicks_{0};  // when the last frame was drawn, read without the lock
+  std::optional<std::uint64_t> lastEmptyLook_;   // of the last look without a wait that found no key
+  std::optional<std::uint64_t> lookTime_;        // read by the present just before a look
+  ScreenShift screenShift_;                      // where the last text screen stood
 
   const LiveFrame* live_ = nullptr;
   bool following_ = false;
