@@ -1,6 +1,6 @@
 // The chart on a terminal, without the terminal: marker moves and whole charts as the terminal
 // backend turns them into bytes, timed in CPU seconds on one core:
-//   zo_marker_probe [--moves N] [--charts N] [--only WAY] OUT
+//   zo_marker_probe [--moves N] [--charts N] [--only WAY] [--cells COLUMNSxROWS] OUT
 // For each way of showing the canvas (braille and block symbols, sixel, kitty) it moves the
 // marker N times (erase, move, marker line, readout, then the bytes of the changed picture) and
 // draws N whole charts from the indicator key (computation, drawing, the bytes of the whole
@@ -97,8 +97,8 @@ constexpr Way kWays[] = {{"braille", platform::GraphicsProtocol::Symbols, platfo
                          {"sixel", platform::GraphicsProtocol::Sixel, platform::SymbolStyle::Braille},
                          {"kitty", platform::GraphicsProtocol::Kitty, platform::SymbolStyle::Braille}};
 
-// An 80 x 25 terminal of 10 x 20 pixel cells: the picture scaled into 800 x 480 pixels.
-const term::TerminalGeometry kGeometry{80, 25, {800, 500}, {}};
+// An 80 x 25 terminal of 10 x 20 pixel cells unless told (the picture scaled into its pixels).
+term::TerminalGeometry geometry{80, 25, {800, 500}, {}};
 
 struct Spread {
   double min, median, max;
@@ -119,7 +119,7 @@ void probeWay(FILE* out, const Way& way, int moves, int charts) {
   chart.draw();
   term::FrameRenderer text(term::ColorMode::TrueColor);
   std::unique_ptr<term::CanvasOutput> output =
-      term::makeCanvasOutput(way.protocol, term::ColorMode::TrueColor, kGeometry, way.symbols);
+      term::makeCanvasOutput(way.protocol, term::ColorMode::TrueColor, geometry, way.symbols);
   // The backend shows its own copy of the canvas.
   std::optional<platform::GraphicsCanvas> shown = chart.canvas;
   const double wholeBytes = static_cast<double>(output->show(*shown, text).size());
@@ -159,7 +159,7 @@ void probeWay(FILE* out, const Way& way, int moves, int charts) {
   for (int i = 0; i < charts; ++i) {
     const double start = cpuSeconds();
     std::unique_ptr<term::CanvasOutput> fresh =
-        term::makeCanvasOutput(way.protocol, term::ColorMode::TrueColor, kGeometry, way.symbols);
+        term::makeCanvasOutput(way.protocol, term::ColorMode::TrueColor, geometry, way.symbols);
     chart.draw(i % 2 == 0 ? 'C' : 'B');
     shown = chart.canvas;
     const std::string bytes = fresh->show(*shown, text);
@@ -193,12 +193,16 @@ int main(int argc, char** argv) {
       charts = std::max(1, std::atoi(argv[++i]));
     } else if (arg == "--only" && i + 1 < argc) {
       only = argv[++i];
+    } else if (arg == "--cells" && i + 1 < argc) {
+      if (std::sscanf(argv[++i], "%dx%d", &geometry.columns, &geometry.rows) != 2) return 2;
+      geometry.pixels = {geometry.columns * 10, geometry.rows * 20};
     } else {
       outPath = argv[i];
     }
   }
   if (outPath == nullptr) {
-    std::fprintf(stderr, "usage: %s [--moves N] [--charts N] [--only WAY] OUT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--moves N] [--charts N] [--only WAY] [--cells COLUMNSxROWS] OUT\n",
+                 argv[0]);
     return 2;
   }
   stayOnOneCore();

@@ -154,21 +154,25 @@ void BlockCells::encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>&
   Chafa::readCells(c.whole, 0, 0, c.columns, c.rows, 0, 0, cells);
 }
 
-bool BlockCells::encodeArea(const GraphicsCanvas& canvas, const CellRect& area,
-                            std::vector<SymbolRow>& cells) {
-  Chafa& c = *chafa_;
-  if (c.colors != SymbolColors::TrueColor) return false;
+CellRect BlockCells::partFor(const CellRect& area) const {
+  const Chafa& c = *chafa_;
   const int stepX = alignedStep(c.columns, kCanvasWidth), stepY = alignedStep(c.rows, kCanvasHeight);
-  // The part: the area with its margin, widened to cells that start and end on whole pixels.
+  // The area with its margin, widened to cells that start and end on whole pixels.
   const int marginX = marginOf(c.columns, kCanvasWidth), marginY = marginOf(c.rows, kCanvasHeight);
   const CellRect around{std::max(area.column0 - marginX, 0), std::max(area.row0 - marginY, 0),
                         std::min(area.column1 + marginX, c.columns), std::min(area.row1 + marginY, c.rows)};
   const bool cutColumns = scaledDown(c.columns, kCanvasWidth), cutRows = scaledDown(c.rows, kCanvasHeight);
-  const int column0 = cutColumns ? around.column0 / stepX * stepX : 0;
-  const int row0 = cutRows ? around.row0 / stepY * stepY : 0;
-  const int column1 =
-      cutColumns ? std::min((around.column1 + stepX - 1) / stepX * stepX, c.columns) : c.columns;
-  const int row1 = cutRows ? std::min((around.row1 + stepY - 1) / stepY * stepY, c.rows) : c.rows;
+  return {cutColumns ? around.column0 / stepX * stepX : 0, cutRows ? around.row0 / stepY * stepY : 0,
+          cutColumns ? std::min((around.column1 + stepX - 1) / stepX * stepX, c.columns) : c.columns,
+          cutRows ? std::min((around.row1 + stepY - 1) / stepY * stepY, c.rows) : c.rows};
+}
+
+bool BlockCells::encodeArea(const GraphicsCanvas& canvas, const CellRect& area,
+                            std::vector<SymbolRow>& cells) {
+  Chafa& c = *chafa_;
+  if (c.colors != SymbolColors::TrueColor) return false;
+  const CellRect cut = partFor(area);
+  const int column0 = cut.column0, row0 = cut.row0, column1 = cut.column1, row1 = cut.row1;
   const auto pixelX = [&](int column) { return column * kCanvasWidth / c.columns; };
   const auto pixelY = [&](int row) { return row * kCanvasHeight / c.rows; };
   if (column1 - column0 == c.columns && row1 - row0 == c.rows) {

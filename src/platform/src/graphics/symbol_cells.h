@@ -78,6 +78,8 @@ class BlockCells {
   // this grid cannot be cut so (its cells do not start on whole canvas pixels), or when the
   // colour mode weighs the whole picture (16 colours: chafa stretches the contrast over it).
   bool encodeArea(const GraphicsCanvas& canvas, const CellRect& area, std::vector<SymbolRow>& cells);
+  // The cells chafa matches for that (the area with what its scaling needs around it).
+  CellRect partFor(const CellRect& area) const;
   // True when each cell's symbol and colours come from its own pixels alone (truecolor, and each
   // cell covers whole pixels of its own, scaled down): for 80 x 25.
   bool cellsStandAlone() const;

@@ -226,10 +226,18 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
     s.blocks->encodeCells(canvas, again, s.blockCells);
     copyBlankForegrounds(s.blockCells);
   } else {
-    // Past half the cells, the parts with their margins cost more than the whole.
-    bool whole = !s.known || std::count(again.begin(), again.end(), true) * 2 > columns * rows;
+    // Once the parts chafa would match (with their margins, and whole along an axis it scales
+    // up) come to half the cells, the whole canvas costs less.
+    const std::vector<CellRect> rects =
+        s.known ? rectanglesOf(again, columns, rows) : std::vector<CellRect>{};
+    long partCells = 0;
+    for (const CellRect& rect : rects) {
+      const CellRect part = s.blocks->partFor(rect);
+      partCells += static_cast<long>(part.column1 - part.column0) * (part.row1 - part.row0);
+    }
+    bool whole = !s.known || partCells * 2 > static_cast<long>(columns) * rows;
     if (!whole) {
-      for (const CellRect& rect : rectanglesOf(again, columns, rows)) {
+      for (const CellRect& rect : rects) {
         if (!s.blocks->encodeArea(canvas, rect, s.blockCells)) {
           whole = true;
           break;
