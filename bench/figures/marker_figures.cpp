@@ -16,7 +16,8 @@ struct Way {
   double moveGoalMs;   // a marker move's CPU time
   double chartGoalMs;  // a chart from the key; 0: shown only
 };
-constexpr Way kWays[] = {{"braille", 2, 10}, {"blocks", 2, 10}, {"sixel", 1, 10}, {"kitty", 1, 0}};
+constexpr Way kWays[] = {
+    {"braille", 2, 10}, {"blocks", 2, 10}, {"blocks-16", 2, 10}, {"sixel", 1, 10}, {"kitty", 1, 0}};
 
 // A goal as the other figures show theirs: "<= 2 ms met".
 std::string goalText(double goal, double median, const char* unit) {
@@ -59,7 +60,8 @@ bool markerFigures(const std::filesystem::path& probe, const std::filesystem::pa
     figures[key] = s;
   }
   std::printf(
-      "\nthe chart on a terminal of 80x25 cells of 10x20 pixels, 24-bit colour, in CPU time on one core\n"
+      "\nthe chart on a terminal of 80x25 cells of 10x20 pixels, 24-bit colour (blocks-16: 16 colours), in\n"
+      "CPU time on one core\n"
       "(%s: %s marker moves, each the key's work and the bytes of what changed;\n"
       "%s charts from the indicator key, each computation, drawing and the bytes of the picture)\n",
       probe.filename().c_str(), moves.c_str(), charts.c_str());

@@ -91,11 +91,16 @@ struct Way {
   const char* name;
   platform::GraphicsProtocol protocol;
   platform::SymbolStyle symbols;
+  term::ColorMode colors = term::ColorMode::TrueColor;
 };
-constexpr Way kWays[] = {{"braille", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Braille},
-                         {"blocks", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Blocks},
-                         {"sixel", platform::GraphicsProtocol::Sixel, platform::SymbolStyle::Braille},
-                         {"kitty", platform::GraphicsProtocol::Kitty, platform::SymbolStyle::Braille}};
+const Way kWays[] = {
+    {"braille", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Braille},
+    {"blocks", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Blocks},
+    // A terminal of 16 colours: chafa weighs the whole picture's contrast, so every frame is whole.
+    {"blocks-16", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Blocks,
+     term::ColorMode::Ansi16},
+    {"sixel", platform::GraphicsProtocol::Sixel, platform::SymbolStyle::Braille},
+    {"kitty", platform::GraphicsProtocol::Kitty, platform::SymbolStyle::Braille}};
 
 // An 80 x 25 terminal of 10 x 20 pixel cells unless told (the picture scaled into its pixels).
 term::TerminalGeometry geometry{80, 25, {800, 500}, {}};
@@ -117,9 +122,9 @@ void put(FILE* out, const std::string& name, const Spread& spread) {
 void probeWay(FILE* out, const Way& way, int moves, int charts) {
   Chart chart;
   chart.draw();
-  term::FrameRenderer text(term::ColorMode::TrueColor);
+  term::FrameRenderer text(way.colors);
   std::unique_ptr<term::CanvasOutput> output =
-      term::makeCanvasOutput(way.protocol, term::ColorMode::TrueColor, geometry, way.symbols);
+      term::makeCanvasOutput(way.protocol, way.colors, geometry, way.symbols);
   // The backend shows its own copy of the canvas.
   std::optional<platform::GraphicsCanvas> shown = chart.canvas;
   const double wholeBytes = static_cast<double>(output->show(*shown, text).size());
@@ -159,7 +164,7 @@ void probeWay(FILE* out, const Way& way, int moves, int charts) {
   for (int i = 0; i < charts; ++i) {
     const double start = cpuSeconds();
     std::unique_ptr<term::CanvasOutput> fresh =
-        term::makeCanvasOutput(way.protocol, term::ColorMode::TrueColor, geometry, way.symbols);
+        term::makeCanvasOutput(way.protocol, way.colors, geometry, way.symbols);
     chart.draw(i % 2 == 0 ? 'C' : 'B');
     shown = chart.canvas;
     const std::string bytes = fresh->show(*shown, text);
