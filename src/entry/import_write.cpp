@@ -1,6 +1,7 @@
 #include "zo/keyin/import_write.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "zo/shared/file_replace.h"
 
@@ -28,9 +29,20 @@ std::string importedBytes(std::string_view oldBytes, std::int64_t startRecord,
 void writeImport(const std::filesystem::path& dailyFile, std::int64_t startRecord,
                  std::span<const DailyRecord> days) {
   const DailyFile file(dailyFile);
-  const std::string old =
-      file.exists() ? readWholeFile(dailyFile, kMaxDailyFileBytes, "read") : std::string();
-  replaceFileContents(dailyFile, importedBytes(old, startRecord, days));
+  std::optional<FileReader> old;
+  if (file.exists()) old.emplace(dailyFile, kMaxDailyFileBytes, "read");
+  const auto oldSize = old ? static_cast<std::int64_t>(old->size()) : 0;
+  const std::int64_t start = (startRecord - 1) * kRecordSize;
+  const std::int64_t end = start + static_cast<std::int64_t>(days.size()) * kRecordSize;
+  // As importedBytes builds them, without holding the old file: its bytes before the first
+  // imported record (zeros where it is shorter), the imported records, its bytes after them.
+  replaceFile(dailyFile, [&](FileSink& sink) {
+    const std::int64_t kept = std::min(oldSize, start);
+    if (kept > 0) sink.copyFrom(old->descriptor(), dailyFile, 0, kept);
+    if (start > kept) sink.write(std::string(static_cast<std::size_t>(start - kept), '\0'));
+    sink.write(encodeRecords(days));
+    if (oldSize > end) sink.copyFrom(old->descriptor(), dailyFile, end, oldSize - end);
+  });
 }
 
 }  // namespace zo::keyin

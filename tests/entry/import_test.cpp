@@ -93,6 +93,31 @@ TEST(ImportBytes, ReplaceFromTheStartRecordAndExtendTheFile) {
   EXPECT_EQ(importedBytes("", 1, download), encodeRecords(download));
 }
 
+// The write streams the old file instead of holding it: the same bytes as importedBytes, for a
+// file the import reaches inside of, at its end, beyond it, and one with a partial last record.
+TEST(ImportWrite, WritesWhatImportedBytesGives) {
+  test::TempDir dir("zo-keyin-import-bytes");
+  const std::filesystem::path daily = dir / "BRX.NDX";
+  const std::vector<DailyRecord> download = {{151111, 1, 2, 3, 4, 5, 6}, {151112, 7, 8, 9, 10, 11, 12}};
+  std::string records;  // 2,968 records, more than the replacement copies through a buffer
+  for (int copy = 0; copy < 4; ++copy) records += encodeRecords(breadthDays());
+  ASSERT_GT(records.size(), 65536u);
+  struct Case {
+    std::string old;
+    std::int64_t start;
+  };
+  const Case cases[] = {
+      {records, 2},    {records, 1500}, {records, 2967}, {records, 2969}, {records, 2971},
+      {records + "partial", 2968},      {records + "partial", 2969},      {"", 1},
+  };
+  for (const Case& c : cases) {
+    testing::writeBytes(daily, c.old);
+    writeImport(daily, c.start, download);
+    EXPECT_EQ(testing::readBytes(daily), importedBytes(c.old, c.start, download))
+        << "old " << c.old.size() << " bytes, start " << c.start;
+  }
+}
+
 TEST(ImportWrite, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   test::TempDir dir("zo-keyin-import");
   const std::filesystem::path daily = dir / "BRX.NDX";
