@@ -14,6 +14,7 @@
 
 #include "sample_chart.h"
 #include "zo/platform/canvas_encoders.h"
+#include "zo/platform/canvas_png.h"
 #include "zo/platform/graphics_canvas.h"
 
 namespace zo::platform {
@@ -133,6 +134,28 @@ TEST_P(IncrementalSymbols, AnotherChartAndAForgottenOneGiveTheWholeEncodesCells)
   expectWhole(encoder, GraphicsCanvas{}, "a cleared canvas");
   encoder.forget();
   expectWhole(encoder, testing::sampleChart(), "the chart, forgotten before");
+}
+
+// More dots than the canvas has pixels (a terminal over 320 columns or 87 rows): every dot
+// shows the pixel it falls on, the canvas's corners in the grid's corners, and nothing from
+// outside the canvas.
+TEST(LargeBrailleGrid, TheCanvasCornersAreTheGridsCorners) {
+  GraphicsCanvas canvas;
+  canvas.point(0, 0, 14);
+  canvas.point(kCanvasWidth - 1, kCanvasHeight - 1, 10);
+  for (const auto& [columns, rows] : {std::pair{400, 100}, std::pair{330, 90}, std::pair{80, 120}}) {
+    const auto cells = encodeSymbols(canvas, {.columns = columns, .rows = rows, .textAsCharacters = false});
+    const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
+    EXPECT_EQ(cells.front().front().foreground, kPcPalette[14]) << size;
+    EXPECT_NE(cells.front().front().glyph, " ") << size;
+    EXPECT_EQ(cells.back().back().foreground, kPcPalette[10]) << size;
+    EXPECT_NE(cells.back().back().glyph, " ") << size;
+    int lit = 0;
+    for (const SymbolRow& row : cells) {
+      for (const SymbolCell& cell : row) lit += cell.glyph != " " ? 1 : 0;
+    }
+    EXPECT_EQ(lit, 2) << size << ": only the two pixels' cells";
+  }
 }
 
 std::vector<Case> cases() {
