@@ -2,9 +2,10 @@
 
 // Blocks: the block and quadrant symbols chafa chooses, for fonts without braille (xterm's
 // default one). chafa scales the pixels under each cell to its own 8 x 8 and picks the symbol
-// and colours that match them best, a cell at a time, so a part of the canvas cut on whole
-// pixels, with a margin of cells around it for the scaling to blend over, gives its inner
-// cells exactly as the whole canvas does.
+// and colours that match them best, a cell at a time, so where it scales down a part of the
+// canvas cut on whole pixels, with a margin of cells around it for the scaling to blend over,
+// gives its inner cells exactly as the whole canvas does (the incremental encoder tests prove
+// it against whole encodes).
 
 #include <numeric>
 #include <string>

@@ -74,9 +74,9 @@ class BlockCells {
 
   // Every cell.
   void encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>& cells);
-  // The cells of `area` as encodeAll gives them, from a part of the canvas around it; false when
-  // this grid cannot be cut so (its cells do not start on whole canvas pixels), or when the
-  // colour mode weighs the whole picture (16 colours: chafa stretches the contrast over it).
+  // The cells of `area` as encodeAll gives them, from a part of the canvas around it (partFor);
+  // false, with nothing done, when the colour mode weighs the whole picture (16 colours: chafa
+  // stretches the contrast over it).
   bool encodeArea(const GraphicsCanvas& canvas, const CellRect& area, std::vector<SymbolRow>& cells);
   // The cells chafa matches for that (the area with what its scaling needs around it).
   CellRect partFor(const CellRect& area) const;
