@@ -96,7 +96,7 @@ struct Way {
 const Way kWays[] = {
     {"braille", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Braille},
     {"blocks", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Blocks},
-    // A terminal of 16 colours: chafa weighs the whole picture's contrast, so every frame is whole.
+    // A terminal of 16 colours.
     {"blocks-16", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Blocks,
      term::ColorMode::Ansi16},
     {"sixel", platform::GraphicsProtocol::Sixel, platform::SymbolStyle::Braille},

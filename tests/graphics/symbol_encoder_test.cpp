@@ -251,6 +251,26 @@ TEST(SymbolEncoder, TheBlockStyleUsesNoBrailleAndShowsTheAreaInItsColour) {
   EXPECT_GE(blue, 400) << "the area's 400 cells in blue";
 }
 
+// A terminal of 16 colours has the PC's 16: each of them, filling its cells, is its own terminal
+// colour (black, red, green, yellow, blue, magenta, cyan, white, then the bright ones), in both
+// styles, however many other colours the picture holds.
+TEST(SymbolEncoder, InSixteenColoursEachPcColourIsTheTerminalsOwn) {
+  constexpr std::uint32_t kTerminalOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  GraphicsCanvas canvas;
+  for (int color = 0; color < 16; ++color) {
+    for (int x = color * 40; x < color * 40 + 40; ++x) canvas.line(x, 0, x, 139, color);
+  }
+  for (const SymbolStyle style : {SymbolStyle::Braille, SymbolStyle::Blocks}) {
+    const auto rows = encodeSymbols(canvas, {.colors = SymbolColors::Ansi16, .style = style});
+    for (int color = 0; color < 16; ++color) {
+      const SymbolCell& cell = rows[4][static_cast<std::size_t>(color * 5 + 2)];
+      const std::uint32_t shown = cell.glyph == " " ? cell.background : cell.foreground;
+      EXPECT_EQ(shown, kTerminalOfPc[color])
+          << "PC colour " << color << (style == SymbolStyle::Blocks ? ", blocks" : ", braille");
+    }
+  }
+}
+
 TEST(SymbolEncoder, AOnePixelLineStaysAThinLineInItsOwnColour) {
   for (const SymbolColors colors : {SymbolColors::Ansi16, SymbolColors::TrueColor}) {
     GraphicsCanvas canvas;

@@ -71,6 +71,10 @@ struct BlockCells::Chafa {
                                                     ? CHAFA_CANVAS_MODE_TRUECOLOR
                                                     : CHAFA_CANVAS_MODE_INDEXED_16);
     chafa_canvas_config_set_symbol_map(config, symbolMap);
+    // The canvas holds only the PC's 16 colours, which the terminal's 16 are: chafa's contrast
+    // and saturation stretch over the whole picture would only move them, and would make each
+    // cell depend on every other.
+    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
     whole = canvasOf(columns, rows);
   }
   ~Chafa() {
@@ -168,17 +172,16 @@ CellRect BlockCells::partFor(const CellRect& area) const {
           cutRows ? std::min((around.row1 + stepY - 1) / stepY * stepY, c.rows) : c.rows};
 }
 
-bool BlockCells::encodeArea(const GraphicsCanvas& canvas, const CellRect& area,
+void BlockCells::encodeArea(const GraphicsCanvas& canvas, const CellRect& area,
                             std::vector<SymbolRow>& cells) {
   Chafa& c = *chafa_;
-  if (c.colors != SymbolColors::TrueColor) return false;
   const CellRect cut = partFor(area);
   const int column0 = cut.column0, row0 = cut.row0, column1 = cut.column1, row1 = cut.row1;
   const auto pixelX = [&](int column) { return column * kCanvasWidth / c.columns; };
   const auto pixelY = [&](int row) { return row * kCanvasHeight / c.rows; };
   if (column1 - column0 == c.columns && row1 - row0 == c.rows) {
     encodeAll(canvas, cells);
-    return true;
+    return;
   }
   ChafaCanvas* part = c.partOf(column1 - column0, row1 - row0);
   const int x0 = pixelX(column0), x1 = pixelX(column1), y0 = pixelY(row0), y1 = pixelY(row1);
@@ -187,14 +190,12 @@ bool BlockCells::encodeArea(const GraphicsCanvas& canvas, const CellRect& area,
                                (x1 - x0) * 4);
   Chafa::readCells(part, area.column0 - column0, area.row0 - row0, area.column1 - column0, area.row1 - row0,
                    area.column0, area.row0, cells);
-  return true;
 }
 
 bool BlockCells::cellsStandAlone() const {
   const Chafa& c = *chafa_;
-  return c.colors == SymbolColors::TrueColor && marginOf(c.columns, kCanvasWidth) == 0 &&
-         marginOf(c.rows, kCanvasHeight) == 0 && scaledDown(c.columns, kCanvasWidth) &&
-         scaledDown(c.rows, kCanvasHeight);
+  return marginOf(c.columns, kCanvasWidth) == 0 && marginOf(c.rows, kCanvasHeight) == 0 &&
+         scaledDown(c.columns, kCanvasWidth) && scaledDown(c.rows, kCanvasHeight);
 }
 
 void BlockCells::encodeCells(const GraphicsCanvas& canvas, const std::vector<bool>& which,

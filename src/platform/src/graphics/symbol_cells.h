@@ -74,14 +74,12 @@ class BlockCells {
 
   // Every cell.
   void encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>& cells);
-  // The cells of `area` as encodeAll gives them, from a part of the canvas around it (partFor);
-  // false, with nothing done, when the colour mode weighs the whole picture (16 colours: chafa
-  // stretches the contrast over it).
-  bool encodeArea(const GraphicsCanvas& canvas, const CellRect& area, std::vector<SymbolRow>& cells);
+  // The cells of `area` as encodeAll gives them, from a part of the canvas around it (partFor).
+  void encodeArea(const GraphicsCanvas& canvas, const CellRect& area, std::vector<SymbolRow>& cells);
   // The cells chafa matches for that (the area with what its scaling needs around it).
   CellRect partFor(const CellRect& area) const;
-  // True when each cell's symbol and colours come from its own pixels alone (truecolor, and each
-  // cell covers whole pixels of its own, scaled down): for 80 x 25.
+  // True when each cell's symbol and colours come from its own pixels alone (each cell covers
+  // whole pixels of its own, scaled down): for 80 x 25.
   bool cellsStandAlone() const;
   // Then: the cells marked in `which` (row by row), as encodeAll gives them but for the
   // foreground of blank cells after the first column, which chafa takes from the cell before

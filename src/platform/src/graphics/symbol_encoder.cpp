@@ -235,18 +235,10 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
       const CellRect part = s.blocks->partFor(rect);
       partCells += static_cast<long>(part.column1 - part.column0) * (part.row1 - part.row0);
     }
-    bool whole = !s.known || partCells * 2 > static_cast<long>(columns) * rows;
-    if (!whole) {
-      for (const CellRect& rect : rects) {
-        if (!s.blocks->encodeArea(canvas, rect, s.blockCells)) {
-          whole = true;
-          break;
-        }
-      }
-    }
-    if (whole) {
+    if (!s.known || partCells * 2 > static_cast<long>(columns) * rows) {
       s.blocks->encodeAll(canvas, s.blockCells);
     } else {
+      for (const CellRect& rect : rects) s.blocks->encodeArea(canvas, rect, s.blockCells);
       copyBlankForegrounds(s.blockCells);
     }
   }
