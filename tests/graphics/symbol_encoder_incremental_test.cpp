@@ -160,13 +160,12 @@ TEST(LargeBrailleGrid, TheCanvasCornersAreTheGridsCorners) {
 
 std::vector<Case> cases() {
   std::vector<Case> all;
-  // The usual sizes and odd ones: fewer cells than the canvas has pixels (chafa scales down)
-  // and more (it scales up, and each whole encode of the large ones takes long).
+  // The usual sizes and odd ones: fewer cells than the canvas has pixels and more (the block
+  // style widens the canvas there).
   const std::pair<int, int> sizes[] = {{80, 24}, {80, 25},  {80, 30},  {80, 35},  {80, 43}, {80, 44},
                                        {81, 26}, {100, 30}, {132, 43}, {160, 50}, {203, 61}};
   for (const auto& [columns, rows] : sizes) {
     for (const SymbolStyle style : {SymbolStyle::Braille, SymbolStyle::Blocks}) {
-      if (style == SymbolStyle::Blocks && columns * rows > 160 * 50) continue;
       for (const SymbolColors colors : {SymbolColors::TrueColor, SymbolColors::Ansi16})
         all.push_back({columns, rows, style, colors});
     }

@@ -2,12 +2,15 @@
 
 // Blocks: the block and quadrant symbols chafa chooses, for fonts without braille (xterm's
 // default one). chafa scales the pixels under each cell to its own 8 x 8 and picks the symbol
-// and colours that match them best, a cell at a time, so where it scales down a part of the
-// canvas cut on whole pixels, with a margin of cells around it for the scaling to blend over,
-// gives its inner cells exactly as the whole canvas does (the incremental encoder tests prove
-// it against whole encodes).
+// and colours that match them best, a cell at a time. The canvas is first widened, by
+// repeating some of its rows and columns, to the same whole number of pixels for every cell and
+// at least 8 (80 x 25 takes it as it is, 8 x 14 a cell): chafa then never blends one cell's
+// pixels into another's, so each cell depends on its own pixels only and can be matched on its
+// own, side by side with others in a small canvas (the incremental encoder tests prove it
+// against whole encodes).
 
-#include <numeric>
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -19,28 +22,25 @@
 namespace zo::platform::symbols {
 namespace {
 
-// Cells around a part for its scaling to blend its edges over as the whole canvas does: none
-// where each cell covers whole pixels of its own (80 x 25: 8 x 14 each), one elsewhere.
-int marginOf(int cells, int pixels) { return pixels % cells == 0 ? 0 : 1; }
-
 // The canvas has no transparent pixels, so chafa never answers "transparent" (-1); were it to,
 // the cell is drawn in black like the screen around the picture.
 std::uint32_t opaqueColor(gint color) { return color < 0 ? 0 : static_cast<std::uint32_t>(color); }
 
-// The smallest step of cells that starts on a whole canvas pixel: cells * pixels / cells is whole
-// at every multiple of it.
-int alignedStep(int cells, int pixels) { return cells / std::gcd(cells, pixels); }
-
-// chafa scales the pixels under the cells to 8 x 8 a cell. Scaled down (or not at all), a part
-// cut on whole pixels scales as the whole canvas does; scaled up, its pixels are blended
-// differently from its edges on, so a part must take that axis whole.
-bool scaledDown(int cells, int pixels) { return 8 * cells <= pixels; }
+// The pixels given to chafa along an axis of `cells` over the canvas's `pixels`: the same whole
+// number for every cell, and at least the 8 chafa scales each cell's pixels to (it never blends
+// them when it scales down by whole cells).
+int pixelsForChafa(int cells, int pixels) { return cells * std::max(8, (pixels + cells - 1) / cells); }
 
 }  // namespace
 
 struct BlockCells::Chafa {
   int columns, rows;
   SymbolColors colors;
+  // The picture chafa matches: the canvas itself, or the canvas widened (see above).
+  int pictureWidth, pictureHeight;
+  std::vector<int> canvasX, canvasY;  // the canvas pixel each of its columns and rows repeats
+  std::vector<std::uint8_t> widened;
+  const std::uint8_t* image = nullptr;  // of the canvas being encoded, width x height
   ChafaSymbolMap* symbolMap = nullptr;
   ChafaCanvasConfig* config = nullptr;
   ChafaCanvas* whole = nullptr;
@@ -58,7 +58,13 @@ struct BlockCells::Chafa {
   static constexpr std::size_t kMostKnown = 2048;
 
   Chafa(int columnCount, int rowCount, SymbolColors colorMode)
-      : columns(columnCount), rows(rowCount), colors(colorMode) {
+      : columns(columnCount),
+        rows(rowCount),
+        colors(colorMode),
+        pictureWidth(pixelsForChafa(columnCount, kCanvasWidth)),
+        pictureHeight(pixelsForChafa(rowCount, kCanvasHeight)) {
+    for (int x = 0; x < pictureWidth; ++x) canvasX.push_back(x * kCanvasWidth / pictureWidth);
+    for (int y = 0; y < pictureHeight; ++y) canvasY.push_back(y * kCanvasHeight / pictureHeight);
     // The work is a few cells a frame: threads would cost more than they save, and each keeps
     // memory of its own.
     chafa_set_n_threads(1);
@@ -108,12 +114,28 @@ struct BlockCells::Chafa {
     return parts.back().canvas;
   }
 
-  // The canvas pixels [x0, x1) x [y0, y1) as RGBA.
-  void takePixels(const GraphicsCanvas& canvas, int x0, int y0, int x1, int y1) {
+  // The picture of `canvas` for chafa, as `image`.
+  void look(const GraphicsCanvas& canvas) {
+    if (pictureWidth == kCanvasWidth && pictureHeight == kCanvasHeight) {
+      image = canvas.pixels().data();
+      return;
+    }
+    widened.resize(static_cast<std::size_t>(pictureWidth * pictureHeight));
+    std::uint8_t* to = widened.data();
+    for (int y = 0; y < pictureHeight; ++y) {
+      const std::uint8_t* from =
+          &canvas.pixels()[static_cast<std::size_t>(canvasY[static_cast<std::size_t>(y)] * kCanvasWidth)];
+      for (int x = 0; x < pictureWidth; ++x) *to++ = from[canvasX[static_cast<std::size_t>(x)]];
+    }
+    image = widened.data();
+  }
+
+  // The picture's pixels [x0, x1) x [y0, y1) as RGBA.
+  void takePixels(int x0, int y0, int x1, int y1) {
     rgba.resize(static_cast<std::size_t>((x1 - x0) * (y1 - y0)) * 4);
     std::size_t at = 0;
     for (int y = y0; y < y1; ++y) {
-      const std::uint8_t* source = &canvas.pixels()[static_cast<std::size_t>(y * kCanvasWidth)];
+      const std::uint8_t* source = &image[static_cast<std::size_t>(y * pictureWidth)];
       for (int x = x0; x < x1; ++x) {
         const std::uint32_t color = kPcPalette[source[x] & 0x0F];
         rgba[at++] = static_cast<guint8>(color >> 16);
@@ -153,61 +175,23 @@ BlockCells::~BlockCells() = default;
 
 void BlockCells::encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>& cells) {
   Chafa& c = *chafa_;
-  c.takePixels(canvas, 0, 0, kCanvasWidth, kCanvasHeight);
-  chafa_canvas_draw_all_pixels(c.whole, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), kCanvasWidth,
-                               kCanvasHeight, kCanvasWidth * 4);
+  c.look(canvas);
+  c.takePixels(0, 0, c.pictureWidth, c.pictureHeight);
+  chafa_canvas_draw_all_pixels(c.whole, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), c.pictureWidth,
+                               c.pictureHeight, c.pictureWidth * 4);
   Chafa::readCells(c.whole, 0, 0, c.columns, c.rows, 0, 0, cells);
-}
-
-CellRect BlockCells::partFor(const CellRect& area) const {
-  const Chafa& c = *chafa_;
-  const int stepX = alignedStep(c.columns, kCanvasWidth), stepY = alignedStep(c.rows, kCanvasHeight);
-  // The area with its margin, widened to cells that start and end on whole pixels.
-  const int marginX = marginOf(c.columns, kCanvasWidth), marginY = marginOf(c.rows, kCanvasHeight);
-  const CellRect around{std::max(area.column0 - marginX, 0), std::max(area.row0 - marginY, 0),
-                        std::min(area.column1 + marginX, c.columns), std::min(area.row1 + marginY, c.rows)};
-  const bool cutColumns = scaledDown(c.columns, kCanvasWidth), cutRows = scaledDown(c.rows, kCanvasHeight);
-  return {cutColumns ? around.column0 / stepX * stepX : 0, cutRows ? around.row0 / stepY * stepY : 0,
-          cutColumns ? std::min((around.column1 + stepX - 1) / stepX * stepX, c.columns) : c.columns,
-          cutRows ? std::min((around.row1 + stepY - 1) / stepY * stepY, c.rows) : c.rows};
-}
-
-void BlockCells::encodeArea(const GraphicsCanvas& canvas, const CellRect& area,
-                            std::vector<SymbolRow>& cells) {
-  Chafa& c = *chafa_;
-  const CellRect cut = partFor(area);
-  const int column0 = cut.column0, row0 = cut.row0, column1 = cut.column1, row1 = cut.row1;
-  const auto pixelX = [&](int column) { return column * kCanvasWidth / c.columns; };
-  const auto pixelY = [&](int row) { return row * kCanvasHeight / c.rows; };
-  if (column1 - column0 == c.columns && row1 - row0 == c.rows) {
-    encodeAll(canvas, cells);
-    return;
-  }
-  ChafaCanvas* part = c.partOf(column1 - column0, row1 - row0);
-  const int x0 = pixelX(column0), x1 = pixelX(column1), y0 = pixelY(row0), y1 = pixelY(row1);
-  c.takePixels(canvas, x0, y0, x1, y1);
-  chafa_canvas_draw_all_pixels(part, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), x1 - x0, y1 - y0,
-                               (x1 - x0) * 4);
-  Chafa::readCells(part, area.column0 - column0, area.row0 - row0, area.column1 - column0, area.row1 - row0,
-                   area.column0, area.row0, cells);
-}
-
-bool BlockCells::cellsStandAlone() const {
-  const Chafa& c = *chafa_;
-  return marginOf(c.columns, kCanvasWidth) == 0 && marginOf(c.rows, kCanvasHeight) == 0 &&
-         scaledDown(c.columns, kCanvasWidth) && scaledDown(c.rows, kCanvasHeight);
 }
 
 void BlockCells::encodeCells(const GraphicsCanvas& canvas, const std::vector<bool>& which,
                              std::vector<SymbolRow>& cells) {
   Chafa& c = *chafa_;
-  const int width = kCanvasWidth / c.columns, height = kCanvasHeight / c.rows;
+  c.look(canvas);
+  const int width = c.pictureWidth / c.columns, height = c.pictureHeight / c.rows;
   const auto keyOf = [&](int column, int row) {
     std::string key(static_cast<std::size_t>(width * height + 1), '\0');
     std::size_t at = 0;
     for (int y = row * height; y < (row + 1) * height; ++y) {
-      const std::uint8_t* source =
-          &canvas.pixels()[static_cast<std::size_t>(y * kCanvasWidth + column * width)];
+      const std::uint8_t* source = &c.image[static_cast<std::size_t>(y * c.pictureWidth + column * width)];
       for (int x = 0; x < width; ++x) key[at++] = static_cast<char>(source[x]);
     }
     key[at] = column == 0 ? '\1' : '\0';

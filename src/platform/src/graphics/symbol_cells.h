@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of the symbol encoder, cell by cell, so that a picture can be encoded again only
 // where its canvas changed: which canvas pixels each terminal cell looks at, the text shown as
-// characters, braille cells, and chafa's block symbols over a rectangle of cells.
+// characters, braille cells, and chafa's block symbols.
 
 #include <cstdint>
 #include <memory>
@@ -12,13 +12,6 @@
 #include "zo/platform/graphics_canvas.h"
 
 namespace zo::platform::symbols {
-
-// Cells [column0, column1) x [row0, row1) of the terminal grid.
-struct CellRect {
-  int column0 = 0, row0 = 0, column1 = 0, row1 = 0;
-  bool empty() const { return column1 <= column0 || row1 <= row0; }
-  friend bool operator==(const CellRect&, const CellRect&) = default;
-};
 
 // The PC colour as the cell colour of the chosen colour mode.
 std::uint32_t colorOf(int pc, SymbolColors colors);
@@ -74,14 +67,7 @@ class BlockCells {
 
   // Every cell.
   void encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>& cells);
-  // The cells of `area` as encodeAll gives them, from a part of the canvas around it (partFor).
-  void encodeArea(const GraphicsCanvas& canvas, const CellRect& area, std::vector<SymbolRow>& cells);
-  // The cells chafa matches for that (the area with what its scaling needs around it).
-  CellRect partFor(const CellRect& area) const;
-  // True when each cell's symbol and colours come from its own pixels alone (each cell covers
-  // whole pixels of its own, scaled down): for 80 x 25.
-  bool cellsStandAlone() const;
-  // Then: the cells marked in `which` (row by row), as encodeAll gives them but for the
+  // The cells marked in `which` (row by row), as encodeAll gives them but for the
   // foreground of blank cells after the first column, which chafa takes from the cell before
   // (the caller copies it along the row). Cells of pixels seen before come from memory; chafa
   // matches only the others, side by side in a canvas of their own.

@@ -13,7 +13,6 @@
 
 namespace zo::platform {
 
-using symbols::CellRect;
 using symbols::ShownCharacter;
 
 struct SymbolEncoder::State {
@@ -96,37 +95,6 @@ void putBlockText(std::vector<SymbolRow>& cells, const std::vector<std::optional
       symbols::showCharacter(cells[cell / kCanvasTextColumns][cell % kCanvasTextColumns], *text[cell],
                              colors);
   }
-}
-
-// Cells of a grid marked in `marks`, as rectangles: runs along each row, joined down the rows
-// while they keep their columns.
-std::vector<CellRect> rectanglesOf(const std::vector<bool>& marks, int columns, int rows) {
-  std::vector<CellRect> rects;
-  std::vector<std::size_t> open;  // rectangles that reach the row above
-  for (int row = 0; row < rows; ++row) {
-    std::vector<std::size_t> stillOpen;
-    for (int column = 0; column < columns;) {
-      if (!marks[static_cast<std::size_t>(row * columns + column)]) {
-        ++column;
-        continue;
-      }
-      int end = column + 1;
-      while (end < columns && marks[static_cast<std::size_t>(row * columns + end)]) ++end;
-      const auto above = std::find_if(open.begin(), open.end(), [&](std::size_t index) {
-        return rects[index].column0 == column && rects[index].column1 == end;
-      });
-      if (above != open.end()) {
-        rects[*above].row1 = row + 1;
-        stillOpen.push_back(*above);
-      } else {
-        rects.push_back({column, row, end, row + 1});
-        stillOpen.push_back(rects.size() - 1);
-      }
-      column = end;
-    }
-    open = std::move(stillOpen);
-  }
-  return rects;
 }
 
 }  // namespace
@@ -221,27 +189,9 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
       }
     }
   }
-  if (s.blocks->cellsStandAlone()) {
-    if (!s.known) std::fill(again.begin(), again.end(), true);
-    s.blocks->encodeCells(canvas, again, s.blockCells);
-    copyBlankForegrounds(s.blockCells);
-  } else {
-    // Once the parts chafa would match (with their margins, and whole along an axis it scales
-    // up) come to half the cells, the whole canvas costs less.
-    const std::vector<CellRect> rects =
-        s.known ? rectanglesOf(again, columns, rows) : std::vector<CellRect>{};
-    long partCells = 0;
-    for (const CellRect& rect : rects) {
-      const CellRect part = s.blocks->partFor(rect);
-      partCells += static_cast<long>(part.column1 - part.column0) * (part.row1 - part.row0);
-    }
-    if (!s.known || partCells * 2 > static_cast<long>(columns) * rows) {
-      s.blocks->encodeAll(canvas, s.blockCells);
-    } else {
-      for (const CellRect& rect : rects) s.blocks->encodeArea(canvas, rect, s.blockCells);
-      copyBlankForegrounds(s.blockCells);
-    }
-  }
+  if (!s.known) std::fill(again.begin(), again.end(), true);
+  s.blocks->encodeCells(canvas, again, s.blockCells);
+  copyBlankForegrounds(s.blockCells);
   s.cells = s.blockCells;
   putBlockText(s.cells, text, colors);
   s.blockText = std::move(text);
