@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "zo/platform/key_codes.h"
@@ -131,11 +132,20 @@ void deleteRecord(platform::Machine& machine, std::int64_t recordNumber) {
       [&console](int) { console.writeLine(); });
 }
 
+// What a deletion that was interrupted left in its fixed temporary file, possibly as large as
+// the daily file: only a regular file of that name is PRUNER's.
+void removeStaleFixedTemporary() {
+  std::error_code error;
+  if (std::filesystem::symlink_status(kTemporaryName, error).type() == std::filesystem::file_type::regular)
+    std::filesystem::remove(kTemporaryName, error);
+}
+
 }  // namespace
 
 void runPruner(platform::Machine& machine) {
   TextConsole& console = machine.console;
   removeStaleReplacements(std::string(kDailyFile));
+  removeStaleFixedTemporary();
 
   FunctionKeys keys(machine);
   const FunctionKeys::Action help =

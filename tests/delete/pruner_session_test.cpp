@@ -120,6 +120,25 @@ TEST(PrunerScreens, TheWarningAndTheBottomLinesAreAsShown) {
   EXPECT_EQ(screen.cursorRow, 10);  // the cursor stays where the prompt left it
 }
 
+// What an interrupted deletion left beside the daily file is gone once PRUNER starts, even when
+// nothing is deleted; other files stay.
+TEST(PrunerStart, RemovesTheTemporaryFilesAnInterruptedDeletionLeft) {
+  test::TempDir dir;
+  std::ofstream(dir / "BRX.NDX", std::ios::binary) << sampleBytes(3);
+  for (const char* name : {"BRX.$$$", ".BRX.NDX.zo-Ab12Cd", "BRX.$$$.keep"})
+    std::ofstream(dir / name) << "half of a file";
+  test::SessionSetup setup;
+  setup.program = "pruner";
+  setup.workDir = dir.path();
+  setup.keys = "<Esc>";
+  const test::SessionResult result = test::runSession(setup);
+  ASSERT_FALSE(result.timedOut) << result.output;
+  EXPECT_FALSE(fs::exists(dir / "BRX.$$$"));
+  EXPECT_FALSE(fs::exists(dir / ".BRX.NDX.zo-Ab12Cd"));
+  EXPECT_TRUE(fs::exists(dir / "BRX.$$$.keep"));
+  EXPECT_EQ(readBytes(dir / "BRX.NDX"), sampleBytes(3));
+}
+
 }  // namespace
 }  // namespace zo::pruner::testing
 

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace zo::test {
 namespace {
@@ -115,9 +117,16 @@ std::vector<FileCall> fileCallsOf(const std::string& log) {
   return calls;
 }
 
-bool touchesFile(const std::string& line, const std::string& file, const fs::path& dir) {
-  for (const std::string& form : {"\"" + file + "\"", "/" + file + "\"", "/" + file + ">",
-                                  "/." + file + ".zo-", "\"." + file + ".zo-"}) {
+bool touchesFile(const std::string& line, const std::string& file, const fs::path& dir,
+                 const std::string& fixedTemporary) {
+  std::vector<std::string> forms{"\"" + file + "\"", "/" + file + "\"", "/" + file + ">",
+                                 "/." + file + ".zo-", "\"." + file + ".zo-"};
+  if (!fixedTemporary.empty()) {
+    for (const std::string& form :
+         {"\"" + fixedTemporary + "\"", "/" + fixedTemporary + "\"", "/" + fixedTemporary + ">"})
+      forms.push_back(form);
+  }
+  for (const std::string& form : forms) {
     if (line.find(form) != std::string::npos) return true;
   }
   return touchesDirectory(line, dir);
@@ -144,8 +153,8 @@ std::string callText(const std::string& line, const fs::path& dir) {
   return text;
 }
 
-bool isTemporaryOf(const std::string& name, const std::string& file) {
-  return name.starts_with("." + file + ".zo-");
+bool isTemporaryOf(const std::string& name, const std::string& file, const std::string& fixedTemporary) {
+  return name.starts_with("." + file + ".zo-") || (!fixedTemporary.empty() && name == fixedTemporary);
 }
 
 }  // namespace zo::test

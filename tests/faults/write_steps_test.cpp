@@ -52,11 +52,6 @@ std::string differences(const Files& actual, const Files& expected) {
   return text;
 }
 
-Files withoutTemporariesOf(Files files, const std::string& file) {
-  std::erase_if(files, [&](const auto& entry) { return test::isTemporaryOf(entry.first, file); });
-  return files;
-}
-
 std::optional<std::string> lookUp(const Files& files, const std::string& name) {
   const auto found = files.find(name);
   if (found == files.end()) return std::nullopt;
@@ -75,9 +70,21 @@ struct Writer {
   // A writer of one record in place: its number (the rest of the file stays); 0 for a writer
   // that replaces the whole file.
   std::int64_t recordWritten = 0;
+  // The temporary file of its replacement when that has a fixed name.
+  std::string fixedTemporary = "";
+  // Whether its run started again from what it wrote leaves that as it is (a deletion deletes
+  // again).
+  bool repeatable = true;
 };
 
 void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.name; }
+
+Files withoutTemporariesOf(Files files, const Writer& writer) {
+  std::erase_if(files, [&](const auto& entry) {
+    return test::isTemporaryOf(entry.first, writer.file, writer.fixedTemporary);
+  });
+  return files;
+}
 
 std::string binary(const char* name) { return std::string(ZO_BIN_DIR) + "/" + name; }
 
@@ -196,6 +203,24 @@ std::vector<Writer> writers() {
                 outcome.trace.find("FILE UPDATED") == std::string::npos;
        },
        3},
+      // Record 3 of 6 deleted: the daily file rewritten through PRUNER's fixed temporary file,
+      // one left by an earlier run beside it. Started again it deletes another record.
+      {"pruner_record",
+       "BRX.NDX",
+       {binary("pruner")},
+       {{"ZO201_DISPLAY", "headless"}, {"ZO201_KEYS", "keys.txt"}, {"ZO201_TRACE", "../trace.txt"}},
+       [](const fs::path& dir) {
+         writeDays(dir / "BRX.NDX", 6, 960101);
+         writeBytes(dir / "BRX.$$$", "half of an earlier deletion");
+         writeBytes(dir / "keys.txt", "<Space>3<Enter><Space><Idle><Enter>");
+       },
+       [](const RunOutcome& outcome) {
+         return outcome.trace.find("THE RECORD WAS NOT DELETED") != std::string::npos &&
+                outcome.trace.find("File conversion complete.") == std::string::npos;
+       },
+       0,
+       "BRX.$$$",
+       false},
       {"setvals_defaults",
        "DEF1",
        {binary("setvals")},
@@ -226,6 +251,7 @@ struct Reference {
   Files before, after;
   int status = -1;       // of the run from `before`
   int againStatus = -1;  // of a run started again from `after`
+  Files again;           // the directory after that run
   std::vector<test::FileCall> steps;
 };
 
@@ -239,17 +265,21 @@ Reference referenceOf(const Writer& writer, const fs::path& root) {
   const RunOutcome outcome = test::runIn(dir, writer.command, writer.environment, true);
   reference.status = outcome.status;
   reference.after = test::filesIn(dir);
-  EXPECT_EQ(withoutTemporariesOf(reference.after, writer.file), reference.after)
+  EXPECT_EQ(withoutTemporariesOf(reference.after, writer), reference.after)
       << "a temporary file stands beside " << writer.file << " after an undisturbed run";
   for (const test::FileCall& call : test::fileCallsOf(outcome.log)) {
-    if (test::touchesFile(call.line, writer.file, dir)) reference.steps.push_back(call);
+    if (test::touchesFile(call.line, writer.file, dir, writer.fixedTemporary))
+      reference.steps.push_back(call);
   }
   EXPECT_FALSE(writer.reportsFailure(outcome))
       << "an undisturbed write is reported as failed, status " << outcome.status << ": " << outcome.err;
   const RunOutcome again = test::runIn(dir, writer.command, writer.environment, false);
   reference.againStatus = again.status;
-  EXPECT_EQ(differences(test::filesIn(dir), reference.after), "")
-      << "started again, the writer does not settle";
+  reference.again = test::filesIn(dir);
+  if (writer.repeatable) {
+    EXPECT_EQ(differences(reference.again, reference.after), "")
+        << "started again, the writer does not settle";
+  }
   fs::remove_all(dir);
   return reference;
 }
@@ -305,12 +335,12 @@ TEST_P(WriteSteps, AKillAtEachStepLeavesTheFileWholeAndTheNextStartWorks) {
     expectFaultAt(step, killed, dir, reference);
     EXPECT_EQ(killed.status, 128 + SIGKILL) << inject;
 
-    Files files = withoutTemporariesOf(test::filesIn(dir), writer.file);
+    Files files = withoutTemporariesOf(test::filesIn(dir), writer);
     const std::optional<std::string> now = lookUp(files, writer.file);
     EXPECT_TRUE(now == before || now == after) << writer.file << " half written by " << inject;
     // Every other file as it was; a temporary file may stand beside it until the next start.
     files.erase(writer.file);
-    Files others = withoutTemporariesOf(reference.before, writer.file);
+    Files others = withoutTemporariesOf(reference.before, writer);
     others.erase(writer.file);
     EXPECT_EQ(differences(files, others), "") << "other files changed by " << inject;
 
@@ -319,7 +349,8 @@ TEST_P(WriteSteps, AKillAtEachStepLeavesTheFileWholeAndTheNextStartWorks) {
     const RunOutcome next = test::runIn(dir, writer.command, writer.environment, false);
     EXPECT_EQ(next.status, now == before ? reference.status : reference.againStatus)
         << "after " << inject << ": " << next.err;
-    EXPECT_EQ(differences(test::filesIn(dir), reference.after), "") << "after " << inject;
+    EXPECT_EQ(differences(test::filesIn(dir), now == before ? reference.after : reference.again), "")
+        << "after " << inject;
     fs::remove_all(dir);
   }
 }
@@ -353,7 +384,7 @@ TEST_P(WriteSteps, AFullDiskAtEachWriteLeavesTheFileAsItWasAndFails) {
     // Refused: everything as before, no temporary file (an earlier one is removed at the
     // start), and the user is not told of a success (the message itself may not get through:
     // standard error fails alike).
-    EXPECT_EQ(differences(files, withoutTemporariesOf(reference.before, writer.file)), "") << inject;
+    EXPECT_EQ(differences(files, withoutTemporariesOf(reference.before, writer)), "") << inject;
     EXPECT_TRUE(writer.reportsFailure(full)) << inject << ": status " << full.status;
     ++refusals;
     fs::remove_all(dir);
