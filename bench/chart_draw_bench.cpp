@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ratio_reporter.h"
+#include "sample_bars.h"
 #include "zo/chart/chart_screen.h"
 #include "zo/chart/compute_chart.h"
 #include "zo/chart/menu_parameters.h"
@@ -21,26 +22,7 @@ namespace {
 
 using namespace zo;
 
-constexpr std::int64_t kEnd = 900;
-
-// 900 plausible days, folded into the window that ends with the last of them.
-const chart::BarWindow& benchBars() {
-  static const chart::BarWindow bars = chart::loadBars(
-      [](std::int64_t n) {
-        std::uint32_t state = static_cast<std::uint32_t>(n) * 2654435761u;
-        state ^= state >> 13;
-        const auto r = static_cast<float>(state % 4096u);
-        return DailyRecord{static_cast<float>(900101 + n),
-                           800 + r / 2,
-                           1600 - r / 4,
-                           3000 + r,
-                           1000 + r / 3,
-                           1500 - r / 5,
-                           500 + static_cast<float>(n % 97) + r / 100};
-      },
-      kEnd);
-  return bars;
-}
+constexpr std::int64_t kEnd = bench::kSampleEnd;
 
 struct Picked {
   chart::MenuState menu;
@@ -72,7 +54,7 @@ void computeChart(benchmark::State& state, char key, double periods) {
   chart::RunState run;
   for (auto _ : state) {
     chart::ComputedChart computed =
-        chart::computeChart(benchBars(), chart::ChartSettings{}, picked.parameters, run);
+        chart::computeChart(bench::sampleBars(), chart::ChartSettings{}, picked.parameters, run);
     benchmark::DoNotOptimize(computed);
   }
 }
@@ -82,9 +64,11 @@ void drawChartScreen(benchmark::State& state, char key, double periods) {
   Picked picked = pick(key, periods);
   chart::RunState run;
   const chart::ChartSettings settings;
-  const chart::ComputedChart computed = chart::computeChart(benchBars(), settings, picked.parameters, run);
+  const chart::ComputedChart computed =
+      chart::computeChart(bench::sampleBars(), settings, picked.parameters, run);
   const chart::ChartView view = chart::chartViewFrom(picked.menu, settings, "OEX");
-  const chart::ReadoutSource source{benchBars(), computed, chart::firstRecordOf(kEnd), settings.oexDowFactor};
+  const chart::ReadoutSource source{bench::sampleBars(), computed, chart::firstRecordOf(kEnd),
+                                    settings.oexDowFactor};
   platform::GraphicsCanvas canvas;
   chart::MarkerState marker;
   for (auto _ : state) {
@@ -99,8 +83,10 @@ void moveMarker(benchmark::State& state) {
   Picked picked = pick('B', 0);
   chart::RunState run;
   const chart::ChartSettings settings;
-  const chart::ComputedChart computed = chart::computeChart(benchBars(), settings, picked.parameters, run);
-  const chart::ReadoutSource source{benchBars(), computed, chart::firstRecordOf(kEnd), settings.oexDowFactor};
+  const chart::ComputedChart computed =
+      chart::computeChart(bench::sampleBars(), settings, picked.parameters, run);
+  const chart::ReadoutSource source{bench::sampleBars(), computed, chart::firstRecordOf(kEnd),
+                                    settings.oexDowFactor};
   platform::GraphicsCanvas canvas;
   chart::MarkerState marker;
   const chart::DrawnChart drawn =

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sample_bars.h"
 #include "term/canvas_output.h"
 #include "term/frame_renderer.h"
 #include "zo/chart/chart_screen.h"
@@ -35,26 +36,7 @@ namespace {
 using namespace zo;
 namespace term = platform::term;
 
-constexpr std::int64_t kEnd = 900;
-
-// 900 plausible days, folded into the window that ends with the last of them.
-const chart::BarWindow& probeBars() {
-  static const chart::BarWindow bars = chart::loadBars(
-      [](std::int64_t n) {
-        std::uint32_t state = static_cast<std::uint32_t>(n) * 2654435761u;
-        state ^= state >> 13;
-        const auto r = static_cast<float>(state % 4096u);
-        return DailyRecord{static_cast<float>(900101 + n),
-                           800 + r / 2,
-                           1600 - r / 4,
-                           3000 + r,
-                           1000 + r / 3,
-                           1500 - r / 5,
-                           500 + static_cast<float>(n % 97) + r / 100};
-      },
-      kEnd);
-  return bars;
-}
+constexpr std::int64_t kEnd = bench::kSampleEnd;
 
 double cpuSeconds() {
   timespec now{};
@@ -74,14 +56,14 @@ struct Chart {
   platform::GraphicsCanvas canvas;
 
   chart::ReadoutSource source() const {
-    return {probeBars(), computed, chart::firstRecordOf(kEnd), settings.oexDowFactor};
+    return {bench::sampleBars(), computed, chart::firstRecordOf(kEnd), settings.oexDowFactor};
   }
   void draw(char indicator = 'B') {
     menu = {};
     chart::applyZoom(menu, 1);
     chart::beginKeyPrompt(menu);
     chart::pickIndicator(menu, *chart::findIndicator(indicator), settings, {});
-    computed = chart::computeChart(probeBars(), settings, chart::chartParameters(menu), run);
+    computed = chart::computeChart(bench::sampleBars(), settings, chart::chartParameters(menu), run);
     drawn = chart::drawChartScreen(canvas, marker, menu.chartsSinceZoom, computed,
                                    chart::chartViewFrom(menu, settings, "OEX"), source());
   }
@@ -93,14 +75,13 @@ struct Way {
   platform::SymbolStyle symbols;
   term::ColorMode colors = term::ColorMode::TrueColor;
 };
-const Way kWays[] = {
-    {"braille", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Braille},
-    {"blocks", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Blocks},
-    // A terminal of 16 colours.
-    {"blocks-16", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Blocks,
-     term::ColorMode::Ansi16},
-    {"sixel", platform::GraphicsProtocol::Sixel, platform::SymbolStyle::Braille},
-    {"kitty", platform::GraphicsProtocol::Kitty, platform::SymbolStyle::Braille}};
+const Way kWays[] = {{"braille", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Braille},
+                     {"blocks", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Blocks},
+                     // A terminal of 16 colours.
+                     {"blocks-16", platform::GraphicsProtocol::Symbols, platform::SymbolStyle::Blocks,
+                      term::ColorMode::Ansi16},
+                     {"sixel", platform::GraphicsProtocol::Sixel, platform::SymbolStyle::Braille},
+                     {"kitty", platform::GraphicsProtocol::Kitty, platform::SymbolStyle::Braille}};
 
 // An 80 x 25 terminal of 10 x 20 pixel cells unless told (the picture scaled into its pixels).
 term::TerminalGeometry geometry{80, 25, {800, 500}, {}};
