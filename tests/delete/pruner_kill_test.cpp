@@ -10,12 +10,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "daily_records.h"
+#include "file_bytes.h"
 #include "session.h"
 #include "temp_directory.h"
 
@@ -25,11 +25,6 @@ namespace zo::pruner::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Starts pruner headless in `dir`, deleting record 7; its process id.
 pid_t startDeletion(const fs::path& dir) {
@@ -66,13 +61,14 @@ TEST(PrunerKilled, AtAnyMomentTheDailyFileIsTheOldOrTheNewOneWhole) {
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
-    const std::string now = readBytes(dir / "BRX.NDX");
+    const std::string now = test::fileBytes(dir / "BRX.NDX");
     ASSERT_TRUE(now == before || now == after) << "attempt " << attempt << ": " << now.size() << " bytes";
     (now == before ? sawOld : sawNew) += 1;
     // The next run cleans up and deletes as usual.
     const pid_t again = startDeletion(dir.path());
     ::waitpid(again, &status, 0);
-    EXPECT_EQ(readBytes(dir / "BRX.NDX"), now == before ? after : sampleBytes(kRecords, 7).erase(6 * 28, 28))
+    EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"),
+              now == before ? after : sampleBytes(kRecords, 7).erase(6 * 28, 28))
         << "attempt " << attempt;
   }
   // Kills at these moments land both before and after the rename on any machine in use.

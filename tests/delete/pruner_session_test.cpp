@@ -4,11 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "daily_records.h"
+#include "file_bytes.h"
 #include "session.h"
 #include "temp_directory.h"
 #include "zo/pruner/pruner.h"
@@ -17,11 +17,6 @@ namespace zo::pruner::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 struct SessionCase {
   const char* name;
@@ -46,7 +41,7 @@ TEST_P(PrunerSession, RunsAsTheUserTypes) {
   const test::SessionResult result = test::runSession(setup);
   ASSERT_FALSE(result.timedOut) << result.output;
   if (c.records >= 0) {
-    EXPECT_EQ(readBytes(dir / "BRX.NDX"), sampleBytes(c.records, c.removed));
+    EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"), sampleBytes(c.records, c.removed));
   }
   EXPECT_EQ(result.switches(), c.switches);
   EXPECT_TRUE(result.anyScreenShows(c.shown)) << c.shown << "\n" << result.trace.substr(0, 4000);
@@ -136,7 +131,7 @@ TEST(PrunerStart, RemovesTheTemporaryFilesAnInterruptedDeletionLeft) {
   EXPECT_FALSE(fs::exists(dir / "BRX.$$$"));
   EXPECT_FALSE(fs::exists(dir / ".BRX.NDX.zo-Ab12Cd"));
   EXPECT_TRUE(fs::exists(dir / "BRX.$$$.keep"));
-  EXPECT_EQ(readBytes(dir / "BRX.NDX"), sampleBytes(3));
+  EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"), sampleBytes(3));
 }
 
 }  // namespace

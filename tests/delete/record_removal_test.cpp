@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
 #include "daily_records.h"
+#include "file_bytes.h"
 #include "temp_directory.h"
 #include "zo/platform/platform_error.h"
 
@@ -18,15 +17,6 @@ namespace zo::pruner::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 struct RemovalCase {
   const char* name;
@@ -39,10 +29,10 @@ class RecordRemoval : public ::testing::TestWithParam<RemovalCase> {};
 TEST_P(RecordRemoval, LeavesEveryOtherRecordInOrderOneNumberLower) {
   const RemovalCase& c = GetParam();
   test::TempDir dir;
-  writeBytes(dir / "BRX.NDX", sampleBytes(c.records));
+  test::writeFileBytes(dir / "BRX.NDX", sampleBytes(c.records));
   std::vector<int> passes;
   removeRecord(dir / "BRX.NDX", c.removed, {}, [&](int pass) { passes.push_back(pass); });
-  EXPECT_EQ(readBytes(dir / "BRX.NDX"), sampleBytes(c.records, c.removed));
+  EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"), sampleBytes(c.records, c.removed));
   EXPECT_EQ(passes, (std::vector<int>{0, 1}));
   EXPECT_FALSE(fs::exists(dir / "BRX.$$$"));
 }
@@ -58,18 +48,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordRemoval,
 
 TEST(RecordRemovalRefusal, ARecordTheFileDoesNotHoldChangesNothing) {
   test::TempDir dir;
-  writeBytes(dir / "BRX.NDX", sampleBytes(3));
+  test::writeFileBytes(dir / "BRX.NDX", sampleBytes(3));
   for (const std::int64_t n : {0, -1, 4}) {
     EXPECT_THROW(removeRecord(dir / "BRX.NDX", n, {}, {}), platform::PlatformError) << n;
   }
-  EXPECT_EQ(readBytes(dir / "BRX.NDX"), sampleBytes(3));
+  EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"), sampleBytes(3));
 }
 
 TEST(RecordRemovalInterrupted, AbandonedBetweenBlocksTheDailyFileStaysAndNoTemporaryRemains) {
   test::TempDir dir;
   const std::string old = sampleBytes(80000);
-  writeBytes(dir / "BRX.NDX", old);
-  writeBytes(dir / "BRX.$$$", "left over from an interrupted run");
+  test::writeFileBytes(dir / "BRX.NDX", old);
+  test::writeFileBytes(dir / "BRX.$$$", "left over from an interrupted run");
   int blocks = 0;
   EXPECT_THROW(removeRecord(dir / "BRX.NDX", 2,
                             [&] {
@@ -77,18 +67,18 @@ TEST(RecordRemovalInterrupted, AbandonedBetweenBlocksTheDailyFileStaysAndNoTempo
                             },
                             {}),
                std::runtime_error);
-  EXPECT_EQ(readBytes(dir / "BRX.NDX"), old);
+  EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"), old);
   EXPECT_FALSE(fs::exists(dir / "BRX.$$$"));
 }
 
 TEST(RecordRemovalThroughALink, TheFileTheLinkNamesIsRewrittenAndTheLinkStays) {
   test::TempDir dir;
   fs::create_directory(dir / "data");
-  writeBytes(dir / "data" / "days.ndx", sampleBytes(4));
+  test::writeFileBytes(dir / "data" / "days.ndx", sampleBytes(4));
   fs::create_symlink("data/days.ndx", dir / "BRX.NDX");
   removeRecord(dir / "BRX.NDX", 2, {}, {});
   EXPECT_TRUE(fs::is_symlink(dir / "BRX.NDX"));
-  EXPECT_EQ(readBytes(dir / "data" / "days.ndx"), sampleBytes(4, 2));
+  EXPECT_EQ(test::fileBytes(dir / "data" / "days.ndx"), sampleBytes(4, 2));
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "session.h"
 #include "temp_directory.h"
 #include "test_name.h"
@@ -63,13 +63,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 AmendrRun runCase(const Case& c) {
   test::TempDir dir("zo-amendr");
   if (c.records) std::ofstream(dir / "BRX.NDX", std::ios::binary) << fileOf(originalRecords(*c.records));
@@ -78,7 +71,7 @@ AmendrRun runCase(const Case& c) {
   setup.workDir = dir.path();
   setup.keys = c.keys;
   setup.timeout = std::chrono::seconds(30);
-  AmendrRun run{test::runSession(setup), readFile(dir / "BRX.NDX"), {}};
+  AmendrRun run{test::runSession(setup), test::fileBytes(dir / "BRX.NDX"), {}};
   run.last = run.result.lastScreen();
   return run;
 }

@@ -9,11 +9,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "fake_backend.h"
+#include "file_bytes.h"
 #include "temp_directory.h"
 #include "zo/amendr/amendr.h"
 #include "zo/platform/graphics_canvas.h"
@@ -25,13 +25,6 @@ namespace zo::amendr {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Works in `dir` with writes limited to its first `limit` bytes while it lives.
 class LimitedWrites {
@@ -62,7 +55,7 @@ TEST(AmendrWrite, ARefusedWriteSaysSoLeavesTheFileAsItWasAndLeadsToTheMenu) {
   std::vector<DailyRecord> records;
   for (int n = 1; n <= 5; ++n) records.push_back({960100.0f + static_cast<float>(n), 1, 2, 3, 4, 5, 6});
   std::ofstream(dir / "BRX.NDX", std::ios::binary) << encodeRecords(records);
-  const std::string before = readFile(dir / "BRX.NDX");
+  const std::string before = test::fileBytes(dir / "BRX.NDX");
 
   test::FakeBackend::Record record;
   auto backend = std::make_unique<test::FakeBackend>(record);
@@ -81,7 +74,7 @@ TEST(AmendrWrite, ARefusedWriteSaysSoLeavesTheFileAsItWasAndLeadsToTheMenu) {
     }
   }
   EXPECT_EQ(switchedTo, "VADOZ.EXE");
-  EXPECT_EQ(readFile(dir / "BRX.NDX"), before);
+  EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"), before);
   const platform::Screen& screen = record.screensAtKeys.back();
   std::string row22;
   for (int c = 1; c <= platform::kColumns; ++c) row22 += static_cast<char>(screen.at(22, c).ch);

@@ -6,10 +6,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "file_bytes.h"
 
 namespace zo::test {
 namespace {
@@ -20,19 +21,12 @@ namespace fs = std::filesystem;
 constexpr const char* kWatchedCalls =
     "trace=openat,write,pwrite64,fsync,fdatasync,close,?rename,?renameat,?renameat2,?unlink,?unlinkat";
 
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 }  // namespace
 
 Files filesIn(const fs::path& dir) {
   Files files;
   for (const auto& entry : fs::directory_iterator(dir)) {
-    if (entry.is_regular_file()) files[entry.path().filename().string()] = readBytes(entry.path());
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = fileBytes(entry.path());
   }
   return files;
 }
@@ -78,9 +72,9 @@ RunOutcome runIn(const fs::path& dir, const std::vector<std::string>& command, c
   ::waitpid(child, &status, 0);
   RunOutcome outcome;
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.err = readBytes(err);
-  outcome.trace = readBytes(trace);
-  if (watched) outcome.log = readBytes(log);
+  outcome.err = fileBytes(err);
+  outcome.trace = fileBytes(trace);
+  if (watched) outcome.log = fileBytes(log);
   return outcome;
 }
 

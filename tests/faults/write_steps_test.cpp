@@ -11,12 +11,12 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "required_tool.h"
 #include "temp_directory.h"
 #include "watched_run.h"
@@ -29,10 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using test::Files;
 using test::RunOutcome;
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // What differs between two directories, by name ("" when nothing does).
 std::string differences(const Files& actual, const Files& expected) {
@@ -100,7 +96,7 @@ void writeDays(const fs::path& path, int count, float firstDate) {
   for (int i = 0; i < count; ++i) {
     appendRecord(bytes, DailyRecord{firstDate + static_cast<float>(i), 1500, 1400, 3000, 1500, 1400, 600});
   }
-  writeBytes(path, bytes);
+  test::writeFileBytes(path, bytes);
 }
 
 // `count` trading days (Monday to Friday) as YYMMDD from `first` on.
@@ -116,18 +112,18 @@ void writeTradingDays(const fs::path& path, int count, std::chrono::year_month_d
     appendRecord(bytes, DailyRecord{static_cast<float>(yymmdd), 1500, 1400, 3000, 1500, 1400, 600});
     --count;
   }
-  writeBytes(path, bytes);
+  test::writeFileBytes(path, bytes);
 }
 
 // What a replacement of `file` killed in an earlier run left beside it; the writer removes it
 // when it starts.
 void leaveAnEarlierTemporary(const fs::path& dir, const std::string& file) {
-  writeBytes(dir / ("." + file + ".zo-Ab12Cd"), "half of a file");
+  test::writeFileBytes(dir / ("." + file + ".zo-Ab12Cd"), "half of a file");
 }
 
 void writeSettings(const fs::path& dir) {
-  writeBytes(dir / "DEF1", "45,9.25,2,18,12,.04,.7\r\n");
-  writeBytes(dir / "MEM1", "1250,-3,\"AB CD\",\"\",\"E\",\"1\"\r\n");
+  test::writeFileBytes(dir / "DEF1", "45,9.25,2,18,12,.04,.7\r\n");
+  test::writeFileBytes(dir / "MEM1", "1250,-3,\"AB CD\",\"\",\"E\",\"1\"\r\n");
 }
 
 std::vector<Writer> writers() {
@@ -139,8 +135,9 @@ std::vector<Writer> writers() {
        [](const fs::path& dir) {
          writeDays(dir / "BRX.NDX", 3, 250102);
          leaveAnEarlierTemporary(dir, "BRX.NDX");
-         writeBytes(dir / "rows.csv",
-                    "date,adv,dec,vol,upvol,downvol,oex\n2025-01-06,1,1,3,1,1,1\n2025-01-07,2,2,4,1,1,2\n");
+         test::writeFileBytes(
+             dir / "rows.csv",
+             "date,adv,dec,vol,upvol,downvol,oex\n2025-01-06,1,1,3,1,1,1\n2025-01-07,2,2,4,1,1,2\n");
        },
        endsInFailure},
       {"plotrix_memo",
@@ -153,11 +150,11 @@ std::vector<Writer> writers() {
          for (int i = 0; i < 700; ++i) {
            appendRecord(bytes, DailyRecord{static_cast<float>(880104 + i), 700, 1500, 2000, 900, 1100, 300});
          }
-         writeBytes(dir / "BRX.NDX", bytes);
+         test::writeFileBytes(dir / "BRX.NDX", bytes);
          saveChartDefaults(ChartDefaults{}, dir / "DEF1");
          saveUserMemo(UserMemo{650, 7, "keep", "", "E", "1"}, dir / "MEM1");
          leaveAnEarlierTemporary(dir, "MEM1");
-         writeBytes(dir / "keys.txt", "700<Enter>n");
+         test::writeFileBytes(dir / "keys.txt", "700<Enter>n");
        },
        endsWithTheErrorReport},
       // A day typed by hand, appended as record 6 by one write in place.
@@ -168,7 +165,8 @@ std::vector<Writer> writers() {
        [](const fs::path& dir) {
          writeDays(dir / "BRX.NDX", 5, 960101);
          leaveAnEarlierTemporary(dir, "BRX.NDX");
-         writeBytes(dir / "keys.txt", "<F8>6<Enter>960108,1393,736,329.12,208.24,80.23,396.89<Enter>YW");
+         test::writeFileBytes(dir / "keys.txt",
+                              "<F8>6<Enter>960108,1393,736,329.12,208.24,80.23,396.89<Enter>YW");
        },
        endsWithTheErrorReport,
        6},
@@ -182,10 +180,10 @@ std::vector<Writer> writers() {
          using namespace std::chrono;
          writeTradingDays(dir / "BRX.NDX", 520, year{2013} / November / 1);
          leaveAnEarlierTemporary(dir, "BRX.NDX");
-         writeBytes(dir / "BRX.TXT",
-                    " 1,151112\r\n151112,0,1123\r\n151112,0,2019\r\n151112,35123400,0\r\n"
-                    "151112,12042100,0\r\n151112,22118000,0\r\n151112,0,918.83,0\r\n");
-         writeBytes(dir / "keys.txt", "<F7>xW");
+         test::writeFileBytes(dir / "BRX.TXT",
+                              " 1,151112\r\n151112,0,1123\r\n151112,0,2019\r\n151112,35123400,0\r\n"
+                              "151112,12042100,0\r\n151112,22118000,0\r\n151112,0,918.83,0\r\n");
+         test::writeFileBytes(dir / "keys.txt", "<F7>xW");
        },
        endsWithTheErrorReport},
       // Record 3's advancing issues and index close typed anew (the first and the last field
@@ -196,7 +194,8 @@ std::vector<Writer> writers() {
        {{"ZO201_DISPLAY", "headless"}, {"ZO201_KEYS", "keys.txt"}, {"ZO201_TRACE", "../trace.txt"}},
        [](const fs::path& dir) {
          writeDays(dir / "BRX.NDX", 5, 960101);
-         writeBytes(dir / "keys.txt", "<Space>3<Enter>N<Ctrl+Y>960103,2126,1400,3000,1500,1400,612<Enter>YW");
+         test::writeFileBytes(dir / "keys.txt",
+                              "<Space>3<Enter>N<Ctrl+Y>960103,2126,1400,3000,1500,1400,612<Enter>YW");
        },
        [](const RunOutcome& outcome) {
          return outcome.trace.find("RECORD 3 WAS NOT WRITTEN") != std::string::npos &&
@@ -211,8 +210,8 @@ std::vector<Writer> writers() {
        {{"ZO201_DISPLAY", "headless"}, {"ZO201_KEYS", "keys.txt"}, {"ZO201_TRACE", "../trace.txt"}},
        [](const fs::path& dir) {
          writeDays(dir / "BRX.NDX", 6, 960101);
-         writeBytes(dir / "BRX.$$$", "half of an earlier deletion");
-         writeBytes(dir / "keys.txt", "<Space>3<Enter><Space><Idle><Enter>");
+         test::writeFileBytes(dir / "BRX.$$$", "half of an earlier deletion");
+         test::writeFileBytes(dir / "keys.txt", "<Space>3<Enter><Space><Idle><Enter>");
        },
        [](const RunOutcome& outcome) {
          return outcome.trace.find("THE RECORD WAS NOT DELETED") != std::string::npos &&
@@ -228,7 +227,7 @@ std::vector<Writer> writers() {
        [](const fs::path& dir) {
          writeSettings(dir);
          leaveAnEarlierTemporary(dir, "DEF1");
-         writeBytes(dir / "keys.txt", "<Down><Space>31<Enter>Q");
+         test::writeFileBytes(dir / "keys.txt", "<Down><Space>31<Enter>Q");
        },
        endsWithTheErrorReport},
       // The printer choice, kept in MEM1.
@@ -239,7 +238,7 @@ std::vector<Writer> writers() {
        [](const fs::path& dir) {
          writeSettings(dir);
          leaveAnEarlierTemporary(dir, "MEM1");
-         writeBytes(dir / "keys.txt", "<F3>L2Y");
+         test::writeFileBytes(dir / "keys.txt", "<F3>L2Y");
        },
        endsWithTheErrorReport},
   };

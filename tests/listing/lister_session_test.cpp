@@ -7,10 +7,10 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "session.h"
 #include "temp_directory.h"
 #include "test_name.h"
@@ -61,13 +61,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 ListerRun runCase(const Case& c) {
   test::TempDir dir("zo-lister");
   std::vector<DailyRecord> records;
@@ -82,7 +75,7 @@ ListerRun runCase(const Case& c) {
   setup.environment = c.environment;
   setup.timeout = std::chrono::seconds(30);
   ListerRun run{test::runSession(setup), std::nullopt, {}};
-  if (fs::exists(dir / "LPT1.PRN")) run.printed = readFile(dir / "LPT1.PRN");
+  if (fs::exists(dir / "LPT1.PRN")) run.printed = test::fileBytes(dir / "LPT1.PRN");
   run.lastScreen = run.result.lastScreen();
   return run;
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "demo_program_in_tmux.h"
+#include "file_bytes.h"
 #include "zo/lister/record_line.h"
 #include "zo/shared/daily_file.h"
 
@@ -77,13 +77,6 @@ TEST_F(ListerTmux, RecordsOneToTwentyScrollUpTheScreenAndTheFileStaysAsItWas) {
   EXPECT_EQ(brx("export " + shellQuote(dailyFile())), exportBefore);
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // What the printer has while the end menu waits for the user: every line of the listing (far
 // more than one block of the printer channel), and after F6 the form feed.
 TEST_F(ListerTmux, ThePrinterHasTheWholeListingWhileTheEndMenuWaits) {
@@ -98,13 +91,13 @@ TEST_F(ListerTmux, ThePrinterHasTheWholeListingWhileTheEndMenuWaits) {
   const DailyFile file(dailyFile());
   std::string listing;
   for (int n = 1; n <= 1300; ++n) listing += "\r\n" + recordLine(n, file.readRecord(n)) + "\r\n";
-  EXPECT_EQ(fileText(printer), listing);
+  EXPECT_EQ(test::fileBytes(printer), listing);
 
   session_->sendKeys("F6");
   const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (fileText(printer).size() == listing.size() && std::chrono::steady_clock::now() < deadline)
+  while (test::fileBytes(printer).size() == listing.size() && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(fileText(printer), listing + "\f\r\n");
+  EXPECT_EQ(test::fileBytes(printer), listing + "\f\r\n");
 
   session_->sendKeys("F10");
   ASSERT_TRUE(session_->waitForText("Esc: leave for the command prompt")) << session_->capture();

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "session.h"
 #include "temp_directory.h"
 
@@ -24,17 +23,6 @@ constexpr const char* kDef1Saved = "45\r\n9.25\r\n2\r\n18\r\n12\r\n.04\r\n.7\r\n
 // A printer the screen does not offer, and carried items that must come out as they went in.
 constexpr const char* kMem1 = "1250,-3,\"AB CD\",\"\",\"X\",\"9\"\r\n";
 
-std::string readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // `length` characters of a row from `column` (the screens here are plain ASCII).
 std::string cells(const TraceScreen& screen, int row, int column, std::size_t length) {
   return screen.row(row).substr(static_cast<std::size_t>(column - 1), length);
@@ -49,14 +37,14 @@ struct SetvalsRun {
 // Without `missing` (a settings file's name), both files are there.
 SetvalsRun runSetvals(const std::string& keys, std::string_view missing = {}) {
   test::TempDir dir{"zo-setvals"};
-  if (missing != "DEF1") writeBytes(dir / "DEF1", kDef1);
-  if (missing != "MEM1") writeBytes(dir / "MEM1", kMem1);
+  if (missing != "DEF1") test::writeFileBytes(dir / "DEF1", kDef1);
+  if (missing != "MEM1") test::writeFileBytes(dir / "MEM1", kMem1);
   test::SessionSetup setup;
   setup.program = "setvals";
   setup.workDir = dir.path();
   setup.keys = keys;
   setup.timeout = std::chrono::seconds(30);
-  SetvalsRun run{test::runSession(setup), readBytes(dir / "DEF1"), readBytes(dir / "MEM1")};
+  SetvalsRun run{test::runSession(setup), test::fileBytes(dir / "DEF1"), test::fileBytes(dir / "MEM1")};
   run.tones = static_cast<int>(run.result.events("tone").size());
   run.beeps = static_cast<int>(run.result.events("beep").size());
   EXPECT_FALSE(run.result.timedOut) << keys;

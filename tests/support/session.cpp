@@ -6,27 +6,15 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "file_bytes.h"
 #include "temp_directory.h"
 
 namespace zo::test {
 namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const std::filesystem::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 std::vector<std::string_view> lines(std::string_view text) {
   std::vector<std::string_view> out;
@@ -160,8 +148,8 @@ SessionResult runSession(const SessionSetup& setup) {
   const std::filesystem::path traceFile = temporary->path() / "trace.txt";
   const std::filesystem::path outputFile = temporary->path() / "output.txt";
   const std::filesystem::path snapshots = temporary->path() / "snapshots";
-  writeFile(keysFile, setup.keys);
-  writeFile(traceFile, "");
+  writeFileBytes(keysFile, setup.keys);
+  writeFileBytes(traceFile, "");
   std::filesystem::create_directories(setup.workDir);
   const std::filesystem::path executable = setup.binDir / setup.program;
   const std::string handOver = std::to_string(setup.handOverValue);
@@ -210,8 +198,8 @@ SessionResult runSession(const SessionSetup& setup) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   result.exitStatus = !result.timedOut && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.trace = readFile(traceFile);
-  result.output = readFile(outputFile);
+  result.trace = fileBytes(traceFile);
+  result.output = fileBytes(outputFile);
   result.snapshotDir = snapshots;
   result.keepAlive = temporary;
   return result;
