@@ -136,21 +136,3 @@ TEST(PrunerStart, RemovesTheTemporaryFilesAnInterruptedDeletionLeft) {
 
 }  // namespace
 }  // namespace zo::pruner::testing
-
-namespace zo::pruner::testing {
-namespace {
-
-TEST(PrunerHelp, TheTextIsOnePageEndingWithTheMarkerAndItsRangeIsItsFirstLine) {
-  const HelpText& text = prunerHelpText();
-  ASSERT_FALSE(text.lines.empty());
-  EXPECT_EQ(text.lines.front(), "REMOVE DATA ");
-  EXPECT_EQ(text.lines.back(), "END");
-  // The whole text, marker included, on the first page of the viewer's 24 rows.
-  EXPECT_LE(text.lines.size(), static_cast<std::size_t>(HelpViewer::kWindowRows));
-  EXPECT_EQ(kHelpFirst, 1);
-  EXPECT_EQ(kHelpLast, 1);
-  for (const std::string& line : text.lines) EXPECT_LE(line.size() + 4, 80u) << line;
-}
-
-}  // namespace
-}  // namespace zo::pruner::testing

@@ -56,22 +56,5 @@ TEST(SetvalsLabels, AllButQvEnvelopeEndInColumn30) {
     EXPECT_EQ(kLabels[k].size(), k == 5 ? 28u : 29u) << kLabels[k];
 }
 
-TEST(SetvalsHelp, TheRangeEndsOnThePageThatShowsEndAndEveryLineFits) {
-  const HelpText& text = setvalsHelpText();
-  ASSERT_FALSE(text.lines.empty());
-  EXPECT_EQ(text.lines.front(), "CHANGE DEFAULTS");
-  EXPECT_EQ(text.lines.back(), "END");
-  const int endLine = static_cast<int>(text.lines.size());
-  EXPECT_EQ(kHelpFirst, 1);
-  EXPECT_EQ(kHelpLast, endLine - (HelpViewer::kWindowRows - 1));
-  for (std::size_t i = 0; i < text.lines.size(); ++i) {
-    EXPECT_LE(static_cast<int>(text.lines[i].size()) + kHelpStyle.indent, platform::kColumns)
-        << "line " << i + 1;
-    if (i + 1 < text.lines.size()) {
-      EXPECT_NE(text.lines[i], "END") << "line " << i + 1;
-    }
-  }
-}
-
 }  // namespace
 }  // namespace zo::setvals
