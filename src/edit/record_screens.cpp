@@ -6,16 +6,12 @@
 #include "zo/shared/colors.h"
 #include "zo/shared/line_editor.h"
 #include "zo/shared/numbers.h"
+#include "zo/shared/screen_pieces.h"
 
 namespace zo::amendr {
 namespace {
 
 constexpr std::string_view kCheckQuestion = "CHECK THE NUMBERS, ARE THEY OK (Y/N)?";
-
-void writeAt(platform::TextConsole& console, int row, int column, std::string_view text) {
-  console.locate(row, column);
-  console.write(text);
-}
 
 // One key without echo, upper case.
 platform::KeyCode readAnswer(platform::TextConsole& console) {

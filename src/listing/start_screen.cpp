@@ -12,11 +12,6 @@ namespace {
 
 namespace key = platform::key;
 
-void writeAt(platform::TextConsole& console, int row, int column, std::string_view text) {
-  console.locate(row, column);
-  console.write(text);
-}
-
 void drawStartScreen(platform::TextConsole& console) {
   console.setColor(color::LightCyan, color::Blue);
   console.clear();

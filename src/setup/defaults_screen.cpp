@@ -29,11 +29,6 @@ Values toValues(const ChartDefaults& d) {
 
 ChartDefaults toDefaults(const Values& v) { return {v[0], v[1], v[2], v[3], v[4], v[5], v[6]}; }
 
-void writeAt(platform::TextConsole& console, int row, int column, std::string_view text) {
-  console.locate(row, column);
-  console.write(text);
-}
-
 std::size_t itemOf(int row) { return static_cast<std::size_t>(row - kNoRow - 1); }
 
 void drawLabel(platform::TextConsole& console, int row, int foreground, int background) {

@@ -5,15 +5,11 @@
 #include "zo/platform/text_console.h"
 #include "zo/setvals/setvals.h"
 #include "zo/shared/colors.h"
+#include "zo/shared/screen_pieces.h"
 #include "zo/shared/settings_files.h"
 
 namespace zo::setvals {
 namespace {
-
-void writeAt(platform::TextConsole& console, int row, int column, std::string_view text) {
-  console.locate(row, column);
-  console.write(text);
-}
 
 // One key without echo, letters in upper case; asks again with a beep until it is one of
 // `accepted`. The prompt is written again at the same place each time.

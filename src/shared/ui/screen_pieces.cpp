@@ -18,6 +18,11 @@ void writeTitle(platform::TextConsole& console, std::string_view title, int fore
   console.setColor(foreground, background);
 }
 
+void writeAt(platform::TextConsole& console, int row, int column, std::string_view text) {
+  console.locate(row, column);
+  console.write(text);
+}
+
 void statusLine(platform::TextConsole& console, std::string_view a, std::string_view b, std::string_view c,
                 std::string_view d, int foreground, int background, int afterForeground,
                 int afterBackground) {

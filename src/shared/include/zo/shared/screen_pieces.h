@@ -1,6 +1,7 @@
 #pragma once
-// Pieces every program's screens are made of: the title with its version label, the status
-// bar on the bottom row, the refusal tone, and the "press a key, back to the menu" ending.
+// Pieces every program's screens are made of: text at a place, the title with its version
+// label, the status bar on the bottom row, the refusal tone, and the "press a key, back to the
+// menu" ending.
 
 #include <string_view>
 
@@ -16,6 +17,9 @@ inline constexpr std::string_view kVersionLabel = "(201.01)";
 // The refusal tone of a key a menu-like screen does not take: 999 Hz for one clock tick.
 inline constexpr int kRefusalToneHz = 999;
 inline constexpr double kRefusalToneTicks = 1;
+
+// Writes `text` from row `row`, column `column` (from 1) in the current colours.
+void writeAt(platform::TextConsole& console, int row, int column, std::string_view text);
 
 // Writes `title` at the cursor in colour `foreground` on `background`, then " (201.01)" in
 // light blue, then sets the colour back to `foreground` on `background`. No line end.
