@@ -185,14 +185,17 @@ void BlockCells::encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>&
 void BlockCells::encodeCells(const GraphicsCanvas& canvas, const std::vector<bool>& which,
                              std::vector<SymbolRow>& cells) {
   Chafa& c = *chafa_;
-  c.look(canvas);
   const int width = c.pictureWidth / c.columns, height = c.pictureHeight / c.rows;
+  // A cell's pixels of the widened picture, read from the canvas through the widening (only the
+  // cells asked for, never the whole picture).
   const auto keyOf = [&](int column, int row) {
     std::string key(static_cast<std::size_t>(width * height + 1), '\0');
     std::size_t at = 0;
     for (int y = row * height; y < (row + 1) * height; ++y) {
-      const std::uint8_t* source = &c.image[static_cast<std::size_t>(y * c.pictureWidth + column * width)];
-      for (int x = 0; x < width; ++x) key[at++] = static_cast<char>(source[x]);
+      const std::uint8_t* source =
+          &canvas.pixels()[static_cast<std::size_t>(c.canvasY[static_cast<std::size_t>(y)] * kCanvasWidth)];
+      for (int x = column * width; x < (column + 1) * width; ++x)
+        key[at++] = static_cast<char>(source[c.canvasX[static_cast<std::size_t>(x)]]);
     }
     key[at] = column == 0 ? '\1' : '\0';
     return key;
