@@ -200,7 +200,7 @@ class WindowBackend final : public ConsoleBackend {
       }
       char name[] = "zo201-window";
       char* argv[] = {name, nullptr};
-      if (displayProgram) ::execv(displayProgram->c_str(), argv);
+      ::execv(displayProgram->c_str(), argv);
       _exit(127);
     }
     ::close(ends[1]);
