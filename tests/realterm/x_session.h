@@ -51,9 +51,10 @@ class XTermSession {
   std::optional<WindowGeometry> xtermWindow();
   bool key(const std::string& keyName);  // an X key name, e.g. "Right" or "Escape"
   bool xtermRunning();
+  // What `command` (run through the shell on this display) writes on its standard output.
+  std::string run(const std::string& command);
 
  private:
-  std::string run(const std::string& command);
   void stop(pid_t& pid);
 
   std::string directory_;

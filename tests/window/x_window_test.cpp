@@ -70,16 +70,7 @@ class XWindow : public ::testing::Test {
         << "no window came: " << session_->log();
   }
 
-  std::string x(const std::string& command) {
-    std::string output;
-    FILE* pipe = ::popen(("DISPLAY=" + session_->display() + " " + command + " 2>/dev/null").c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    ::pclose(pipe);
-    return output;
-  }
+  std::string x(const std::string& command) { return session_->run(command); }
 
   std::string windowId() {
     std::string id = x("xdotool search --onlyvisible --name '^ZO201$'");
