@@ -105,5 +105,38 @@ TEST_F(ListerTmux, ThePrinterHasTheWholeListingWhileTheEndMenuWaits) {
   EXPECT_EQ(waitForExit(), 0);
 }
 
+// Space ends a long listing at once: the listing looks at the keyboard after every record,
+// most of those looks answered from memory, and a key typed still counts within moments.
+TEST_F(ListerTmux, SpaceEndsALongListingOnTheScreenPartWay) {
+  ASSERT_TRUE(session_->waitForText("DATA READING PROGRAM")) << session_->capture();
+  constexpr int kRecords = 1'000'000;
+  {
+    std::vector<DailyRecord> records(kRecords, DailyRecord{100101, 900, 800, 3000, 1500, 1400, 550});
+    test::writeFileBytes(dailyFile(), encodeRecords(records));
+  }
+  session_->sendKeys("F3");
+  ASSERT_TRUE(session_->waitForText("(EXAMPLE:  5,12)")) << session_->capture();
+  session_->sendKeys("-l 1," + std::to_string(kRecords));
+  session_->sendKeys("Enter");
+  ASSERT_TRUE(session_->waitForText("  100101")) << session_->capture();
+  session_->sendKeys("Space");
+  ASSERT_TRUE(session_->waitForText("<F10=Menu>", 5s)) << session_->capture();
+
+  // The last record listed stands above the end menu; it is far from the last of the file.
+  const std::vector<std::string> pane = linesOf(session_->capture());
+  std::size_t menuRow = 0;
+  while (menuRow < pane.size() && pane[menuRow].find("<F10=Menu>") == std::string::npos) ++menuRow;
+  ASSERT_GE(menuRow, 3u) << session_->capture();
+  const std::string& last = pane[menuRow - 3];
+  ASSERT_NE(last.find('.'), std::string::npos) << session_->capture();
+  const std::string number = last.substr(0, last.find('.'));
+  EXPECT_LT(std::stol(number.substr(number.find_first_not_of(" %"))), kRecords / 2) << last;
+
+  session_->sendKeys("F10");
+  ASSERT_TRUE(session_->waitForText("Esc: leave for the command prompt")) << session_->capture();
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+}
+
 }  // namespace
 }  // namespace zo::lister

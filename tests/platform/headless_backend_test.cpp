@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "session.h"
 #include "temp_directory.h"
@@ -135,6 +137,25 @@ TEST_F(HeadlessFixture, APollingLoopCountsAsWaitingForTheUser) {
   while (console.pollKey() != std::optional<KeyCode>(key::Space)) ASSERT_LT(++polls, 100000);
   EXPECT_GE(polls, kIdlePollLimit);
   EXPECT_NE(trace().find("screen wait=poll"), std::string::npos);
+}
+
+// The idle limit counts every look, those the console answers by itself included, and
+// anything the program does (a printer write, a tone, a pause) starts the count again.
+TEST_F(HeadlessFixture, TheIdleLimitCountsEveryLookAndStartsAgainAfterActivity) {
+  TextConsole& console = start("<Idle><Space><Idle><Esc>");
+  const auto emptyLooksUntil = [&](KeyCode key) {
+    int looks = 0;
+    while (console.pollKey() != std::optional<KeyCode>(key)) EXPECT_LE(++looks, 10 * kIdlePollLimit);
+    return looks;
+  };
+  EXPECT_EQ(emptyLooksUntil(key::Space), kIdlePollLimit);
+  for (const auto& activity :
+       std::vector<std::function<void()>>{[&] { console.backend().event("printer-write", "1"); },
+                                          [&] { console.tone(999, 1); }, [&] { console.pause(0.5); }}) {
+    for (int look = 0; look < kIdlePollLimit - 1; ++look) ASSERT_EQ(console.pollKey(), std::nullopt);
+    activity();
+  }
+  EXPECT_EQ(emptyLooksUntil(key::Esc), kIdlePollLimit);
 }
 
 TEST_F(HeadlessFixture, ARetryLoopWithPausesSeesTheKeyAfterTheIdleTimeLimit) {

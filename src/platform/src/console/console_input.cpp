@@ -97,6 +97,7 @@ KeyCode TextConsole::readOneKey() {
 }
 
 std::optional<KeyCode> TextConsole::pollKey() {
+  if (impl_->quiet && impl_->pendingKeys.empty() && impl_->quiet->takeOne()) return std::nullopt;
   const std::optional<KeyCode> key = impl_->fetch(false, WaitKind::Poll);
   if (!key) return std::nullopt;
   if (const auto trap = impl_->trapFor(*key)) {

@@ -49,6 +49,7 @@ void TextConsole::Impl::putChar(std::uint8_t ch) {
 
 TextConsole::Impl::Impl(std::unique_ptr<ConsoleBackend> b) : backend(std::move(b)) {
   guarded = backend->followChanges(frame);
+  quiet = backend->quietLooks();
 }
 
 void TextConsole::Impl::Frame::read(

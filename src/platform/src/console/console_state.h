@@ -37,6 +37,7 @@ struct TextConsole::Impl {
   };
 
   std::unique_ptr<ConsoleBackend> backend;
+  QuietLooks* quiet = nullptr;  // the looks the backend lets the console answer by itself
   // Held for every change of the screen (and of the canvas shown) when the backend follows
   // changes from a thread of its own; `guarded` says whether it does.
   std::mutex frameLock;

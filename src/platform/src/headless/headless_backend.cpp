@@ -98,6 +98,7 @@ class HeadlessBackend : public ConsoleBackend {
   }
 
   void present(const Screen& screen, const GraphicsCanvas* canvas, WaitKind why) override {
+    settleQuietLooks();
     canvas_ = canvas;
     if (why == WaitKind::Poll) {
       // A program that polls in a loop presents before every look; the screen is copied only
@@ -111,7 +112,8 @@ class HeadlessBackend : public ConsoleBackend {
     writeScreen(why);
   }
 
-  std::optional<KeyCode> nextKey(std::chrono::milliseconds timeout, WaitKind) override {
+  std::optional<KeyCode> nextKey(std::chrono::milliseconds timeout, WaitKind why) override {
+    settleQuietLooks();
     for (;;) {
       // A directive takes effect when the program asks for the key after it.
       applyDirectives();
@@ -141,27 +143,35 @@ class HeadlessBackend : public ConsoleBackend {
       if (++quietPolls_ >= kIdlePollLimit || clock_ - *userWaitingSince_ >= kIdleSecondsLimit) {
         writeScreen(WaitKind::Poll);
         userReturns();
+      } else if (why == WaitKind::Poll) {
+        // Until the look that reaches the limit, the looks that follow would find this same
+        // nothing: the console answers them by itself, and they are counted when settled.
+        grantQuietLooks(static_cast<std::uint32_t>(kIdlePollLimit - 1 - quietPolls_));
       }
       return std::nullopt;
     }
   }
 
   void tone(int frequencyHz, double clockTicks) override {
+    settleQuietLooks();
     writeLine("event tone " + std::to_string(frequencyHz) + " " + formatNumber(clockTicks));
     clock_ += clockTicks / 18.2;
     quietPolls_ = 0;
   }
   void beep() override {
+    settleQuietLooks();
     writeLine("event beep");
     quietPolls_ = 0;
   }
   double now() override { return clock_; }
   void sleepFor(double seconds) override {
+    settleQuietLooks();
     if (seconds > 0) clock_ += seconds;
     quietPolls_ = 0;
   }
 
   void event(std::string_view kind, std::string_view detail) override {
+    settleQuietLooks();
     quietPolls_ = 0;
     if (kind == event_kind::kPrinterWrite) {
       // A print sends many small writes: one line for each run of them.
@@ -175,6 +185,7 @@ class HeadlessBackend : public ConsoleBackend {
   void resume() override {}
 
   void prepareForSwitch() override {
+    settleQuietLooks();
     setenv("ZO201_KEYS_POS", std::to_string(position_).c_str(), 1);
     setenv("ZO201_CLOCK", formatNumber(clock_).c_str(), 1);
     setenv("ZO201_PRINTER_STATUS", printerStatusText().c_str(), 1);
@@ -182,6 +193,7 @@ class HeadlessBackend : public ConsoleBackend {
     trace_.flush();
   }
   void shutdown() override {
+    settleQuietLooks();
     flushPrinterWrites();
     trace_.flush();
   }
@@ -191,6 +203,7 @@ class HeadlessBackend : public ConsoleBackend {
     return printerFault_[static_cast<std::size_t>(printer)] ? kPrinterFaultStatus : kPrinterReadyStatus;
   }
   bool shellHasKeyboard() const override { return false; }
+  QuietLooks* quietLooks() override { return &quiet_; }
 
  private:
   // The wait the user was sitting out is over: an <Idle> mark is used up; with no keys left
@@ -207,6 +220,13 @@ class HeadlessBackend : public ConsoleBackend {
     trace_.flush();
     throw ProgramEnd{kEndOfScriptStatus};
   }
+
+  // Each look the console answered by itself stands for one that found nothing.
+  void settleQuietLooks() {
+    quietPolls_ += static_cast<int>(granted_ - quiet_.left);
+    granted_ = quiet_.left = 0;
+  }
+  void grantQuietLooks(std::uint32_t looks) { granted_ = quiet_.left = looks; }
 
   void applyDirectives() {
     while (position_ < script_.size() && script_[position_].kind == ScriptItem::Kind::Printer) {
@@ -296,6 +316,8 @@ class HeadlessBackend : public ConsoleBackend {
   double clock_ = 0;
   std::optional<double> userWaitingSince_;
   int quietPolls_ = 0;
+  QuietLooks quiet_;
+  std::uint32_t granted_ = 0;  // quiet_.left when it was last granted
   bool printerFault_[2] = {false, false};
   std::ofstream trace_;
   Screen shown_;

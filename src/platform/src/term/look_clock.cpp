@@ -39,6 +39,8 @@ std::uint64_t steadyNanoseconds(Clock::time_point at) {
       std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count());
 }
 
+std::uint64_t steadyNow() { return steadyNanoseconds(Clock::now()); }
+
 }  // namespace
 
 LookClock::LookClock() : counter_(kernelKeepsTimeByTheCounter()), startTime_(Clock::now()) {
@@ -50,6 +52,8 @@ LookClock::LookClock() : counter_(kernelKeepsTimeByTheCounter()), startTime_(Clo
 }
 
 std::uint64_t LookClock::now() const { return counter_ ? counterTicks() : steadyNanoseconds(Clock::now()); }
+
+LookClock::Reader LookClock::reader() const { return counter_ ? &counterTicks : &steadyNow; }
 
 std::uint64_t LookClock::ticksIn(std::chrono::nanoseconds span) const {
   return static_cast<std::uint64_t>(static_cast<double>(span.count()) * ticksPerNanosecond_);

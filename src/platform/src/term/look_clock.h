@@ -16,6 +16,9 @@ class LookClock {
 
   // A reading in ticks; only differences of two readings mean anything.
   std::uint64_t now() const;
+  // A function that reads the same clock as now().
+  using Reader = std::uint64_t (*)();
+  Reader reader() const;
   // How many ticks `span` lasts (0 until the counter's rate is known: settle() first).
   std::uint64_t ticksIn(std::chrono::nanoseconds span) const;
   // Measures the counter's rate again over all the time since the start (a slow path calls it).

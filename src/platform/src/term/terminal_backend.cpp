@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -119,6 +120,7 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void present(const Screen& screen, const GraphicsCanvas* canvas, WaitKind why) override {
+    quiet_.left = 0;
     takeSignals();
     // A program that polls in a loop is shown at the frame rate (the follower shows the rest).
     // Such a look takes neither the lock nor more than one reading of the clock.
@@ -132,10 +134,14 @@ class TerminalBackend final : public ConsoleBackend {
     draw();
   }
 
-  std::optional<KeyCode> nextKey(milliseconds timeout, WaitKind) override {
+  std::optional<KeyCode> nextKey(milliseconds timeout, WaitKind why) override {
+    quiet_.left = 0;
     // The time the present just before took, for this look only.
     const std::optional<std::uint64_t> presented = std::exchange(lookTime_, std::nullopt);
-    if (timeout.count() == 0 && nothingSinceTheLastLook(presented)) return std::nullopt;
+    if (timeout.count() == 0 && nothingSinceTheLastLook(presented)) {
+      if (why == WaitKind::Poll && presented) grantQuietLooks(*presented);
+      return std::nullopt;
+    }
     const Waiting waiting(*this);
     const std::optional<Clock::time_point> deadline =
         timeout.count() < 0 ? std::nullopt : std::optional<Clock::time_point>(Clock::now() + timeout);
@@ -153,6 +159,7 @@ class TerminalBackend final : public ConsoleBackend {
           lookMemoryTicks_ = lookClock_.ticksIn(kLookMemory);
           frameTicks_ = lookClock_.ticksIn(kFrameTime);
           lastEmptyLook_ = lookClock_.now();
+          if (why == WaitKind::Poll) grantQuietLooks(*lastEmptyLook_);
         }
         return std::nullopt;
       }
@@ -166,6 +173,8 @@ class TerminalBackend final : public ConsoleBackend {
       looked = true;
     }
   }
+
+  QuietLooks* quietLooks() override { return &quiet_; }
 
   bool followChanges(const LiveFrame& frame) override {
     if (following_) return true;
@@ -205,6 +214,7 @@ class TerminalBackend final : public ConsoleBackend {
   void event(std::string_view, std::string_view) override {}
 
   void suspend() override {
+    quiet_.left = 0;
     const std::lock_guard lock(outputLock_);
     if (state_ != State::Running) return;
     // The command runs on the same screen: the picture stays, the cursor shows where the
@@ -221,6 +231,7 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void resume() override {
+    quiet_.left = 0;
     const std::lock_guard lock(outputLock_);
     if (state_ != State::Suspended) return;
     tty_.enterRawMode();
@@ -232,6 +243,7 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void prepareForSwitch() override {
+    quiet_.left = 0;
     stopFollowing();
     const std::lock_guard lock(outputLock_);
     if (state_ == State::Ended) return;
@@ -246,6 +258,7 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   void shutdown() override {
+    quiet_.left = 0;
     stopFollowing();
     const std::lock_guard lock(outputLock_);
     if (state_ == State::Ended) return;
@@ -350,6 +363,20 @@ class TerminalBackend final : public ConsoleBackend {
     if ((presented ? *presented : lookClock_.now()) - *lastEmptyLook_ >= lookMemoryTicks_) return false;
     takeSignals();
     return true;
+  }
+
+  // The looks that follow one that found nothing at `now` are answered by the console itself
+  // for as long as this backend would answer them from memory without drawing: within the
+  // look memory and before a frame is due (only while the follower shows what is written).
+  void grantQuietLooks(std::uint64_t now) {
+    if (!following_ || !held_.empty() || parser_.timeUntilResolve() || !lastEmptyLook_) return;
+    const std::uint64_t sinceEmpty = now - *lastEmptyLook_;
+    const std::uint64_t sinceDraw = now - lastDrawTicks_.load(std::memory_order_relaxed);
+    if (sinceEmpty >= lookMemoryTicks_ || sinceDraw >= frameTicks_) return;
+    quiet_.ticks = lookClock_.reader();
+    quiet_.sinceTicks = now;
+    quiet_.spanTicks = std::min(lookMemoryTicks_ - sinceEmpty, frameTicks_ - sinceDraw);
+    quiet_.left = std::numeric_limits<std::uint32_t>::max();
   }
 
   bool tooSmall() const { return size_.columns < kColumns || size_.rows < kMinimumRows; }
@@ -545,6 +572,7 @@ class TerminalBackend final : public ConsoleBackend {
   std::atomic<std::uint64_t> lastDrawTicks_{0};  // when the last frame was drawn, read without the lock
   std::optional<std::uint64_t> lastEmptyLook_;   // of the last look without a wait that found no key
   std::optional<std::uint64_t> lookTime_;        // read by the present just before a look
+  QuietLooks quiet_;                             // the looks the console answers by itself
   ScreenShift screenShift_;                      // where the last text screen stood
 
   const LiveFrame* live_ = nullptr;

@@ -4,6 +4,7 @@
 // real terminal; the headless backend plays a key script and writes a trace.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +35,27 @@ class LiveFrame {
   // Calls `look` with the screen and the canvas shown (nullptr in text mode) while no change is
   // made to either.
   virtual void read(const std::function<void(const Screen&, const GraphicsCanvas*)>& look) const = 0;
+};
+
+// Looks at the keyboard (pollKey) the console answers "no key" by itself, without presenting
+// the screen or asking the backend: a program that looks after every line it prints pays a
+// count and a compare a look. The backend grants them after a look that found nothing, when
+// it knows the looks that follow would find nothing and change nothing but what it reads back
+// from here; it owns this and settles it (reads what was used, takes the rest back) whenever it
+// is called. Only the program's own thread touches it.
+struct QuietLooks {
+  std::uint32_t left = 0;  // looks still to be answered so
+  // With a clock, only while it reads less than spanTicks after sinceTicks (unsigned: a
+  // reading from before, another processor's, counts as long after). Without one, no time limit.
+  std::uint64_t (*ticks)() = nullptr;
+  std::uint64_t sinceTicks = 0;
+  std::uint64_t spanTicks = 0;
+
+  bool takeOne() {
+    if (left == 0 || (ticks && ticks() - sinceTicks >= spanTicks)) return false;
+    --left;
+    return true;
+  }
 };
 
 class ConsoleBackend {
@@ -73,6 +95,9 @@ class ConsoleBackend {
   // shows within a frame time what the program writes even when no wait follows; the console
   // then makes every change to the screen and the canvas under the frame's guard.
   virtual bool followChanges(const LiveFrame& /*frame*/) { return false; }
+  // The looks the console may answer by itself (above), asked once by the console that owns
+  // the backend; nothing when every look goes to the backend.
+  virtual QuietLooks* quietLooks() { return nullptr; }
   // Whether a shell command may read the keyboard (false when keys come from a script).
   virtual bool shellHasKeyboard() const { return true; }
   // Turns the reporting of left-button clicks as KeyCodes (zo/platform/mouse.h) on or off. A
