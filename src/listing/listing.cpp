@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "zo/lister/lister_steps.h"
@@ -22,9 +25,11 @@ constexpr std::int64_t kRecordsPerRead = 4096;
 constexpr std::size_t kPrinterWriteBytes = 32 * 1024;
 
 // The lines not yet sent to the device. They are sent when the listing ends, however it ends.
+// The common record line is written straight into the buffer.
 class PendingOutput {
  public:
-  explicit PendingOutput(platform::PrinterChannel& device) : device_(device) {}
+  explicit PendingOutput(platform::PrinterChannel& device)
+      : device_(device), buffer_(kPrinterWriteBytes + kLongestFittingListedRecord) {}
   PendingOutput(const PendingOutput&) = delete;
   PendingOutput& operator=(const PendingOutput&) = delete;
   ~PendingOutput() {
@@ -36,21 +41,33 @@ class PendingOutput {
     }
   }
 
-  std::string& text() { return text_; }
-  void send() {
-    if (text_.empty()) return;
-    try {
-      device_.write(text_);
-    } catch (...) {
-      text_.clear();  // not sent again on the way out
-      throw;
+  void add(double recordNumber, const DailyRecord& record) {
+    if (const char* end = writeFittingListedRecord(room(kLongestFittingListedRecord), recordNumber, record)) {
+      used_ = static_cast<std::size_t>(end - buffer_.data());
+      return;
     }
-    text_.clear();
+    std::string line;
+    appendListedRecord(line, recordNumber, record);
+    std::memcpy(room(line.size()), line.data(), line.size());
+    used_ += line.size();
+  }
+  std::size_t size() const { return used_; }
+  void send() {
+    if (used_ == 0) return;
+    const std::string_view bytes(buffer_.data(), used_);
+    used_ = 0;  // a failure is not sent again on the way out
+    device_.write(bytes);
   }
 
  private:
+  char* room(std::size_t bytes) {
+    if (used_ + bytes > buffer_.size()) buffer_.resize(used_ + bytes);
+    return buffer_.data() + used_;
+  }
+
   platform::PrinterChannel& device_;
-  std::string text_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
 };
 
 // The record a count stands for: itself when whole (as every count is unless the typed start
@@ -86,9 +103,8 @@ void listRecords(platform::Machine& machine, platform::PrinterChannel& device, c
       block = file.readRecords(n, std::min(lastRecord, n + kRecordsPerRead - 1));
       blockFirst = n;
     }
-    std::string& out = pending.text();
-    appendListedRecord(out, current, block[static_cast<std::size_t>(n - blockFirst)]);
-    if (out.size() >= sendAt) pending.send();
+    pending.add(current, block[static_cast<std::size_t>(n - blockFirst)]);
+    if (pending.size() >= sendAt) pending.send();
     if (current == static_cast<double>(range.stop)) break;
     // A look after every record (the console makes it cheap), so that a key script ends the
     // listing at the same record on every run.

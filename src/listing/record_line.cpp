@@ -246,13 +246,13 @@ std::size_t digitCount(std::uint32_t value) {
   return count;
 }
 
-// The line, between two listing line ends when `WithLineEnds`.
+// The line at `line`, between two listing line ends when `WithLineEnds`; returns where it
+// ends, or nullptr when a value does not fit.
 template <bool WithLineEnds>
-bool appendFittingLine(std::string& out, double recordNumber, const DailyRecord& r) {
+char* writeFittingLine(char* line, double recordNumber, const DailyRecord& r) {
   constexpr std::size_t kAround = WithLineEnds ? kListingLineEnd.size() : 0;
   // Below 2^32, so that the digits come from 32-bit arithmetic.
-  if (!(recordNumber >= 0 && recordNumber < 4e9)) return false;
-  char line[2 * kAround + 16 + kFieldsWidth];
+  if (!(recordNumber >= 0 && recordNumber < 4e9)) return nullptr;
   std::size_t length = 0;
   if constexpr (WithLineEnds) {
     std::memcpy(line, kListingLineEnd.data(), kAround);
@@ -275,13 +275,25 @@ bool appendFittingLine(std::string& out, double recordNumber, const DailyRecord&
                    putFitting<4, 0>(fields + 20, r.dec) && putFitting<4, 2>(fields + 29, r.vol) &&
                    putFitting<4, 2>(fields + 38, r.upVol) && putFitting<4, 2>(fields + 47, r.downVol) &&
                    putFitting<5, 2>(fields + 57, r.oex);
-  if (!fit) return false;
+  if (!fit) return nullptr;
   length += kFieldsWidth;
   if constexpr (WithLineEnds) {
     std::memcpy(line + length, kListingLineEnd.data(), kAround);
     length += kAround;
   }
-  out.append(line, length);
+  return line + length;
+}
+
+// The longest line writeFittingLine writes: the number may take "%" and ten digits.
+constexpr std::size_t kLongestFittingLine = 1 + 10 + 1 + kFieldsWidth;
+static_assert(kLongestFittingListedRecord == kLongestFittingLine + 2 * kListingLineEnd.size());
+
+template <bool WithLineEnds>
+bool appendFittingLine(std::string& out, double recordNumber, const DailyRecord& r) {
+  char line[kLongestFittingListedRecord];
+  const char* const end = writeFittingLine<WithLineEnds>(line, recordNumber, r);
+  if (!end) return false;
+  out.append(line, static_cast<std::size_t>(end - line));
   return true;
 }
 static_assert(kFieldShapes[0].wholePlaces == 6 && kFieldShapes[1].wholePlaces == 4 &&
@@ -299,6 +311,10 @@ void appendRecordLine(std::string& out, double recordNumber, const DailyRecord& 
                           record.upVol, record.downVol, record.oex};
   for (std::size_t i = 0; i < kFieldShapes.size(); ++i)
     addItem(line, kFieldShapes[i], kFieldPatterns[i], fields[i]);
+}
+
+char* writeFittingListedRecord(char* to, double recordNumber, const DailyRecord& record) {
+  return writeFittingLine<true>(to, recordNumber, record);
 }
 
 void appendListedRecord(std::string& out, double recordNumber, const DailyRecord& record) {

@@ -7,9 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include "zo/platform/platform_error.h"
 
@@ -39,6 +43,15 @@ DailyRecord decodeAt(const std::uint8_t* p) {
   return DailyRecord{fieldAt(p),      fieldAt(p + 4),  fieldAt(p + 8), fieldAt(p + 12),
                      fieldAt(p + 16), fieldAt(p + 20), fieldAt(p + 24)};
 }
+
+// A record in memory holds the seven little-endian single-precision fields of the file, in
+// their order and with nothing between them, on a little-endian host.
+constexpr bool kRecordsAreTheirBytes =
+    std::endian::native == std::endian::little && std::numeric_limits<float>::is_iec559 &&
+    sizeof(DailyRecord) == kRecordSize && std::is_trivially_copyable_v<DailyRecord> &&
+    offsetof(DailyRecord, date) == 0 && offsetof(DailyRecord, adv) == 4 && offsetof(DailyRecord, dec) == 8 &&
+    offsetof(DailyRecord, vol) == 12 && offsetof(DailyRecord, upVol) == 16 &&
+    offsetof(DailyRecord, downVol) == 20 && offsetof(DailyRecord, oex) == 24;
 
 [[noreturn]] void fail(const char* operation, const std::filesystem::path& path, const std::string& reason) {
   throw platform::PlatformError(operation, path.string(), reason);
@@ -182,10 +195,18 @@ std::vector<DailyRecord> DailyFile::readRecords(std::int64_t first, std::int64_t
     fail(kOperation, path_,
          "records " + std::to_string(first) + " to " + std::to_string(last) + " hold none");
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>((last - first + 1) * kRecordSize));
+  std::vector<DailyRecord> records(static_cast<std::size_t>(last - first + 1));
+  // Where the records in memory are the records on disk, the bytes are read straight into them.
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t* into = reinterpret_cast<std::uint8_t*>(records.data());
+  if constexpr (!kRecordsAreTheirBytes) {
+    bytes.resize(records.size() * kRecordSize);
+    into = bytes.data();
+  }
+  const std::size_t size = records.size() * kRecordSize;
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = ::pread(file.fd(), bytes.data() + done, bytes.size() - done,
+  while (done < size) {
+    const ssize_t got = ::pread(file.fd(), into + done, size - done,
                                 static_cast<off_t>((first - 1) * kRecordSize) + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) failWithErrno(kOperation, path_);
@@ -195,10 +216,8 @@ std::vector<DailyRecord> DailyFile::readRecords(std::int64_t first, std::int64_t
     }
     done += static_cast<std::size_t>(got);
   }
-  std::vector<DailyRecord> records;
-  records.reserve(bytes.size() / kRecordSize);
-  for (std::size_t offset = 0; offset < bytes.size(); offset += kRecordSize) {
-    records.push_back(decodeAt(bytes.data() + offset));
+  if constexpr (!kRecordsAreTheirBytes) {
+    for (std::size_t n = 0; n < records.size(); ++n) records[n] = decodeAt(bytes.data() + n * kRecordSize);
   }
   return records;
 }

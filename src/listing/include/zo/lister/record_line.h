@@ -4,6 +4,7 @@
 // value fits its pattern; a value too wide is written in full after "%".
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,10 @@ void appendRecordLine(std::string& out, double recordNumber, const DailyRecord& 
 // A record as the listing writes it on either device: an empty line, then the record line.
 inline constexpr std::string_view kListingLineEnd = "\r\n";
 void appendListedRecord(std::string& out, double recordNumber, const DailyRecord& record);
+// The same written at `to` when every value fits its pattern (as nearly every record's do),
+// returning where it ends; nullptr when one does not (appendListedRecord writes that one).
+// `to` has room for kLongestFittingListedRecord characters.
+inline constexpr std::size_t kLongestFittingListedRecord = 2 + 1 + 10 + 1 + 57 + 2;
+char* writeFittingListedRecord(char* to, double recordNumber, const DailyRecord& record);
 
 }  // namespace zo::lister
