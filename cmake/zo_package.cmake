@@ -11,8 +11,10 @@ set(CPACK_PACKAGE_CONTACT "ZO201 developers <zo201@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "stock-market breadth analysis: daily breadth data and eighteen indicators as charts")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The libraries the programs link (libchafa, libpng, zlib, GLib, the C++ runtime) as the
-# linker sees them: dpkg-shlibdeps names their packages.
+# The shared libraries the programs link (the C runtime; SDL2 for the window program) as the
+# linker sees them: dpkg-shlibdeps names their packages. libchafa is loaded only when block
+# symbols are first drawn, so the linker never sees it: it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libchafa0")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

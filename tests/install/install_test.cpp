@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,6 +88,27 @@ TEST_F(InstalledSuite, HoldsTheCommandsTheProgramsAndTheirPagesAndNothingOfTheTe
   for (const auto& entry : fs::directory_iterator(prefix() / "bin")) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "zo201" || name == "brx") << "only the user's commands in bin/: " << name;
+  }
+}
+
+// Every program switch starts a program: only the window's display program loads graphics
+// libraries when it starts. libchafa (and GLib behind it) is loaded when block symbols are
+// first drawn; libpng and zlib are linked in.
+TEST_F(InstalledSuite, NoProgramButTheWindowsLoadsAGraphicsLibraryWhenItStarts) {
+  std::vector<fs::path> programs = {prefix() / "bin" / "zo201", prefix() / "bin" / "brx"};
+  for (const auto& entry : fs::directory_iterator(prefix() / "libexec" / "zo201"))
+    if (entry.path().filename() != "zo201-window") programs.push_back(entry.path());
+  ASSERT_GE(programs.size(), 12u);
+  for (const fs::path& program : programs) {
+    std::string dynamic;
+    FILE* readelf = ::popen(("readelf -d '" + program.string() + "'").c_str(), "r");
+    ASSERT_NE(readelf, nullptr);
+    char buffer[4096];
+    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, readelf)) dynamic.append(buffer, got);
+    ASSERT_EQ(::pclose(readelf), 0) << program;
+    ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << program << "\n" << dynamic;
+    for (const char* library : {"chafa", "glib", "pcre", "png", "libz.", "SDL"})
+      EXPECT_EQ(dynamic.find(library), std::string::npos) << program << " needs " << library;
   }
 }
 

@@ -1,5 +1,3 @@
-#include <chafa.h>
-
 // Blocks: the block and quadrant symbols chafa chooses, for fonts without braille (xterm's
 // default one). chafa scales the pixels under each cell to its own 8 x 8 and picks the symbol
 // and colours that match them best, a cell at a time. The canvas is first widened, by
@@ -15,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "graphics/chafa_library.h"
 #include "graphics/symbol_cells.h"
 #include "zo/platform/canvas_png.h"
 #include "zo/platform/cp437.h"
@@ -67,34 +66,34 @@ struct BlockCells::Chafa {
     for (int y = 0; y < pictureHeight; ++y) canvasY.push_back(y * kCanvasHeight / pictureHeight);
     // The work is a few cells a frame: threads would cost more than they save, and each keeps
     // memory of its own.
-    chafa_set_n_threads(1);
-    symbolMap = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(
+    chafa().set_n_threads(1);
+    symbolMap = chafa().symbol_map_new();
+    chafa().symbol_map_add_by_tags(
         symbolMap, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
                                                 CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
-    config = chafa_canvas_config_new();
-    chafa_canvas_config_set_canvas_mode(config, colors == SymbolColors::TrueColor
-                                                    ? CHAFA_CANVAS_MODE_TRUECOLOR
-                                                    : CHAFA_CANVAS_MODE_INDEXED_16);
-    chafa_canvas_config_set_symbol_map(config, symbolMap);
+    config = chafa().canvas_config_new();
+    chafa().canvas_config_set_canvas_mode(config, colors == SymbolColors::TrueColor
+                                                      ? CHAFA_CANVAS_MODE_TRUECOLOR
+                                                      : CHAFA_CANVAS_MODE_INDEXED_16);
+    chafa().canvas_config_set_symbol_map(config, symbolMap);
     // The canvas holds only the PC's 16 colours, which the terminal's 16 are: chafa's contrast
     // and saturation stretch over the whole picture would only move them, and would make each
     // cell depend on every other.
-    chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa().canvas_config_set_preprocessing_enabled(config, FALSE);
     whole = canvasOf(columns, rows);
   }
   ~Chafa() {
-    for (const Part& p : parts) chafa_canvas_unref(p.canvas);
-    chafa_canvas_unref(whole);
-    chafa_canvas_config_unref(config);
-    chafa_symbol_map_unref(symbolMap);
+    for (const Part& p : parts) chafa().canvas_unref(p.canvas);
+    chafa().canvas_unref(whole);
+    chafa().canvas_config_unref(config);
+    chafa().symbol_map_unref(symbolMap);
   }
   Chafa(const Chafa&) = delete;
   Chafa& operator=(const Chafa&) = delete;
 
   ChafaCanvas* canvasOf(int width, int height) {
-    chafa_canvas_config_set_geometry(config, width, height);
-    return chafa_canvas_new(config);
+    chafa().canvas_config_set_geometry(config, width, height);
+    return chafa().canvas_new(config);
   }
 
   ChafaCanvas* partOf(int width, int height) {
@@ -107,7 +106,7 @@ struct BlockCells::Chafa {
       }
     }
     if (parts.size() == kMostParts) {
-      chafa_canvas_unref(parts.front().canvas);
+      chafa().canvas_unref(parts.front().canvas);
       parts.erase(parts.begin());
     }
     parts.push_back({width, height, canvasOf(width, height)});
@@ -153,14 +152,14 @@ struct BlockCells::Chafa {
       for (int x = x0; x < x1; ++x) {
         SymbolCell& cell =
             cells[static_cast<std::size_t>(row + y - y0)][static_cast<std::size_t>(column + x - x0)];
-        const gunichar character = chafa_canvas_get_char_at(symbols, x, y);
+        const gunichar character = chafa().canvas_get_char_at(symbols, x, y);
         cell.glyph.clear();
         // 0 would be the right half of a wide character; the symbols chosen here are all narrow.
         appendUtf8(cell.glyph, character == 0 ? U' ' : static_cast<char32_t>(character));
         gint foreground = 0;
         gint background = 0;
         // Raw colours are the palette's numbers in the indexed mode, RGB in truecolor.
-        chafa_canvas_get_raw_colors_at(symbols, x, y, &foreground, &background);
+        chafa().canvas_get_raw_colors_at(symbols, x, y, &foreground, &background);
         cell.foreground = opaqueColor(foreground);
         cell.background = opaqueColor(background);
       }
@@ -177,8 +176,8 @@ void BlockCells::encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>&
   Chafa& c = *chafa_;
   c.look(canvas);
   c.takePixels(0, 0, c.pictureWidth, c.pictureHeight);
-  chafa_canvas_draw_all_pixels(c.whole, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), c.pictureWidth,
-                               c.pictureHeight, c.pictureWidth * 4);
+  chafa().canvas_draw_all_pixels(c.whole, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), c.pictureWidth,
+                                 c.pictureHeight, c.pictureWidth * 4);
   Chafa::readCells(c.whole, 0, 0, c.columns, c.rows, 0, 0, cells);
 }
 
@@ -256,8 +255,8 @@ void BlockCells::encodeCells(const GraphicsCanvas& canvas, const std::vector<boo
     place(othersUnique[i], 1 + static_cast<int>(i % static_cast<std::size_t>(perRow)),
           static_cast<int>(i / static_cast<std::size_t>(perRow)));
   ChafaCanvas* mosaic = mosaicRows == c.rows ? c.whole : c.partOf(c.columns, mosaicRows);
-  chafa_canvas_draw_all_pixels(mosaic, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), mosaicWidth,
-                               mosaicHeight, mosaicWidth * 4);
+  chafa().canvas_draw_all_pixels(mosaic, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), mosaicWidth,
+                                 mosaicHeight, mosaicWidth * 4);
   std::vector<SymbolRow> matched(1, SymbolRow(1));
   const auto take = [&](const Wanted& w, int column, int row) {
     Chafa::readCells(mosaic, column, row, column + 1, row + 1, 0, 0, matched);
