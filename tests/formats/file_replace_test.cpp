@@ -152,6 +152,26 @@ class CopyFrom : public ::testing::TestWithParam<Source> {};
 // Pieces at odd offsets and of odd lengths, across page boundaries and past the point where the
 // disk is asked to start writing (1 MiB), between bytes written as they are: small pieces go
 // through a buffer, large ones (64 KiB and more) straight from a mapping of the source.
+// However often the disk is asked to start writing (after every byte, every page, every
+// 256 KiB, the default; a step below one byte is one byte), the content lands whole.
+TEST(ReplaceFile, EveryFlushStepLandsTheSameContent) {
+  const std::string content = patternBytes(1'000'003);
+  for (const std::int64_t step :
+       {std::int64_t{0}, std::int64_t{1}, std::int64_t{4096}, std::int64_t{256} << 10, kDefaultFlushStep}) {
+    test::TempDir dir;
+    writeBytes(dir / "BRX.NDX", "old");
+    replaceFile(
+        dir / "BRX.NDX",
+        [&](FileSink& sink) {
+          for (std::size_t at = 0, piece = 1; at < content.size(); at += piece, piece = piece * 3 + 1)
+            sink.write(std::string_view(content).substr(at, piece));
+        },
+        step);
+    EXPECT_EQ(readBytes(dir / "BRX.NDX"), content) << "step " << step;
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"BRX.NDX"}) << "step " << step;
+  }
+}
+
 TEST_P(CopyFrom, PiecesOfAnotherFileLandInOrderBetweenWrites) {
   test::TempDir dir;
   const std::string source = patternBytes(3'000'000);

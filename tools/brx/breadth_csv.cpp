@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "calendar_date.h"
 #include "csv_number.h"
@@ -49,6 +50,9 @@ class LineReader {
   }
   // Whether the text ends with a CR, which an LF at the start of what follows would complete.
   bool endsWithCr() const { return crAtEnd_; }
+  // Where the next line starts; and a new start for it, after lines read elsewhere.
+  std::size_t position() const { return at_; }
+  void skipTo(std::size_t at) { at_ = at; }
 
  private:
   // The position of `c` at or after `from`, or the end of the text.
@@ -239,7 +243,9 @@ void CsvImport::addLines(std::string_view piece) {
   LineReader lines(piece);
   std::string_view text;
   bool ended = false;
-  while (lines.next(text, ended)) {
+  for (;;) {
+    if (headerSeen_ && carry_.empty()) lines.skipTo(plainRows(piece, lines.position()));
+    if (!lines.next(text, ended)) break;
     if (!ended) {
       carry_.append(text);  // completed by the next piece
       return;
@@ -280,19 +286,39 @@ void CsvImport::line(std::string_view line) {
     headerSeen_ = true;
     return;
   }
-  CalendarDate day;
   DailyRecord record;
-  if (!readPlainCsvRow(line, day, record)) {
+  if (!readPlainCsvRow(line, record)) {
     if (trimmed(line).empty()) return;
+    CalendarDate day;
     readRow(line, lineNumber_, day, record);
+    record.date = toYymmdd(day);
   }
-  record.date = toYymmdd(day);
   // The date was made from a calendar day of 1950-2049: only the amounts are left to check.
   if (!amountsAreSound(record)) throw CsvRowError(lineNumber_, recordProblems(record).front());
   if (previous_) checkAscending(record.date, *previous_, previousIsFileEnd_, lineNumber_);
   previous_ = record.date;
   previousIsFileEnd_ = false;
   take_(record);
+}
+
+std::size_t CsvImport::plainRows(std::string_view text, std::size_t at) {
+  if (text.size() < kPlainRowRoom) return at;
+  const char* p = text.data() + at;
+  const char* const last = text.data() + (text.size() - kPlainRowRoom);
+  float previous = previous_ ? *previous_ : -std::numeric_limits<float>::infinity();
+  while (p <= last) {
+    DailyRecord record;
+    const char* const end = readPlainRow(p, record);
+    // The amounts of a plain row are finite and not negative: only their sum is left to check.
+    if (!end || !(record.date > previous) || !volumesAddUp(record)) break;
+    ++lineNumber_;
+    previous = record.date;
+    previous_ = previous;
+    previousIsFileEnd_ = false;
+    take_(record);
+    p = end + (end[0] == '\r' && end[1] == '\n' ? 2 : 1);
+  }
+  return static_cast<std::size_t>(p - text.data());
 }
 
 void importCsv(std::string_view text, std::optional<float> lastDateBefore,

@@ -56,6 +56,11 @@ class CsvImport {
   void start(std::string_view text);
   void addLines(std::string_view piece);
   void line(std::string_view line);
+  // Rows in their plainest form read straight from `text` from `at` on, while a row's whole
+  // reading room is left in it, each checked as line() checks it; returns where the first
+  // row not taken so starts (a row of another form, or one refused: line() reads it again
+  // and says what is wrong).
+  std::size_t plainRows(std::string_view text, std::size_t at);
 
   std::function<void(const DailyRecord&)> take_;
   std::optional<float> previous_;

@@ -10,19 +10,6 @@ std::string twoDigits(int value) { return (value < 10 ? "0" : "") + std::to_stri
 
 }  // namespace
 
-bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int daysInMonth(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-bool isValidDate(const CalendarDate& date) {
-  return date.month >= 1 && date.month <= 12 && date.day >= 1 &&
-         date.day <= daysInMonth(date.year, date.month);
-}
-
 // Howard Hinnant's days-from-civil algorithm.
 std::int64_t daysSinceEpoch(const CalendarDate& date) {
   const std::int64_t y = date.year - (date.month <= 2 ? 1 : 0);
@@ -55,8 +42,6 @@ int weekday(const CalendarDate& date) {
   const std::int64_t days = daysSinceEpoch(date);  // 1970-01-01 was a Thursday
   return static_cast<int>(((days % 7) + 7 + 4) % 7);
 }
-
-int fullYear(int twoDigitYear) { return twoDigitYear >= 50 ? 1900 + twoDigitYear : 2000 + twoDigitYear; }
 
 namespace {
 

@@ -20,9 +20,19 @@ struct CalendarDate {
 constexpr int kFirstStorableYear = 1950;
 constexpr int kLastStorableYear = 2049;
 
-bool isLeapYear(int year);
-int daysInMonth(int year, int month);
-bool isValidDate(const CalendarDate& date);
+// (Here, so that the import's row loop has them inline.)
+inline bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+inline int daysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+inline bool isValidDate(const CalendarDate& date) {
+  return date.month >= 1 && date.month <= 12 && date.day >= 1 &&
+         date.day <= daysInMonth(date.year, date.month);
+}
 
 // Days since 1970-01-01 and back.
 std::int64_t daysSinceEpoch(const CalendarDate& date);
@@ -32,7 +42,9 @@ CalendarDate addDays(const CalendarDate& date, std::int64_t days);
 int weekday(const CalendarDate& date);
 
 // The four-digit year of a two-digit one.
-int fullYear(int twoDigitYear);
+inline int fullYear(int twoDigitYear) {
+  return twoDigitYear >= 50 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
+}
 
 // A YYMMDD value read from the daily file: the date it names, or why it names none.
 struct YymmddReading {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <type_traits>
 
 #include "breadth_csv.h"
 #include "brx.h"
@@ -36,11 +38,21 @@ std::string_view importDetails() {
 
 namespace {
 
+// On a little-endian machine a record's seven floats lie in memory as the file stores them.
+constexpr bool kRecordIsItsBytes = std::endian::native == std::endian::little &&
+                                   sizeof(DailyRecord) == kRecordSize &&
+                                   std::is_trivially_copyable_v<DailyRecord>;
+
 // A CSV of a million days is some 60 MB; anything beyond this is not a file of daily rows.
 constexpr std::uint64_t kMaxCsvBytes = std::uint64_t{256} << 20;
 
 // A CSV file is read in pieces of this size as its rows are written, never held whole.
 constexpr std::size_t kCsvPieceBytes = 128 * 1024;
+
+// A daily file is some 28 bytes a row against some 47 of CSV: asked to start writing every
+// 256 KiB, a typical import's final flush has only its last part left to wait for (1 MiB,
+// the default, leaves an import of 36,525 rows all of it).
+constexpr std::int64_t kImportFlushStep = 256 * 1024;
 
 std::string readStandardInput(CommandIo& io) {
   std::string text;
@@ -105,31 +117,36 @@ int runImport(const CommandArgs& args, CommandIo& io) {
   // then removes its temporary file and leaves FILE as it was.
   constexpr std::size_t kBlockBytes = 4096 * static_cast<std::size_t>(kRecordSize);
   std::size_t added = 0;
-  try {
-    replaceFile(file, [&](FileSink& sink) {
-      if (existing) sink.copyFrom(existing->descriptor(), file, 0, static_cast<std::int64_t>(existingBytes));
-      std::string block(kBlockBytes, '\0');
-      std::size_t used = 0;
-      CsvImport rows(lastDate, [&](const DailyRecord& row) {
-        const RecordBytes bytes = encodeRecord(row);
-        std::memcpy(block.data() + used, bytes.data(), bytes.size());
-        used += bytes.size();
-        ++added;
-        if (used == block.size()) {
-          sink.write(block);
-          used = 0;
-        }
-      });
-      if (csvFile) {
-        std::string piece(kCsvPieceBytes, '\0');
-        while (const std::size_t got = csvFile->read(piece.data(), piece.size()))
-          rows.add(std::string_view(piece.data(), got));
+  const auto writeRows = [&](FileSink& sink) {
+    if (existing) sink.copyFrom(existing->descriptor(), file, 0, static_cast<std::int64_t>(existingBytes));
+    const auto block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
+    std::size_t used = 0;
+    CsvImport rows(lastDate, [&](const DailyRecord& row) {
+      if constexpr (kRecordIsItsBytes) {
+        std::memcpy(block.get() + used, &row, kRecordSize);
       } else {
-        rows.add(csvText);
+        const RecordBytes bytes = encodeRecord(row);
+        std::memcpy(block.get() + used, bytes.data(), bytes.size());
       }
-      rows.finish();
-      sink.write(std::string_view(block.data(), used));
+      used += kRecordSize;
+      ++added;
+      if (used == kBlockBytes) {
+        sink.write(std::string_view(block.get(), used));
+        used = 0;
+      }
     });
+    if (csvFile) {
+      std::string piece(kCsvPieceBytes, '\0');
+      while (const std::size_t got = csvFile->read(piece.data(), piece.size()))
+        rows.add(std::string_view(piece.data(), got));
+    } else {
+      rows.add(csvText);
+    }
+    rows.finish();
+    sink.write(std::string_view(block.get(), used));
+  };
+  try {
+    replaceFile(file, writeRows, kImportFlushStep);
   } catch (const CsvRowError& error) {
     throw CommandFailure(csvName + ": " + error.what() + "; nothing written to " + file);
   }

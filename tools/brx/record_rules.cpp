@@ -48,9 +48,7 @@ bool amountsAreSound(const DailyRecord& record) {
   for (const float amount : {record.adv, record.dec, record.vol, record.upVol, record.downVol}) {
     if (!std::isfinite(amount) || amount < 0) return false;
   }
-  return std::isfinite(record.oex) &&
-         static_cast<double>(record.upVol) + static_cast<double>(record.downVol) <=
-             static_cast<double>(record.vol);
+  return std::isfinite(record.oex) && volumesAddUp(record);
 }
 
 }  // namespace zo::brx

@@ -16,5 +16,12 @@ std::vector<std::string> recordProblems(const DailyRecord& record);
 // and the same for all but the date (for a record whose date was made from a calendar day).
 bool isSoundRecord(const DailyRecord& record);
 bool amountsAreSound(const DailyRecord& record);
+// Whether up and down volume add up to at most the total (the sum in double precision, so
+// that no rounding of its own hides or invents a problem); all that is left to check of
+// amounts that are known to be finite and not negative.
+inline bool volumesAddUp(const DailyRecord& record) {
+  return static_cast<double>(record.upVol) + static_cast<double>(record.downVol) <=
+         static_cast<double>(record.vol);
+}
 
 }  // namespace zo::brx

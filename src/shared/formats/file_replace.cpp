@@ -57,8 +57,8 @@ mode_t newFileMode() {
 class TemporaryFile final : public FileSink {
  public:
   // A fresh name made from the target's (".NAME.zo-XXXXXX"), or `fixedName` when given.
-  TemporaryFile(const std::filesystem::path& target, mode_t mode, std::string_view fixedName)
-      : target_(target) {
+  TemporaryFile(const std::filesystem::path& target, mode_t mode, std::string_view fixedName, off_t flushStep)
+      : target_(target), flushStep_(flushStep) {
     if (fixedName.empty()) {
       std::string name =
           (directoryOf(target) /
@@ -183,20 +183,20 @@ class TemporaryFile final : public FileSink {
     }
   }
 
-  // Every kFlushStep bytes the disk is asked to start writing them (not waited for): the
+  // Every flushStep_ bytes the disk is asked to start writing them (not waited for): the
   // flush then runs beside the rest of the writing instead of after it. Failures show in fsync.
   void wrote(ssize_t bytes) {
     written_ += bytes;
-    if (written_ - flushStarted_ < kFlushStep) return;
+    if (written_ - flushStarted_ < flushStep_) return;
     ::sync_file_range(fd_, flushStarted_, written_ - flushStarted_, SYNC_FILE_RANGE_WRITE);
     flushStarted_ = written_;
   }
 
-  static constexpr off_t kFlushStep = off_t{1} << 20;
   static constexpr std::int64_t kCopyPieceBytes = std::int64_t{1} << 20;
   static constexpr std::int64_t kSmallestMappedPiece = std::int64_t{64} << 10;
 
   std::filesystem::path target_;
+  off_t flushStep_;
   std::filesystem::path path_;
   int fd_ = -1;
   off_t written_ = 0;
@@ -209,7 +209,7 @@ class TemporaryFile final : public FileSink {
 namespace {
 
 void replace(const std::filesystem::path& target, std::string_view temporaryName,
-             const std::function<void(FileSink&)>& writeContent) {
+             const std::function<void(FileSink&)>& writeContent, std::int64_t flushStep) {
   const std::filesystem::path path = resolvedTarget(target);
   struct stat existing {};
   mode_t mode = newFileMode();
@@ -219,20 +219,22 @@ void replace(const std::filesystem::path& target, std::string_view temporaryName
   } else if (errno != ENOENT) {
     failWithErrno("replace", target, errno);
   }
-  TemporaryFile temporary(path, mode, temporaryName);
+  TemporaryFile temporary(path, mode, temporaryName,
+                          static_cast<off_t>(std::max<std::int64_t>(flushStep, 1)));
   writeContent(temporary);
   temporary.commit();
 }
 
 }  // namespace
 
-void replaceFile(const std::filesystem::path& target, const std::function<void(FileSink&)>& writeContent) {
-  replace(target, {}, writeContent);
+void replaceFile(const std::filesystem::path& target, const std::function<void(FileSink&)>& writeContent,
+                 std::int64_t flushStep) {
+  replace(target, {}, writeContent, flushStep);
 }
 
 void replaceFileThrough(const std::filesystem::path& target, std::string_view temporaryName,
                         const std::function<void(FileSink&)>& writeContent) {
-  replace(target, temporaryName, writeContent);
+  replace(target, temporaryName, writeContent, kDefaultFlushStep);
 }
 
 void replaceFileContents(const std::filesystem::path& target, std::string_view content) {

@@ -30,13 +30,19 @@ class FileSink {
                         std::int64_t length) = 0;
 };
 
+// How many bytes a replacement writes before it asks the disk to start writing them: large
+// enough that the asking costs little beside the writing, small enough that the final flush
+// has little left. A caller whose content is small may choose a smaller step.
+inline constexpr std::int64_t kDefaultFlushStep = std::int64_t{1} << 20;
+
 // Replaces `target` with what `writeContent` writes into the sink. A symbolic link is
 // followed: its target is replaced and the link stays. A missing target is created with an
 // ordinary new file's permissions; an existing one keeps its permissions. A target that
 // exists and is not a regular file (a directory, a device, a FIFO) is refused. If
 // `writeContent` throws, the temporary file is removed and the target is untouched.
 // Failures throw zo::platform::PlatformError naming the target and the reason.
-void replaceFile(const std::filesystem::path& target, const std::function<void(FileSink&)>& writeContent);
+void replaceFile(const std::filesystem::path& target, const std::function<void(FileSink&)>& writeContent,
+                 std::int64_t flushStep = kDefaultFlushStep);
 void replaceFileContents(const std::filesystem::path& target, std::string_view content);
 // The same through a temporary file of a fixed name in the target's directory (the deletion
 // program's "BRX.$$$"); one of that name left by an interrupted run is replaced.
