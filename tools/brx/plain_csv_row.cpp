@@ -30,9 +30,10 @@ namespace {
   return (((digits & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | digits) & 0x8080808080808080;
 }
 
-// The index of the first marked byte of a nonzero `marks`.
+// The index of the first marked byte of a nonzero `marks` (without the test for zero that
+// std::countr_zero makes).
 [[gnu::always_inline]] inline unsigned firstMarked(std::uint64_t marks) {
-  return static_cast<unsigned>(std::countr_zero(marks)) / 8;
+  return static_cast<unsigned>(__builtin_ctzll(marks)) / 8;
 }
 
 // The number the first `count` (1 to 8) bytes of a digitBytes word spell, all of them digits:
@@ -48,8 +49,6 @@ namespace {
 }
 
 constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-
-unsigned digitOf(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; }
 
 // A plain decimal from `p`, of at most seven digits either side of the point (anything longer
 // takes the general reader); where it stops, or nullptr. Reads at most 16 bytes from `p`.
@@ -95,14 +94,21 @@ unsigned digitOf(char c) { return static_cast<unsigned>(static_cast<unsigned cha
   return end && *end == ',' ? end : nullptr;
 }
 
-// The YYMMDD number of a day of 1950-2049 when it is one, else a negative number.
-[[gnu::always_inline]] inline int plainDay(int year, unsigned month, unsigned day) {
-  if (year < kFirstStorableYear || year > kLastStorableYear) return -1;
-  if (month < 1 || month > 12 || day < 1 ||
-      static_cast<int>(day) > daysInMonth(year, static_cast<int>(month)))
-    return -1;
-  return year % 100 * 10000 + static_cast<int>(month * 100 + day);
+// The YYMMDD number of a day of 1950-2049 when its two-digit year, month and day name one,
+// else a negative number.
+[[gnu::always_inline]] inline int plainDay(unsigned year, unsigned month, unsigned day) {
+  const int days = daysInMonth(fullYear(static_cast<int>(year)), static_cast<int>(month));  // 0: no month
+  if (year > 99 || day - 1 >= static_cast<unsigned>(days)) return -1;
+  return static_cast<int>(year * 10000 + month * 100 + day);
 }
+
+// The pairs of digits of a digitBytes word as numbers: byte i becomes 10 x byte i + byte i+1
+// (no byte carries into the next while all are digits or zero).
+[[gnu::always_inline]] inline std::uint64_t digitPairs(std::uint64_t digits) {
+  return digits * 10 + (digits >> 8);
+}
+
+constexpr std::uint64_t kByte = 0xFF;
 
 // The date from `p` (YYMMDD of one to six digits, or YYYY-MM-DD) as its YYMMDD number, and
 // the comma after it; nullptr when it is neither or names no day. Reads at most 11 bytes.
@@ -112,14 +118,26 @@ unsigned digitOf(char c) { return static_cast<unsigned>(static_cast<unsigned cha
   if (marks == 0) return nullptr;
   const unsigned count = firstMarked(marks);
   int number;
-  if (count >= 1 && count <= 6 && p[count] == ',') {
+  if (count == 6 && p[6] == ',') {
+    // Moved up two bytes, the pairs of "YYMMDD" land in bytes 2, 4 and 6.
+    const std::uint64_t pairs = digitPairs(word << 16);
+    number = plainDay(pairs >> 16 & kByte, pairs >> 32 & kByte, pairs >> 48 & kByte);
+    p += 6;
+  } else if (count >= 1 && count <= 5 && p[count] == ',') {
     const std::uint32_t yymmdd = digitsValue(word, count);
-    number = plainDay(fullYear(static_cast<int>(yymmdd / 10000)), yymmdd / 100 % 100, yymmdd % 100);
+    number = plainDay(yymmdd / 10000, yymmdd / 100 % 100, yymmdd % 100);
     p += count;
   } else if (count == 4 && p[4] == '-' && p[7] == '-' && p[10] == ',') {
-    const unsigned m1 = digitOf(p[5]), m2 = digitOf(p[6]), d1 = digitOf(p[8]), d2 = digitOf(p[9]);
-    if (m1 > 9 || m2 > 9 || d1 > 9 || d2 > 9) return nullptr;
-    number = plainDay(static_cast<int>(digitsValue(word, 4)), m1 * 10 + m2, d1 * 10 + d2);
+    // "YY-MM-DD" from the third byte on: digits but for its two dashes (bytes 2 and 5), which
+    // are cleared before the pairs are made; the pairs of YY, MM and DD are bytes 0, 3 and 6.
+    const std::uint64_t tail = digitBytes(p + 2);
+    constexpr std::uint64_t kDashes = kByte << 16 | kByte << 40;
+    if ((notDigits(tail) & ~kDashes) != 0) return nullptr;
+    const std::uint64_t pairs = digitPairs(tail & ~kDashes);
+    const std::uint64_t century = digitPairs(word) & kByte;
+    const std::uint64_t year = pairs & kByte;
+    if (century * 100 + year < kFirstStorableYear || century * 100 + year > kLastStorableYear) return nullptr;
+    number = plainDay(static_cast<unsigned>(year), pairs >> 24 & kByte, pairs >> 48 & kByte);
     p += 10;
   } else {
     return nullptr;
