@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -174,6 +175,46 @@ TEST(Import, AppendsToAnExistingFileAndAcceptsBothDateForms) {
   ASSERT_EQ(importFile(other / "rows.csv", other / "BRX.NDX").status, 0);
   EXPECT_EQ(test::readBytes(other / "BRX.NDX"),
             test::fileBytes({{103, 1, 2, 3, 1, 1, 4}, {104, 1, 2, 3, 1, 1, 5}}));
+}
+
+// Many rows, plain ones in long runs and now and then one that only the general reader takes
+// (blanks around a value), land in order across the blocks the file is written in, after the
+// records the file held.
+TEST(Import, ManyRowsLandInOrderAcrossTheBlocksTheyAreWrittenIn) {
+  ScratchDir dir;
+  const std::vector<Fields> old = {{491230, 1, 2, 3, 1, 1, 4}};
+  test::writeBytes(dir / "BRX.NDX", test::fileBytes(old));
+  std::vector<Fields> expected = old;
+  std::string csv = kHeader;
+  int n = 0;
+  for (int year = 1950; year < 1990; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= 28; ++day, ++n) {
+        const Fields row{static_cast<float>(year % 100 * 10000 + month * 100 + day),
+                         static_cast<float>(n % 3000),
+                         static_cast<float>(n % 977),
+                         static_cast<float>(5000 + n % 4000) / 100,
+                         static_cast<float>(n % 1000) / 100,
+                         static_cast<float>(n % 1500) / 100,
+                         static_cast<float>(100000 + n) / 100};
+        expected.push_back(row);
+        char line[128];
+        std::snprintf(line, sizeof line,
+                      n % 1000 == 999 ? "%d-%02d-%02d, %d ,%d,%d.%02d,%d.%02d,%d.%02d,%d.%02d\n"
+                                      : "%d-%02d-%02d,%d,%d,%d.%02d,%d.%02d,%d.%02d,%d.%02d\n",
+                      year, month, day, n % 3000, n % 977, (5000 + n % 4000) / 100, (5000 + n % 4000) % 100,
+                      n % 1000 / 100, n % 1000 % 100, n % 1500 / 100, n % 1500 % 100, (100000 + n) / 100,
+                      (100000 + n) % 100);
+        csv += line;
+      }
+    }
+  }
+  test::writeBytes(dir / "rows.csv", csv);
+  const test::CommandResult result = importFile(dir / "rows.csv", dir / "BRX.NDX");
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, (dir / "BRX.NDX").string() + ": " + std::to_string(n) + " records added, " +
+                            std::to_string(n + 1) + " in all\n");
+  EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), test::fileBytes(expected));
 }
 
 TEST(Import, ReadsStandardInputForADash) {

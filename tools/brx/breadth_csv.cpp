@@ -210,7 +210,13 @@ std::string exportCsv(const std::vector<DailyRecord>& records) {
 }
 
 CsvImport::CsvImport(std::optional<float> lastDateBefore, std::function<void(const DailyRecord&)> take)
-    : take_(std::move(take)), previous_(lastDateBefore) {}
+    : CsvImport(lastDateBefore, [take = std::move(take)](std::span<const DailyRecord> records) {
+        for (const DailyRecord& record : records) take(record);
+      }) {}
+
+CsvImport::CsvImport(std::optional<float> lastDateBefore,
+                     std::function<void(std::span<const DailyRecord>)> takeRuns)
+    : take_(std::move(takeRuns)), previous_(lastDateBefore) {}
 
 void CsvImport::add(std::string_view piece) {
   if (!started_) {
@@ -298,7 +304,7 @@ void CsvImport::line(std::string_view line) {
   if (previous_) checkAscending(record.date, *previous_, previousIsFileEnd_, lineNumber_);
   previous_ = record.date;
   previousIsFileEnd_ = false;
-  take_(record);
+  take_(std::span(&record, 1));
 }
 
 std::size_t CsvImport::plainRows(std::string_view text, std::size_t at) {
@@ -306,18 +312,28 @@ std::size_t CsvImport::plainRows(std::string_view text, std::size_t at) {
   const char* p = text.data() + at;
   const char* const last = text.data() + (text.size() - kPlainRowRoom);
   float previous = previous_ ? *previous_ : -std::numeric_limits<float>::infinity();
+  // Handed on a run at a time: each row is read straight into the run.
+  if (run_.empty()) run_.resize(kRunRows);
+  DailyRecord* const run = run_.data();
+  std::size_t count = 0;
+  const auto handOn = [&] {
+    if (count == 0) return;
+    lineNumber_ += count;
+    previous_ = previous;
+    previousIsFileEnd_ = false;
+    take_(std::span<const DailyRecord>(run, count));
+    count = 0;
+  };
   while (p <= last) {
-    DailyRecord record;
+    DailyRecord& record = run[count];
     const char* const end = readPlainRow(p, record);
     // The amounts of a plain row are finite and not negative: only their sum is left to check.
     if (!end || !(record.date > previous) || !volumesAddUp(record)) break;
-    ++lineNumber_;
     previous = record.date;
-    previous_ = previous;
-    previousIsFileEnd_ = false;
-    take_(record);
     p = end + (end[0] == '\r' && end[1] == '\n' ? 2 : 1);
+    if (++count == kRunRows) handOn();
   }
+  handOn();
   return static_cast<std::size_t>(p - text.data());
 }
 

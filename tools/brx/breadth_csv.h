@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ void importCsv(std::string_view text, std::optional<float> lastDateBefore,
 class CsvImport {
  public:
   CsvImport(std::optional<float> lastDateBefore, std::function<void(const DailyRecord&)> take);
+  // The same with the records handed over a run at a time, in order (rows read one after
+  // another, a few hundred at most, or a single line's record): a call for each run instead of
+  // each record.
+  CsvImport(std::optional<float> lastDateBefore, std::function<void(std::span<const DailyRecord>)> takeRuns);
   void add(std::string_view piece);
   void finish();
 
@@ -62,7 +67,7 @@ class CsvImport {
   // and says what is wrong).
   std::size_t plainRows(std::string_view text, std::size_t at);
 
-  std::function<void(const DailyRecord&)> take_;
+  std::function<void(std::span<const DailyRecord>)> take_;
   std::optional<float> previous_;
   bool previousIsFileEnd_ = true;
   bool headerSeen_ = false;
@@ -70,6 +75,8 @@ class CsvImport {
   bool afterCr_ = false;  // the last piece ended with a CR
   std::string carry_;     // the start of a line the next piece completes
   std::size_t lineNumber_ = 0;
+  static constexpr std::size_t kRunRows = 512;
+  std::vector<DailyRecord> run_;  // the plain rows read and not yet handed on
 };
 
 }  // namespace zo::brx

@@ -121,18 +121,24 @@ int runImport(const CommandArgs& args, CommandIo& io) {
     if (existing) sink.copyFrom(existing->descriptor(), file, 0, static_cast<std::int64_t>(existingBytes));
     const auto block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
     std::size_t used = 0;
-    CsvImport rows(lastDate, [&](const DailyRecord& row) {
-      if constexpr (kRecordIsItsBytes) {
-        std::memcpy(block.get() + used, &row, kRecordSize);
-      } else {
-        const RecordBytes bytes = encodeRecord(row);
-        std::memcpy(block.get() + used, bytes.data(), bytes.size());
-      }
-      used += kRecordSize;
-      ++added;
-      if (used == kBlockBytes) {
-        sink.write(std::string_view(block.get(), used));
-        used = 0;
+    CsvImport rows(lastDate, [&](std::span<const DailyRecord> run) {
+      added += run.size();
+      while (!run.empty()) {
+        const std::size_t fits = std::min(run.size(), (kBlockBytes - used) / kRecordSize);
+        if constexpr (kRecordIsItsBytes) {
+          std::memcpy(block.get() + used, run.data(), fits * kRecordSize);
+        } else {
+          for (std::size_t i = 0; i < fits; ++i) {
+            const RecordBytes bytes = encodeRecord(run[i]);
+            std::memcpy(block.get() + used + i * kRecordSize, bytes.data(), bytes.size());
+          }
+        }
+        used += fits * kRecordSize;
+        run = run.subspan(fits);
+        if (used == kBlockBytes) {
+          sink.write(std::string_view(block.get(), used));
+          used = 0;
+        }
       }
     });
     if (csvFile) {
