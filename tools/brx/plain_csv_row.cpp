@@ -25,9 +25,12 @@ namespace {
 }
 
 // The bytes of such a word that were not digits, each marked by its high bit alone: a digit's
-// value plus 0x76 stays below 0x80, and its high bit is clear. No carry leaves a byte.
+// value plus 0x76 stays below 0x80, and its high bit is clear; every other byte reaches 0x80
+// or has it. Only a byte from 0x8A up carries into the next one and may mark it too although
+// it is a digit: the first mark is always right, and so is the second when the first is a
+// point or a dash.
 [[gnu::always_inline]] inline std::uint64_t notDigits(std::uint64_t digits) {
-  return (((digits & 0x7F7F7F7F7F7F7F7F) + 0x7676767676767676) | digits) & 0x8080808080808080;
+  return ((digits + 0x7676767676767676) | digits) & 0x8080808080808080;
 }
 
 // The index of the first marked byte of a nonzero `marks` (without the test for zero that
