@@ -69,8 +69,8 @@ constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 100
   if (afterPoint != 0) {
     // The fraction ends within the word: the word with the point taken out (the bytes after
     // it moved down one) spells all the digits, fewer than seven, so exactDecimal always holds.
+    // ("1." is 1, as std::from_chars reads it.)
     const unsigned end = firstMarked(afterPoint);
-    if (end == wholeCount + 1) return nullptr;  // "1." is not plain
     const std::uint64_t wholeBytes = (std::uint64_t{1} << (8 * wholeCount)) - 1;
     const std::uint64_t joined = (word & wholeBytes) | ((word >> 8) & ~wholeBytes);
     const unsigned count = end - 1;
