@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "fake_backend.h"
 #include "zo/platform/console_backend.h"
 #include "zo/platform/text_console.h"
 
@@ -16,24 +17,20 @@ namespace {
 std::uint64_t fakeTicks = 0;
 std::uint64_t readFakeTicks() { return fakeTicks; }
 
-// Finds nothing at every look (but for the keys it is given) and grants `grant` quiet looks
+// The fake backend (keys given as a list, every present recorded) granting `grant` quiet looks
 // after each look that found nothing. It takes nothing back when called, so that the console's
 // own part is what the tests see.
-class GrantingBackend final : public ConsoleBackend {
+class GrantingBackend final : public test::FakeBackend {
  public:
-  struct Calls {
-    int presents = 0;
-    int looks = 0;
-  };
-  GrantingBackend(Calls& calls, std::uint32_t grant, std::uint64_t spanTicks)
-      : calls_(calls), grant_(grant), span_(spanTicks) {}
+  GrantingBackend(Record& record, std::uint32_t grant, std::uint64_t spanTicks)
+      : FakeBackend(record), grant_(grant), span_(spanTicks) {}
 
-  std::optional<KeyCode> key;  // given to the next look or wait
+  int looks = 0;
 
-  void present(const Screen&, const GraphicsCanvas*, WaitKind) override { ++calls_.presents; }
-  std::optional<KeyCode> nextKey(std::chrono::milliseconds, WaitKind) override {
-    ++calls_.looks;
-    if (key) return std::exchange(key, std::nullopt);
+  std::optional<KeyCode> nextKey(std::chrono::milliseconds timeout, WaitKind why) override {
+    ++looks;
+    const std::optional<KeyCode> key = FakeBackend::nextKey(timeout, why);
+    if (key) return key;
     quiet_.left = grant_;
     if (span_ != 0) {
       quiet_.ticks = &readFakeTicks;
@@ -43,30 +40,21 @@ class GrantingBackend final : public ConsoleBackend {
     return std::nullopt;
   }
   QuietLooks* quietLooks() override { return &quiet_; }
-  void tone(int, double) override {}
-  void beep() override {}
-  double now() override { return 0; }
-  void sleepFor(double) override {}
-  void event(std::string_view, std::string_view) override {}
-  void suspend() override {}
-  void resume() override {}
-  void prepareForSwitch() override {}
-  void shutdown() override {}
 
  private:
-  Calls& calls_;
   std::uint32_t grant_;
   std::uint64_t span_;
   QuietLooks quiet_;
 };
 
 struct Console {
-  Console(std::uint32_t grant, std::uint64_t spanTicks = 0) {
-    auto owned = std::make_unique<GrantingBackend>(calls, grant, spanTicks);
+  explicit Console(std::uint32_t grant, std::uint64_t spanTicks = 0) {
+    auto owned = std::make_unique<GrantingBackend>(record, grant, spanTicks);
     backend = owned.get();
     console = std::make_unique<TextConsole>(std::move(owned));
   }
-  GrantingBackend::Calls calls;
+  int presents() const { return static_cast<int>(record.presents.size()); }
+  test::FakeBackend::Record record;
   GrantingBackend* backend = nullptr;
   std::unique_ptr<TextConsole> console;
 };
@@ -74,18 +62,18 @@ struct Console {
 TEST(QuietLooks, TheGrantedLooksNeverReachTheBackendAndTheNextOneDoes) {
   Console c(5);
   for (int look = 0; look < 1 + 5; ++look) EXPECT_EQ(c.console->pollKey(), std::nullopt) << look;
-  EXPECT_EQ(c.calls.looks, 1);
-  EXPECT_EQ(c.calls.presents, 1);
-  c.backend->key = 'a';
+  EXPECT_EQ(c.backend->looks, 1);
+  EXPECT_EQ(c.presents(), 1);
+  c.backend->addKeys({'a'});
   EXPECT_EQ(c.console->pollKey(), std::optional<KeyCode>('a'));
-  EXPECT_EQ(c.calls.looks, 2);
-  EXPECT_EQ(c.calls.presents, 2);
+  EXPECT_EQ(c.backend->looks, 2);
+  EXPECT_EQ(c.presents(), 2);
 }
 
 TEST(QuietLooks, AKeyTheConsoleHoldsComesBeforeAGrantedLook) {
   Console c(100);
   EXPECT_EQ(c.console->pollKey(), std::nullopt);  // the grant
-  c.backend->key = 'k';
+  c.backend->addKeys({'k'});
   c.console->waitForKey();  // 'k' is held by the console now
   EXPECT_EQ(c.console->pollKey(), std::optional<KeyCode>('k'));
 }
@@ -96,14 +84,14 @@ TEST(QuietLooks, AGrantWithAClockEndsWhenItsTimeIsUp) {
   EXPECT_EQ(c.console->pollKey(), std::nullopt);  // the grant, from 1000 for 50 ticks
   fakeTicks = 1049;
   EXPECT_EQ(c.console->pollKey(), std::nullopt);
-  EXPECT_EQ(c.calls.looks, 1);
+  EXPECT_EQ(c.backend->looks, 1);
   fakeTicks = 1050;
   EXPECT_EQ(c.console->pollKey(), std::nullopt);
-  EXPECT_EQ(c.calls.looks, 2);
+  EXPECT_EQ(c.backend->looks, 2);
   // A reading from before the grant (another processor's clock) counts as long after it.
   fakeTicks = 999;
   EXPECT_EQ(c.console->pollKey(), std::nullopt);
-  EXPECT_EQ(c.calls.looks, 3);
+  EXPECT_EQ(c.backend->looks, 3);
 }
 
 }  // namespace
