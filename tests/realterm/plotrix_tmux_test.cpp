@@ -77,23 +77,30 @@ std::set<int> backgroundsOfCharacters(const std::string& capture) {
 }
 
 // Runs PLOTRIX (current chart) in the demo directory with the 16 standard colours; the session's
-// own directory gets the terminal modes before and after and the exit status of the run.
-std::string plotrixScript(const std::string& sessionDir, const std::string& demoDir) {
+// own directory gets the terminal modes before and after and the exit status of the run. With
+// `withoutChafa`, block symbols are chosen (as in xterm) and libchafa cannot be loaded: a file of
+// its name that is no library comes first on the library path.
+std::string plotrixScript(const std::string& sessionDir, const std::string& demoDir, bool withoutChafa) {
   const std::string s = shellQuote(sessionDir);
-  return "cd " + shellQuote(demoDir) + " && stty -g > " + s + "/before && ZO201_COLORS=16 " +
-         shellQuote(ZO_PLOTRIX) + " 1; echo $? > " + s + "/exit.tmp; stty -g > " + s + "/after; mv " + s +
-         "/exit.tmp " + s + "/exit; echo PLOTRIX-ENDED; exec sleep 600";
+  const std::string brokenChafa = "mkdir -p " + s + "/lib && echo 'not a library' > " + s +
+                                  "/lib/libchafa.so.0 && XTERM_VERSION='XTerm(379)' LD_LIBRARY_PATH=" + s +
+                                  "/lib ";
+  return "cd " + shellQuote(demoDir) + " && stty -g > " + s + "/before && " +
+         (withoutChafa ? brokenChafa : "") + "ZO201_COLORS=16 " + shellQuote(ZO_PLOTRIX) + " 1; echo $? > " +
+         s + "/exit.tmp; stty -g > " + s + "/after; mv " + s + "/exit.tmp " + s +
+         "/exit; echo PLOTRIX-ENDED; exec sleep 600";
 }
 
 class PlotrixTmux : public TmuxProgramTest {
  protected:
+  virtual bool withoutChafa() const { return false; }
   void SetUp() override {
     ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
     demo_ = std::make_unique<DemoInstallation>();
     ASSERT_TRUE(demo_->ready()) << demo_->error();
     const std::string demoDir = demo_->directory();
     session_ = std::make_unique<TmuxSession>(
-        [&](const std::string& dir) { return plotrixScript(dir, demoDir); }, 80, kRows);
+        [&](const std::string& dir) { return plotrixScript(dir, demoDir, withoutChafa()); }, 80, kRows);
     ASSERT_TRUE(session_->started());
   }
   void TearDown() override {
@@ -181,6 +188,24 @@ TEST_F(PlotrixTmux, TheRsiChartShowsAsSymbolsItsReadoutFollowsTheMarkerAndEscRet
   session_->sendKeys("Escape");
   EXPECT_EQ(waitForExit(), 0);
   EXPECT_TRUE(session_->waitForText("PLOTRIX-ENDED")) << session_->capture();
+  EXPECT_EQ(session_->terminalLeftChanged(), "");
+}
+
+class PlotrixTmuxWithoutChafa : public PlotrixTmux {
+ protected:
+  bool withoutChafa() const override { return true; }
+};
+
+// libchafa is loaded when the first chart in block symbols is drawn, by the program or by the
+// thread that shows what it writes: either way a library that will not load ends the run with
+// the platform's error report naming it, and the terminal is the user's again.
+TEST_F(PlotrixTmuxWithoutChafa, AChartInBlockSymbolsEndsWithTheErrorReportNamingTheLibrary) {
+  ASSERT_TRUE(session_->waitForText("PICK ONE INDICATOR AND TYPE ITS LETTER.")) << session_->capture();
+  ASSERT_TRUE(session_->waitForText("???")) << session_->capture();
+  session_->sendKeys("b");
+  EXPECT_EQ(waitForExit(), 1);
+  EXPECT_TRUE(session_->waitForText("PLOTRIX-ENDED")) << session_->capture();
+  EXPECT_NE(session_->capture().find("libchafa.so.0"), std::string::npos) << session_->capture();
   EXPECT_EQ(session_->terminalLeftChanged(), "");
 }
 

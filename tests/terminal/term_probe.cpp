@@ -3,19 +3,23 @@
 // status 130; 'm' turns mouse reporting on; 's' runs a shell command between suspend() and
 // resume() (the command writes `stty -a` to $ZO_PROBE_STTY); 'g' shows a graphics canvas
 // until the next key; 'x' hands the terminal to a new
-// instance of itself as a program switch does. The first argument, if any, names a file that
-// gets the process id.
+// instance of itself as a program switch does; 'f' has the backend follow a frame that cannot be
+// drawn, and ends with status 3 once that failure reached the probe's own thread. The first argument, if any,
+// names a file that gets the process id.
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <thread>
 
 #include "term/terminal_backend.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/mouse.h"
+#include "zo/platform/platform_error.h"
 #include "zo/platform/program.h"
 
 namespace {
@@ -57,9 +61,18 @@ Screen probeScreen(int generation, const std::deque<KeyCode>& keys) {
   return s;
 }
 
+// A live frame that fails whenever it is read, as a frame whose picture cannot be drawn does.
+class FailingFrame final : public LiveFrame {
+ public:
+  void read(const std::function<void(const Screen&, const GraphicsCanvas*)>&) const override {
+    throw PlatformError("draw", "the followed frame", "it cannot be drawn");
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const FailingFrame failing;  // outlives the backend, whose follower may read it to the end
   const int generation = argc > 2 ? std::atoi(argv[2]) : 1;
   if (argc > 1 && argv[1][0] != '\0') {
     if (FILE* f = std::fopen(argv[1], "w")) {
@@ -78,6 +91,17 @@ int main(int argc, char** argv) {
       keys.push_back(*key);
       if (keys.size() > 8) keys.pop_front();
       if (*key == 'm') backend->setMouseReporting(true);
+      if (*key == 'f') {
+        backend->followChanges(failing);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the follower draws meanwhile
+        try {
+          backend->present(probeScreen(generation, keys), nullptr, WaitKind::Key);
+        } catch (const PlatformError& failure) {
+          backend->shutdown();
+          std::printf("FOLLOWER FAILURE: %s\n", failure.reason().c_str());
+          return 3;
+        }
+      }
       if (*key == 'g') {
         GraphicsCanvas canvas;
         canvas.clear(1);

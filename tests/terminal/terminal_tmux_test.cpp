@@ -124,12 +124,22 @@ TEST_P(EndingSignal, RestoresTheTerminalAndEndsTheProgramByTheSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminatingAndFatal, EndingSignal,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,
-                                           SIGFPE, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGXFSZ,
-                                           SIGPROF),
+                         ::testing::Values(SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                                           SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGVTALRM, SIGXFSZ, SIGPROF),
                          [](const ::testing::TestParamInfo<int>& caseInfo) {
                            return std::string("SIG") + sigabbrev_np(caseInfo.param);
                          });
+
+// What the thread that shows the program's changes cannot draw is the program's failure: it
+// reaches the program's own thread (here: its next present), never ends the process unasked.
+TEST_F(TerminalInTmux, AFrameTheFollowerCannotDrawFailsOnTheProgramsOwnThread) {
+  start();
+  waitForReady();
+  session_->sendKeys("f");
+  EXPECT_EQ(waitForExit(), 3);
+  EXPECT_TRUE(session_->waitForText("FOLLOWER FAILURE: it cannot be drawn")) << session_->capture();
+  expectTerminalRestored();
+}
 
 TEST_F(TerminalInTmux, CtrlCEndsTheProgramWithTheTerminalRestored) {
   start();

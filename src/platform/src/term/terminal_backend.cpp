@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -121,6 +122,7 @@ class TerminalBackend final : public ConsoleBackend {
 
   void present(const Screen& screen, const GraphicsCanvas* canvas, WaitKind why) override {
     quiet_.left = 0;
+    throwFollowerFailure();
     takeSignals();
     // A program that polls in a loop is shown at the frame rate (the follower shows the rest).
     // Such a look takes neither the lock nor more than one reading of the clock.
@@ -136,6 +138,7 @@ class TerminalBackend final : public ConsoleBackend {
 
   std::optional<KeyCode> nextKey(milliseconds timeout, WaitKind why) override {
     quiet_.left = 0;
+    throwFollowerFailure();
     // The time the present just before took, for this look only.
     const std::optional<std::uint64_t> presented = std::exchange(lookTime_, std::nullopt);
     if (timeout.count() == 0 && nothingSinceTheLastLook(presented)) {
@@ -321,11 +324,30 @@ class TerminalBackend final : public ConsoleBackend {
 
   void presentLive() {
     const std::lock_guard out(outputLock_);
-    if (state_ != State::Running || live_ == nullptr) return;
-    bool changed = false;
-    live_->read(
-        [&](const Screen& screen, const GraphicsCanvas* canvas) { changed = takeFrame(screen, canvas); });
-    if (changed) draw();
+    if (state_ != State::Running || live_ == nullptr || followerFailure_) return;
+    try {
+      bool changed = false;
+      live_->read(
+          [&](const Screen& screen, const GraphicsCanvas* canvas) { changed = takeFrame(screen, canvas); });
+      if (changed) draw();
+    } catch (...) {
+      // The program's failure, not the follower's end: the program meets it at its next call.
+      followerFailure_ = std::current_exception();
+      followerFailed_.store(true, std::memory_order_release);
+    }
+  }
+
+  // What went wrong in a frame the follower drew (a library the picture needs that would not
+  // load, say), thrown on the program's own thread.
+  void throwFollowerFailure() {
+    if (!followerFailed_.load(std::memory_order_acquire)) return;
+    std::exception_ptr failure;
+    {
+      const std::lock_guard out(outputLock_);
+      failure = std::exchange(followerFailure_, nullptr);
+      followerFailed_.store(false, std::memory_order_relaxed);
+    }
+    if (failure) std::rethrow_exception(failure);
   }
 
   void stopFollowing() {
@@ -573,6 +595,8 @@ class TerminalBackend final : public ConsoleBackend {
   std::optional<std::uint64_t> lastEmptyLook_;   // of the last look without a wait that found no key
   std::optional<std::uint64_t> lookTime_;        // read by the present just before a look
   QuietLooks quiet_;                             // the looks the console answers by itself
+  std::exception_ptr followerFailure_;           // of the follower's last frame, under outputLock_
+  std::atomic<bool> followerFailed_{false};      // whether there is one, read without the lock
   ScreenShift screenShift_;                      // where the last text screen stood
 
   const LiveFrame* live_ = nullptr;
