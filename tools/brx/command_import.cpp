@@ -2,7 +2,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -12,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <type_traits>
 
 #include "breadth_csv.h"
 #include "brx.h"
@@ -37,11 +35,6 @@ std::string_view importDetails() {
 }
 
 namespace {
-
-// On a little-endian machine a record's seven floats lie in memory as the file stores them.
-constexpr bool kRecordIsItsBytes = std::endian::native == std::endian::little &&
-                                   sizeof(DailyRecord) == kRecordSize &&
-                                   std::is_trivially_copyable_v<DailyRecord>;
 
 // A CSV of a million days is some 60 MB; anything beyond this is not a file of daily rows.
 constexpr std::uint64_t kMaxCsvBytes = std::uint64_t{256} << 20;

@@ -7,13 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
-#include <cstddef>
 #include <cstring>
-#include <limits>
 #include <string>
-#include <type_traits>
 
 #include "zo/platform/platform_error.h"
 
@@ -43,15 +39,6 @@ DailyRecord decodeAt(const std::uint8_t* p) {
   return DailyRecord{fieldAt(p),      fieldAt(p + 4),  fieldAt(p + 8), fieldAt(p + 12),
                      fieldAt(p + 16), fieldAt(p + 20), fieldAt(p + 24)};
 }
-
-// A record in memory holds the seven little-endian single-precision fields of the file, in
-// their order and with nothing between them, on a little-endian host.
-constexpr bool kRecordsAreTheirBytes =
-    std::endian::native == std::endian::little && std::numeric_limits<float>::is_iec559 &&
-    sizeof(DailyRecord) == kRecordSize && std::is_trivially_copyable_v<DailyRecord> &&
-    offsetof(DailyRecord, date) == 0 && offsetof(DailyRecord, adv) == 4 && offsetof(DailyRecord, dec) == 8 &&
-    offsetof(DailyRecord, vol) == 12 && offsetof(DailyRecord, upVol) == 16 &&
-    offsetof(DailyRecord, downVol) == 20 && offsetof(DailyRecord, oex) == 24;
 
 [[noreturn]] void fail(const char* operation, const std::filesystem::path& path, const std::string& reason) {
   throw platform::PlatformError(operation, path.string(), reason);
@@ -199,7 +186,7 @@ std::vector<DailyRecord> DailyFile::readRecords(std::int64_t first, std::int64_t
   // Where the records in memory are the records on disk, the bytes are read straight into them.
   std::vector<std::uint8_t> bytes;
   std::uint8_t* into = reinterpret_cast<std::uint8_t*>(records.data());
-  if constexpr (!kRecordsAreTheirBytes) {
+  if constexpr (!kRecordIsItsBytes) {
     bytes.resize(records.size() * kRecordSize);
     into = bytes.data();
   }
@@ -216,7 +203,7 @@ std::vector<DailyRecord> DailyFile::readRecords(std::int64_t first, std::int64_t
     }
     done += static_cast<std::size_t>(got);
   }
-  if constexpr (!kRecordsAreTheirBytes) {
+  if constexpr (!kRecordIsItsBytes) {
     for (std::size_t n = 0; n < records.size(); ++n) records[n] = decodeAt(bytes.data() + n * kRecordSize);
   }
   return records;

@@ -3,11 +3,15 @@
 // oldest first. Record n (from 1) starts at byte (n - 1) x 28. No header, no trailer.
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace zo {
@@ -25,6 +29,16 @@ struct DailyRecord {
 
 constexpr std::int64_t kRecordSize = 28;
 using RecordBytes = std::array<std::uint8_t, kRecordSize>;
+
+// Whether a record in memory is its 28 bytes in the file (the seven little-endian
+// single-precision fields in order, nothing between them, on a little-endian host): then
+// records are read and written as they lie, without a field-by-field copy.
+inline constexpr bool kRecordIsItsBytes =
+    std::endian::native == std::endian::little && std::numeric_limits<float>::is_iec559 &&
+    sizeof(DailyRecord) == kRecordSize && std::is_trivially_copyable_v<DailyRecord> &&
+    offsetof(DailyRecord, date) == 0 && offsetof(DailyRecord, adv) == 4 && offsetof(DailyRecord, dec) == 8 &&
+    offsetof(DailyRecord, vol) == 12 && offsetof(DailyRecord, upVol) == 16 &&
+    offsetof(DailyRecord, downVol) == 20 && offsetof(DailyRecord, oex) == 24;
 
 RecordBytes encodeRecord(const DailyRecord& record);
 DailyRecord decodeRecord(const RecordBytes& bytes);
