@@ -2,7 +2,9 @@
 // the same run, and their ratio over repeated pairs; then the peak memory of every program.
 //   zo_figures --bin DIR [--pairs N] [--records N] [--smoke] [--only TEXT]
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -289,8 +291,19 @@ Command headless(const fs::path& program, const fs::path& dir, const fs::path& k
   return command;
 }
 
+// Flushes a file the harness wrote (if it exists), so that no writeback of it is still going on.
+void settleOnDisk(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 // PRUNER deleting the first record of the big file (every other record moves), against cp of
-// the file. Each run starts from a fresh copy, made outside the time.
+// the file over its own earlier copy: both replace a file of that size. Each PRUNER run starts
+// from a fresh copy, made outside the time. Before each run the file it replaces is flushed to
+// the disk, as a user's file has long been, so that neither side waits on writeback the
+// harness itself left.
 void prunerFigure(Run& run) {
   if (!fs::exists(run.bin("pruner"))) return;
   const fs::path master = run.dir / "big" / "BRX.NDX";
@@ -306,9 +319,13 @@ void prunerFigure(Run& run) {
                   1.3,
                   [=] {
                     fs::copy_file(master, dir / "BRX.NDX", fs::copy_options::overwrite_existing);
+                    settleOnDisk(dir / "BRX.NDX");
                     return scripted(pruner);
                   },
-                  [=] { return runCommand(cp); },
+                  [=] {
+                    settleOnDisk(run.dir / "copy.NDX");
+                    return runCommand(cp);
+                  },
                   {},
                   "pruner"});
   // PRUNER flushes the new file to the disk before it renames it over the old one; cp does not.
@@ -320,9 +337,13 @@ void prunerFigure(Run& run) {
                   0,
                   [=] {
                     fs::copy_file(master, dir / "BRX.NDX", fs::copy_options::overwrite_existing);
+                    settleOnDisk(dir / "BRX.NDX");
                     return scripted(pruner);
                   },
-                  [=] { return runCommand(durable); },
+                  [=] {
+                    settleOnDisk(run.dir / "copy.NDX");
+                    return runCommand(durable);
+                  },
                   {},
                   ""});
 }

@@ -117,8 +117,10 @@ class TemporaryFile final : public FileSink {
     requireSourceHolds(source, sourceName, offset);
   }
 
-  // Flushes, closes and renames the temporary file over the target.
-  void commit() {
+  // Flushes, closes and renames the temporary file over the target. `oldSize` is the size of
+  // the target being replaced (0 when there is none).
+  void commit(off_t oldSize) {
+    if (oldSize >= kLargeOldContent) releaseOldPages();
     if (::fsync(fd_) != 0) failWithErrno("write", target_, errno);
     const int fd = fd_;
     fd_ = -1;
@@ -134,6 +136,17 @@ class TemporaryFile final : public FileSink {
   }
 
  private:
+  // The old content's cached pages are freed when it goes (at the rename, or the last close
+  // of it): for a file of many megabytes that is milliseconds of work. Done before the final
+  // flush, it overlaps the disk's writing of the new content, so the flush waits less. Only
+  // clean pages go; the file itself is untouched, and one that cannot be opened is left be.
+  void releaseOldPages() const {
+    const int old = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (old < 0) return;
+    ::posix_fadvise(old, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(old);
+  }
+
   static void requireSourceHolds(int source, const std::filesystem::path& sourceName, std::int64_t end) {
     struct stat info {};
     if (::fstat(source, &info) != 0) failWithErrno("read", sourceName, errno);
@@ -194,6 +207,7 @@ class TemporaryFile final : public FileSink {
 
   static constexpr std::int64_t kCopyPieceBytes = std::int64_t{1} << 20;
   static constexpr std::int64_t kSmallestMappedPiece = std::int64_t{64} << 10;
+  static constexpr off_t kLargeOldContent = off_t{4} << 20;
 
   std::filesystem::path target_;
   off_t flushStep_;
@@ -213,16 +227,18 @@ void replace(const std::filesystem::path& target, std::string_view temporaryName
   const std::filesystem::path path = resolvedTarget(target);
   struct stat existing {};
   mode_t mode = newFileMode();
+  off_t oldSize = 0;
   if (::stat(path.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) fail("replace", target, kindOf(existing.st_mode));
     mode = existing.st_mode & 07777;
+    oldSize = existing.st_size;
   } else if (errno != ENOENT) {
     failWithErrno("replace", target, errno);
   }
   TemporaryFile temporary(path, mode, temporaryName,
                           static_cast<off_t>(std::max<std::int64_t>(flushStep, 1)));
   writeContent(temporary);
-  temporary.commit();
+  temporary.commit(oldSize);
 }
 
 }  // namespace
