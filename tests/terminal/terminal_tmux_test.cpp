@@ -225,6 +225,19 @@ TEST_F(TerminalInTmux, AProgramSwitchKeepsTheScreenAndTheNextProgramRestoresTheU
   expectTerminalRestored();
 }
 
+// Keys typed so quickly that they arrive with the one that switches are the next program's, in
+// order; a Ctrl+C among them ends the next program when it comes to it.
+TEST_F(TerminalInTmux, KeysTypedAheadOfAProgramSwitchReachTheNextProgram) {
+  start();
+  waitForReady();
+  session_->sendKeys("x Down F2");
+  ASSERT_TRUE(session_->waitForText("GENERATION 2")) << session_->capture();
+  EXPECT_TRUE(session_->waitForText("KEYS: 20480 15360\n", seconds(5))) << session_->capture();
+  session_->sendKeys("x C-c");
+  EXPECT_EQ(waitForExit(), 130);
+  expectTerminalRestored();
+}
+
 TEST_F(TerminalInTmux, StoppingGivesTheTerminalBackAndContinuingRedraws) {
   start();
   waitForReady();

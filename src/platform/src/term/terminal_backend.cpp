@@ -17,7 +17,9 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "program/typed_ahead.h"
 #include "term/canvas_output.h"
 #include "term/frame_renderer.h"
 #include "term/key_parser.h"
@@ -89,6 +91,10 @@ class TerminalBackend final : public ConsoleBackend {
     const char* continued = environment(kContinueVariable);
     const bool continuing = continued != nullptr && std::string_view(continued) == "1";
     ::unsetenv(kContinueVariable);
+    const std::vector<TypedKey> typedAhead = takeTypedAhead();
+    if (continuing) {
+      for (const TypedKey& key : typedAhead) held_.push_back(key.code);
+    }
 
     guard::arm(tty_.fd(), tty_.savedMode(), tty_.rawMode());
     try {
@@ -257,6 +263,11 @@ class TerminalBackend final : public ConsoleBackend {
     guard::setRawMode(false);
     tty_.restoreSavedMode();
     ::setenv(kContinueVariable, "1", 1);
+    // Keys read with the one that switched, which this program never came to, go on to the next.
+    while (auto key = parser_.next()) held_.push_back(*key);
+    std::vector<TypedKey> typedAhead;
+    for (const KeyCode key : held_) typedAhead.push_back(TypedKey{key, std::nullopt});
+    handOnTypedAhead(typedAhead);
     state_ = State::Switching;
   }
 
@@ -413,6 +424,7 @@ class TerminalBackend final : public ConsoleBackend {
     if (tooSmall() || held_.empty()) return std::nullopt;
     const KeyCode key = held_.front();
     held_.pop_front();
+    if (key == kCtrlC) throw ProgramEnd{130};  // typed ahead of a switch: it acts when reached
     return key;
   }
 

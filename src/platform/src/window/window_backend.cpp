@@ -21,8 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "window/display_protocol.h"
 #include "program/sibling_program.h"
+#include "program/typed_ahead.h"
+#include "window/display_protocol.h"
 #include "window/display_server.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/headless_backend.h"
@@ -70,12 +71,17 @@ class WindowBackend final : public ConsoleBackend {
     ::unsetenv(kFdVariable);
     const std::string pidText = environment(kPidVariable);
     ::unsetenv(kPidVariable);
+    const std::vector<TypedKey> typedAhead = takeTypedAhead();
     if (!fdText.empty()) {
       const int fd = std::atoi(fdText.c_str());
       if (isSocket(fd)) {
         fd_ = fd;
         display_ = static_cast<pid_t>(std::atol(pidText.c_str()));
         setCloseOnExec(fd_, true);
+        for (const TypedKey& key : typedAhead) {
+          const LockStates locks = key.locks.value_or(LockStates{});
+          keys_.push_back(KeyReport{key.code, locks.capsLock, locks.numLock});
+        }
         return;
       }
     }
@@ -146,6 +152,11 @@ class WindowBackend final : public ConsoleBackend {
     ::setenv(kFdVariable, std::to_string(fd_).c_str(), 1);
     ::setenv(kPidVariable, std::to_string(display_).c_str(), 1);
     if (scripted_) ::setenv("ZO201_KEYS_POS", std::to_string(position_).c_str(), 1);
+    // Keys the display sent that this program never came to go on to the next.
+    std::vector<TypedKey> typedAhead;
+    for (const KeyReport& key : keys_)
+      typedAhead.push_back(TypedKey{key.code, LockStates{key.capsLock, key.numLock}});
+    handOnTypedAhead(typedAhead);
     state_ = State::Switching;
   }
 
