@@ -312,38 +312,36 @@ void prunerFigure(Run& run) {
   const fs::path keys = run.dir / "prune.keys";
   std::ofstream(keys) << "<Space>1<Enter><Space><Idle>\n";
   const Command pruner = headless(run.bin("pruner"), dir, keys);
-  Command cp{{"cp", master.string(), (run.dir / "copy.NDX").string()}};
+  const fs::path copy = run.dir / "copy.NDX";
+  const auto prunerRun = [=] {
+    fs::copy_file(master, dir / "BRX.NDX", fs::copy_options::overwrite_existing);
+    settleOnDisk(dir / "BRX.NDX");
+    return scripted(pruner);
+  };
+  const auto baselineRun = [=](const Command& baseline) {
+    return [=] {
+      settleOnDisk(copy);
+      return runCommand(baseline);
+    };
+  };
+  Command cp{{"cp", master.string(), copy.string()}};
   runFigure(run, {"PRUNER, " + std::to_string(run.options.records) + " records",
                   "pruner deleting record 1 (headless, to its last prompt)",
                   describe(cp),
                   1.3,
-                  [=] {
-                    fs::copy_file(master, dir / "BRX.NDX", fs::copy_options::overwrite_existing);
-                    settleOnDisk(dir / "BRX.NDX");
-                    return scripted(pruner);
-                  },
-                  [=] {
-                    settleOnDisk(run.dir / "copy.NDX");
-                    return runCommand(cp);
-                  },
+                  prunerRun,
+                  baselineRun(cp),
                   {},
                   "pruner"});
   // PRUNER flushes the new file to the disk before it renames it over the old one; cp does not.
-  Command durable{{"dd", "if=" + master.string(), "of=" + (run.dir / "copy.NDX").string(), "bs=1M",
-                   "conv=fsync", "status=none"}};
+  Command durable{
+      {"dd", "if=" + master.string(), "of=" + copy.string(), "bs=1M", "conv=fsync", "status=none"}};
   runFigure(run, {"  PRUNER, against a copy flushed to the disk",
                   "pruner as above",
                   describe(durable),
                   0,
-                  [=] {
-                    fs::copy_file(master, dir / "BRX.NDX", fs::copy_options::overwrite_existing);
-                    settleOnDisk(dir / "BRX.NDX");
-                    return scripted(pruner);
-                  },
-                  [=] {
-                    settleOnDisk(run.dir / "copy.NDX");
-                    return runCommand(durable);
-                  },
+                  prunerRun,
+                  baselineRun(durable),
                   {},
                   ""});
 }
