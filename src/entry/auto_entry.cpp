@@ -192,6 +192,9 @@ void askToWrite(KeyinRun& run) {
     console.setColor(foreground, color::LightGrey);
     console.write(text);
   }
+  // The cursor waits on the question's row, so that a terminal of fewer rows than the screen,
+  // which shows the rows around the cursor, shows the question too.
+  console.showCursor(true);
   for (;;) {
     const char answer = upperCase(console.readOneKey());
     if (answer == 'W') return;

@@ -1,6 +1,6 @@
-// KEYIN in a real terminal: a private tmux server at 80x25 runs the program in a program
-// directory of its own beside the main menu. Days typed by hand reach the daily file,
-// which the companion's check then finds sound.
+// KEYIN in a real terminal: a private tmux server runs the program in a program directory of
+// its own beside the main menu. Days typed by hand or imported reach the daily file, which the
+// companion's check then finds sound.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -102,6 +102,47 @@ TEST_F(KeyinInTmux, DaysTypedWithCommasAndBlanksAreWrittenAndTheFileChecksSound)
   expected.push_back({151112, 1393, 736, 329.12f, 208.24f, 80.23f, 396.89f});
   expected.push_back({151113, 1500, 600, 300.5f, 200.25f, 90.25f, 400});
   EXPECT_EQ(testing::readBytes(daily), encodeRecords(expected));
+  const std::string check =
+      commandOutput(shellQuote(ZO_BRX) + " check " + shellQuote(daily.string()) + " 2>&1");
+  EXPECT_NE(check.find("744 records"), std::string::npos) << check;
+  EXPECT_NE(check.find("no problems found"), std::string::npos) << check;
+}
+
+// An import at the 24 rows a terminal often has: the screen then shows the 24 rows around the
+// cursor, and the question on the bottom row must be among them.
+class KeyinImportInTmux : public TmuxProgramTest {
+ protected:
+  void SetUp() override {
+    ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
+    session_ = std::make_unique<TmuxSession>(
+        [](const std::string& dir) {
+          const std::string script = keyinScript(dir);
+          testing::writeBytes(fs::path(dir) / "work" / "BRX.TXT",
+                              testing::download("multi_day_from_last.TXT"));
+          return script;
+        },
+        80, 24);
+    ASSERT_TRUE(session_->started());
+    ASSERT_TRUE(session_->waitForText("DATA ENTRY PROGRAM")) << session_->capture();
+  }
+
+  void expectShown(const std::string& text) {
+    EXPECT_TRUE(session_->waitForText(text, seconds(5))) << "waiting for " << text << "\n"
+                                                         << session_->capture();
+  }
+};
+
+TEST_F(KeyinImportInTmux, AtTwentyFourRowsTheQuestionToWriteIsShownAndWWritesTheDays) {
+  session_->sendKeys("F7");
+  expectShown("Check the dates, then press a key to continue or ESC to Exit.");
+  session_->sendKeys("Space");
+  expectShown("Press a key to continue.");
+  session_->sendKeys("Space");
+  expectShown("PRESS  W  TO WRITE THE FILE OR  E  TO START OVER.");
+  session_->sendKeys("W");
+  expectShown("MAIN MENU");
+
+  const fs::path daily = fs::path(session_->directory()) / "work" / "BRX.NDX";
   const std::string check =
       commandOutput(shellQuote(ZO_BRX) + " check " + shellQuote(daily.string()) + " 2>&1");
   EXPECT_NE(check.find("744 records"), std::string::npos) << check;

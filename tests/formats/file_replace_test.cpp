@@ -3,14 +3,17 @@
 #include "zo/shared/file_replace.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,6 +99,74 @@ TEST(ReplaceFile, ATargetThatIsNoRegularFileIsRefusedAndLeftAlone) {
   EXPECT_TRUE(fs::is_fifo(dir / "MEM1"));
   EXPECT_TRUE(fs::is_symlink(dir / "DEF1"));
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BRX.NDX", "DEF1", "MEM1"}));
+}
+
+// What `step` says when run by a user who may not write dir/BRX.NDX but may write the
+// directory (so that a rename alone would succeed), with dir as the working directory. Run as
+// root, the step runs in a child process as the unprivileged user 65534; otherwise the file is
+// made read-only for this user.
+std::string refusalForAnotherUsersFile(const fs::path& dir, const std::function<void()>& step) {
+  if (::geteuid() != 0) {
+    ::chmod((dir / "BRX.NDX").c_str(), 0444);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir);
+    const std::string refusal = refusalOf(step);
+    fs::current_path(before);
+    return refusal;
+  }
+  ::chmod(dir.c_str(), 0777);
+  ::chmod((dir / "BRX.NDX").c_str(), 0644);
+  int channel[2];
+  if (::pipe(channel) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    const bool dropped = ::chdir(dir.c_str()) == 0 && ::setgroups(0, nullptr) == 0 &&
+                         ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0;
+    const std::string refusal = dropped ? refusalOf(step) : "could not become user 65534";
+    const ssize_t put = ::write(channel[1], refusal.data(), refusal.size());
+    ::_exit(put == static_cast<ssize_t>(refusal.size()) ? 0 : 1);
+  }
+  ::close(channel[1]);
+  std::string refusal;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+    refusal.append(buffer, static_cast<std::size_t>(got));
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return refusal;
+}
+
+TEST(ReplaceFile, AFileItsUserMayNotWriteIsRefusedAndLeftAlone) {
+  const struct {
+    const char* how;
+    std::function<void()> step;
+  } cases[] = {{"through a temporary name of its own", [] { replaceFileContents("BRX.NDX", "new"); }},
+               {"through a fixed temporary name",
+                [] { replaceFileThrough("BRX.NDX", "BRX.$$$", [](FileSink& sink) { sink.write("new"); }); }}};
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    writeBytes(dir / "BRX.NDX", "old");
+    EXPECT_EQ(refusalForAnotherUsersFile(dir.path(), c.step), "replace BRX.NDX: Permission denied") << c.how;
+    EXPECT_EQ(readBytes(dir / "BRX.NDX"), "old") << c.how;
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"BRX.NDX"}) << c.how;
+    ::chmod((dir / "BRX.NDX").c_str(), 0644);
+  }
+}
+
+TEST(ReplaceFile, TheNewFileKeepsTheOwnerOfTheOld) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  test::TempDir dir;
+  writeBytes(dir / "BRX.NDX", "old");
+  ASSERT_EQ(::chown((dir / "BRX.NDX").c_str(), 65534, 65534), 0);
+  replaceFileThrough(dir / "BRX.NDX", "BRX.$$$", [](FileSink& sink) { sink.write("new"); });
+  replaceFileContents(dir / "BRX.NDX", "newer");
+  EXPECT_EQ(readBytes(dir / "BRX.NDX"), "newer");
+  struct stat info {};
+  ASSERT_EQ(::stat((dir / "BRX.NDX").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
 }
 
 TEST(ReplaceFile, AWriterThatFailsLeavesTheOldFileAndNoTemporary) {

@@ -57,7 +57,9 @@ mode_t newFileMode() {
 class TemporaryFile final : public FileSink {
  public:
   // A fresh name made from the target's (".NAME.zo-XXXXXX"), or `fixedName` when given.
-  TemporaryFile(const std::filesystem::path& target, mode_t mode, std::string_view fixedName, off_t flushStep)
+  // `owner` and `group` are the old file's (-1 for a new one).
+  TemporaryFile(const std::filesystem::path& target, mode_t mode, uid_t owner, gid_t group,
+                std::string_view fixedName, off_t flushStep)
       : target_(target), flushStep_(flushStep) {
     if (fixedName.empty()) {
       std::string name =
@@ -78,6 +80,11 @@ class TemporaryFile final : public FileSink {
       fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
       if (fd_ < 0) failWithErrno("create", name, errno);
       path_ = name;
+    }
+    // The new file belongs to whoever owned the old one, where the user may give it to them (a
+    // replacement run by root must not take the user's file away from the user).
+    if (::fchown(fd_, owner, group) != 0) {
+      // Not the user's to give away: the new file is then the user's own.
     }
     if (::fchmod(fd_, mode) != 0) failWithErrno("set the permissions of", path_, errno);
   }
@@ -227,15 +234,22 @@ void replace(const std::filesystem::path& target, std::string_view temporaryName
   const std::filesystem::path path = resolvedTarget(target);
   struct stat existing {};
   mode_t mode = newFileMode();
+  auto owner = static_cast<uid_t>(-1);
+  auto group = static_cast<gid_t>(-1);
   off_t oldSize = 0;
   if (::stat(path.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) fail("replace", target, kindOf(existing.st_mode));
+    // The rename needs only the directory's permission: a file the user may not write (read
+    // only, another user's, immutable) is refused as a write to it would be.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) failWithErrno("replace", target, errno);
     mode = existing.st_mode & 07777;
+    owner = existing.st_uid;
+    group = existing.st_gid;
     oldSize = existing.st_size;
   } else if (errno != ENOENT) {
     failWithErrno("replace", target, errno);
   }
-  TemporaryFile temporary(path, mode, temporaryName,
+  TemporaryFile temporary(path, mode, owner, group, temporaryName,
                           static_cast<off_t>(std::max<std::int64_t>(flushStep, 1)));
   writeContent(temporary);
   temporary.commit(oldSize);
