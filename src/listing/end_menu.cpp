@@ -23,6 +23,15 @@ void showEndMenu(platform::TextConsole& console) {
   console.writeLine(" <F1=Help>  <F2=Run again>  <F6=Eject>  <F10=Menu>");
 }
 
+// Closing waits for a print command to end; Esc ends that wait and the command, and the user
+// still goes to the menu.
+void closeForTheMenu(platform::PrinterChannel& device) {
+  try {
+    device.close();
+  } catch (const platform::PrintCancelled&) {
+  }
+}
+
 }  // namespace
 
 void runEndMenu(platform::Machine& machine, platform::PrinterChannel& device) {
@@ -33,7 +42,7 @@ void runEndMenu(platform::Machine& machine, platform::PrinterChannel& device) {
       const platform::KeyCode code = readKeyCode(console);
       if (code == key::F2) machine.switchTo(program_file::Lister);
       if (code == key::F10) {
-        device.close();
+        closeForTheMenu(device);
         machine.switchTo(program_file::Vadoz);
       }
       if (code == key::F6) break;

@@ -54,6 +54,10 @@ void runLister(platform::Machine& machine) {
     listAndOfferTheEndMenu(machine, output);
   } catch (const platform::PlatformError&) {
     deviceErrorThenRestart(machine);
+  } catch (const platform::PrintCancelled&) {
+    // Esc while the printer took no more bytes: the print is abandoned, as Esc at the printer
+    // wait abandons it, with a fresh start.
+    machine.switchTo(program_file::Lister);
   }
 }
 

@@ -255,6 +255,30 @@ const Case kCases[] = {
        EXPECT_FALSE(run.printed);
      },
      kRecords, "1300,0,\"\",\"\",\"E\",\"2\"\r\n"},
+    // Esc while the printer takes no more bytes (here a print command that never reads, its
+    // pipe full) abandons the print as Esc at the printer wait does: a fresh start, no error.
+    {"esc_while_the_printer_takes_no_more_starts_over",
+     "<F4>1,2000<Enter>x<Idle><Esc>",
+     [](const ListerRun& run) {
+       EXPECT_TRUE(run.result.events("error").empty()) << run.result.trace;
+       EXPECT_GE(run.result.events("printer-write").size(), 1u);
+       EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
+       EXPECT_TRUE(run.last().contains("DATA READING PROGRAM"));
+     },
+     2000,
+     kMemo,
+     {{"ZO201_LPT1", "|sleep 100"}}},
+    // F10 waits for the print command to end; Esc ends that wait and the command, and the main
+    // menu follows.
+    {"esc_while_f10_waits_for_the_print_command_goes_on_to_the_menu",
+     "<F4>1,1<Enter>x<F10><Esc>",
+     [](const ListerRun& run) {
+       EXPECT_TRUE(run.result.events("error").empty()) << run.result.trace;
+       EXPECT_EQ(switchesOf(run), Switches{"VADOZ.EXE"});
+     },
+     kRecords,
+     kMemo,
+     {{"ZO201_LPT1", "|sleep 100"}}},
     {"a_port_other_than_1_or_2_gives_the_device_error", "<F4>1,2<Enter>xy", expectDeviceError, kRecords,
      "1300,0,\"\",\"\",\"E\",\"3\"\r\n"},
     {"a_missing_mem1_gives_the_device_error", "<F4>1,2<Enter>x", expectDeviceError, kRecords, std::nullopt},
