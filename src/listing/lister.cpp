@@ -26,6 +26,17 @@ namespace {
   machine.switchTo(program_file::Lister);
 }
 
+// A switch (F1, F2) closes the device as F10 does: a print command is waited for until it has
+// taken the whole listing, instead of being ended with it. Its failure is no longer anyone's to
+// report; Esc during the wait ends the command.
+void closeBeforeTheSwitch(platform::PrinterChannel& channel) {
+  try {
+    channel.close();
+  } catch (const platform::PlatformError&) {
+  } catch (const platform::PrintCancelled&) {
+  }
+}
+
 void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
   const DailyFile file;
   const std::int64_t lastRecord = file.recordCount();
@@ -38,8 +49,13 @@ void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
   const std::string device = output == Output::Screen ? "SCRN:" : preparePrinter(machine);
   if (device.empty()) throw platform::PlatformError("open", "printer", "MEM1 names no printer port 1 or 2");
   platform::PrinterChannel channel = machine.openPrinter(device);
-  listRecords(machine, channel, range);
-  runEndMenu(machine, channel);
+  try {
+    listRecords(machine, channel, range);
+    runEndMenu(machine, channel);
+  } catch (const platform::ProgramSwitchRequest&) {
+    closeBeforeTheSwitch(channel);
+    throw;
+  }
 }
 
 }  // namespace

@@ -255,6 +255,28 @@ const Case kCases[] = {
        EXPECT_FALSE(run.printed);
      },
      kRecords, "1300,0,\"\",\"\",\"E\",\"2\"\r\n"},
+    // A print command gets the whole listing when the program is left by a switch other than
+    // F10's: the device is closed and the command waited for, never ended while it still reads.
+    {"f2_after_printing_to_a_command_lets_it_take_the_whole_listing",
+     "<F4>1,20<Enter>x<Idle><F2>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.printed, printedLines(1, 20));
+       EXPECT_EQ(run.result.events("printer-close").size(), 1u);
+       EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
+     },
+     kRecords,
+     kMemo,
+     {{"ZO201_LPT1", "|sleep 0.2; cat > LPT1.PRN"}}},
+    {"f1_after_printing_to_a_command_lets_it_take_the_whole_listing",
+     "<F4>1,20<Enter>x<Idle><F1><Esc>",
+     [](const ListerRun& run) {
+       EXPECT_TRUE(run.result.anyScreenShows("VIEW  FILE"));
+       EXPECT_EQ(run.printed, printedLines(1, 20));
+       EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
+     },
+     kRecords,
+     kMemo,
+     {{"ZO201_LPT1", "|sleep 0.2; cat > LPT1.PRN"}}},
     // Esc while the printer takes no more bytes (here a print command that never reads, its
     // pipe full) abandons the print as Esc at the printer wait does: a fresh start, no error.
     {"esc_while_the_printer_takes_no_more_starts_over",
