@@ -16,6 +16,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "temp_dir.h"
@@ -103,8 +104,11 @@ TEST(ReplaceFile, ATargetThatIsNoRegularFileIsRefusedAndLeftAlone) {
 
 // What `step` says when run by a user who may not write dir/BRX.NDX but may write the
 // directory (so that a rename alone would succeed), with dir as the working directory. Run as
-// root, the step runs in a child process as the unprivileged user 65534; otherwise the file is
-// made read-only for this user.
+// root, the step runs in a child process as the unprivileged user 65534 (kNoOtherUser when the
+// system does not let root become it, as in some containers); otherwise the file is made
+// read-only for this user.
+constexpr std::string_view kNoOtherUser = "could not become user 65534";
+
 std::string refusalForAnotherUsersFile(const fs::path& dir, const std::function<void()>& step) {
   if (::geteuid() != 0) {
     ::chmod((dir / "BRX.NDX").c_str(), 0444);
@@ -123,7 +127,7 @@ std::string refusalForAnotherUsersFile(const fs::path& dir, const std::function<
     ::close(channel[0]);
     const bool dropped = ::chdir(dir.c_str()) == 0 && ::setgroups(0, nullptr) == 0 &&
                          ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0;
-    const std::string refusal = dropped ? refusalOf(step) : "could not become user 65534";
+    const std::string refusal = dropped ? refusalOf(step) : std::string(kNoOtherUser);
     const ssize_t put = ::write(channel[1], refusal.data(), refusal.size());
     ::_exit(put == static_cast<ssize_t>(refusal.size()) ? 0 : 1);
   }
@@ -148,7 +152,9 @@ TEST(ReplaceFile, AFileItsUserMayNotWriteIsRefusedAndLeftAlone) {
   for (const auto& c : cases) {
     test::TempDir dir;
     writeBytes(dir / "BRX.NDX", "old");
-    EXPECT_EQ(refusalForAnotherUsersFile(dir.path(), c.step), "replace BRX.NDX: Permission denied") << c.how;
+    const std::string refusal = refusalForAnotherUsersFile(dir.path(), c.step);
+    if (refusal == kNoOtherUser) GTEST_SKIP() << refusal;
+    EXPECT_EQ(refusal, "replace BRX.NDX: Permission denied") << c.how;
     EXPECT_EQ(readBytes(dir / "BRX.NDX"), "old") << c.how;
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"BRX.NDX"}) << c.how;
     ::chmod((dir / "BRX.NDX").c_str(), 0644);
