@@ -210,6 +210,13 @@ INSTANTIATE_TEST_SUITE_P(
                                         "00,1,3,1,1,1\n",
                                         25),
                   "line 2: adv \"15\\x0000\" is not a number"},
+        // A byte a terminal could take for a control (CSI raw, and as UTF-8) never reaches it.
+        CsvDamage{"terminal_controls_in_the_header",
+                  "\x9b"
+                  "2J\xc2\x9b"
+                  "1m\x1b[0m\n",
+                  "line 1: expected the header date,adv,dec,vol,upvol,downvol,oex "
+                  "(or with index for oex), found \"\\x9b2J\\xc2\\x9b1m\\x1b[0m\""},
         CsvDamage{"header_not_there", "hello world\n",
                   "line 1: expected the header date,adv,dec,vol,upvol,downvol,oex "
                   "(or with index for oex), found \"hello world\""},

@@ -85,15 +85,16 @@ RowFields splitFields(std::string_view line) {
   }
 }
 
-// A field as a message shows it: at most a few dozen characters, and a byte that has no
-// character to show (a NUL, a control byte) as \xNN, so that the message stays one clear line.
+// A field as a message shows it: at most a few dozen characters, and a byte that is not plain
+// ASCII text (a NUL, a control byte, any byte from 127 on, which a terminal may take for a
+// control) as \xNN, so that the message stays one clear line and the terminal as it was.
 std::string quoted(std::string_view text) {
   constexpr std::size_t kShown = 40;
   constexpr char kDigits[] = "0123456789abcdef";
   std::string shown = "\"";
   for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 32 || byte == 127) {
+    if (byte < 32 || byte >= 127) {
       shown += std::string("\\x") + kDigits[byte >> 4] + kDigits[byte & 15];
     } else {
       shown += text[i];
