@@ -26,17 +26,6 @@ namespace {
   machine.switchTo(program_file::Lister);
 }
 
-// A switch (F1, F2) closes the device as F10 does: a print command is waited for until it has
-// taken the whole listing, instead of being ended with it. Its failure is no longer anyone's to
-// report; Esc during the wait ends the command.
-void closeBeforeTheSwitch(platform::PrinterChannel& channel) {
-  try {
-    channel.close();
-  } catch (const platform::PlatformError&) {
-  } catch (const platform::PrintCancelled&) {
-  }
-}
-
 void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
   const DailyFile file;
   const std::int64_t lastRecord = file.recordCount();
@@ -53,7 +42,9 @@ void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
     listRecords(machine, channel, range);
     runEndMenu(machine, channel);
   } catch (const platform::ProgramSwitchRequest&) {
-    closeBeforeTheSwitch(channel);
+    // F1 and F2 leave with the device open: it is closed as F10 closes it, so that a print
+    // command takes the whole listing and is waited for, and a failure is the device error.
+    channel.close();
     throw;
   }
 }

@@ -277,6 +277,15 @@ const Case kCases[] = {
      kRecords,
      kMemo,
      {{"ZO201_LPT1", "|sleep 0.2; cat > LPT1.PRN"}}},
+    {"f2_after_printing_to_a_command_that_fails_gives_the_device_error",
+     "<F4>1,20<Enter>x<Idle><F2><Idle>y",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.printed, printedLines(1, 20));
+       expectDeviceError(run);
+     },
+     kRecords,
+     kMemo,
+     {{"ZO201_LPT1", "|cat > LPT1.PRN; exit 3"}}},
     // Esc while the printer takes no more bytes (here a print command that never reads, its
     // pipe full) abandons the print as Esc at the printer wait does: a fresh start, no error.
     {"esc_while_the_printer_takes_no_more_starts_over",
