@@ -13,6 +13,7 @@
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
 #include "zo/shared/daily_file.h"
+#include "zo/shared/key_reader.h"
 #include "zo/shared/numbers.h"
 
 namespace zo::lister {
@@ -70,6 +71,10 @@ class PendingOutput {
   std::size_t used_ = 0;
 };
 
+// A terminal has no Pause key: Ctrl+S (which stops a terminal's output where flow control is
+// on) pauses the listing instead, and any key goes on.
+constexpr platform::KeyCode kPauseKey = 19;
+
 // The record a count stands for: itself when whole (as every count is unless the typed start
 // was not), else the nearest whole number, halves to the even one.
 double wholeOrRounded(double count) {
@@ -108,7 +113,13 @@ void listRecords(platform::Machine& machine, platform::PrinterChannel& device, c
     if (current == static_cast<double>(range.stop)) break;
     // A look after every record (the console makes it cheap), so that a key script ends the
     // listing at the same record on every run.
-    if (console.pollKey() == platform::key::Space) break;
+    const std::optional<platform::KeyCode> key = console.pollKey();
+    if (key == platform::key::Space) break;
+    if (key == kPauseKey) {
+      pending.send();
+      device.flush();
+      readKeyCode(console);  // taken, as the Pause key's own wait takes it
+    }
   }
   pending.send();
   device.flush();  // the end menu waits for the user: the printer has the whole listing

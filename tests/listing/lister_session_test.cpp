@@ -158,6 +158,23 @@ const Case kCases[] = {
     // are read one a record, and the listing ends at the same record on every run.
     {"keys_typed_ahead_are_read_one_after_each_record", "<F4>1,20<Enter>xabc<Space>",
      [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(1, 4)); }},
+    // Ctrl+S stands in for the Pause key a terminal lacks: the listing waits, with what was
+    // listed shown (or printed), until a key, which it takes; then it goes on.
+    {"ctrl_s_pauses_the_listing_until_a_key", "<F3>1,20<Enter><Ctrl+S><Idle><Space>",
+     [](const ListerRun& run) {
+       const std::optional<TraceScreen> paused = screenShowing(run.result, recordLine(1, recordOf(1)));
+       ASSERT_TRUE(paused) << run.result.trace;
+       EXPECT_EQ(paused->wait, "key");
+       EXPECT_EQ(paused->findRow(recordLine(2, recordOf(2))), 0);
+       EXPECT_TRUE(run.last().contains(recordLine(20, recordOf(20))));
+       EXPECT_TRUE(run.last().contains(kEndMenuLine));
+       EXPECT_TRUE(run.result.events("tone").empty());
+     }},
+    {"ctrl_s_pauses_a_printed_listing_with_the_records_so_far_sent", "<F4>1,20<Enter>x<Ctrl+S><Idle>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.printed, printedLines(1, 1));
+       EXPECT_FALSE(run.last().contains(kEndMenuLine));
+     }},
     {"a_value_too_wide_shows_the_overflow_mark", "<F3>13,13<Enter>",
      [](const ListerRun& run) {
        EXPECT_EQ(run.last().rowText(7).substr(0, 21), "  13.  960113  %10000");
