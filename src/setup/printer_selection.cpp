@@ -26,6 +26,14 @@ char askOneOf(platform::TextConsole& console, int row, std::string_view prompt, 
   }
 }
 
+// A setting as the current settings line shows it: a damaged MEM1 may hold a long one, which
+// would run over the rows below and scroll the screen; it is cut, with a mark.
+std::string shown(std::string_view setting) {
+  constexpr std::size_t kLongestShown = 10;
+  if (setting.size() <= kLongestShown) return std::string(setting);
+  return std::string(setting.substr(0, kLongestShown)) + "...";
+}
+
 void showCurrentSettings(platform::TextConsole& console, const UserMemo& memo) {
   console.setColor(color::LightCyan, color::Blue);
   console.clear();
@@ -35,11 +43,11 @@ void showCurrentSettings(platform::TextConsole& console, const UserMemo& memo) {
   console.setColor(color::LightCyan, color::Blue);
   writeAt(console, 3, 2, "The current settings are: Printer = ");
   console.setColor(color::Yellow, color::Blue);
-  console.write(memo.printerType);
+  console.write(shown(memo.printerType));
   console.setColor(color::LightCyan, color::Blue);
   console.write("         Port = ");
   console.setColor(color::Yellow, color::Blue);
-  console.write(memo.printerPort);
+  console.write(shown(memo.printerPort));
   console.setColor(color::LightCyan, color::Blue);
   writeAt(console, 6, 6, "Select a printer (or a compatible type).");
   writeAt(console, 8, 6, "#1. Dot-Matrix  Epson Emulation             (E)");

@@ -35,10 +35,11 @@ struct SetvalsRun {
 };
 
 // Without `missing` (a settings file's name), both files are there.
-SetvalsRun runSetvals(const std::string& keys, std::string_view missing = {}) {
+SetvalsRun runSetvals(const std::string& keys, std::string_view missing = {},
+                      const std::string& mem1 = kMem1) {
   test::TempDir dir{"zo-setvals"};
   if (missing != "DEF1") test::writeFileBytes(dir / "DEF1", kDef1);
-  if (missing != "MEM1") test::writeFileBytes(dir / "MEM1", kMem1);
+  if (missing != "MEM1") test::writeFileBytes(dir / "MEM1", mem1);
   test::SessionSetup setup;
   setup.program = "setvals";
   setup.workDir = dir.path();
@@ -260,6 +261,22 @@ TEST(SetvalsPrinter, TheScreenShowsTheSettingsAsMem1HoldsThem) {
   for (const int empty : {4, 5, 7, 10, 12, 13, 14, 15}) EXPECT_EQ(s.rowText(empty), "") << empty;
   EXPECT_EQ(s.bg(25, 80), 1);
   EXPECT_EQ(s.wait, "onekey");
+}
+
+// A damaged MEM1 whose printer items run long: shown cut, so that they do not run over the
+// screen and scroll its title away.
+TEST(SetvalsPrinter, LongSettingsAreShownCutAndTheScreenKeepsItsRows) {
+  const std::string mem1 =
+      "1250,-3,\"AB CD\",\"\",\"" + std::string(3000, 'L') + "\",\"" + std::string(30, '9') + "\"\r\n";
+  const SetvalsRun run = runSetvals("<F3>", {}, mem1);
+  const TraceScreen s = run.result.lastScreen();
+  EXPECT_EQ(s.rowText(1), " SELECTING A PRINTER TYPE");
+  EXPECT_EQ(s.rowText(3), " The current settings are: Printer = LLLLLLLLLL...         Port = 9999999999...");
+  EXPECT_EQ(s.fg(3, 38), 14);
+  EXPECT_EQ(s.rowText(6), "     Select a printer (or a compatible type).");
+  EXPECT_EQ(s.rowText(11), "     To select type  E  or  L.");
+  EXPECT_EQ(s.rowText(4), "");
+  EXPECT_EQ(run.mem1, mem1);
 }
 
 struct PrinterCase {
