@@ -1,5 +1,6 @@
 #include "zo/keyin/auto_entry.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "zo/keyin/import_write.h"
 #include "zo/keyin/keyin_screen.h"
 #include "zo/platform/platform_error.h"
+#include "zo/platform/screen.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/file_replace.h"
 #include "zo/shared/key_reader.h"
@@ -86,8 +88,11 @@ void showHeader(KeyinRun& run, const Download& download, std::int64_t count, flo
                 ": the import starts it.",
             color::LightGreen);
   }
-  writeAt(console, 4, 60, "(Last rec# = " + freeFormatText(static_cast<float>(count)) + ")",
-          color::LightGrey);
+  // From column 60, or further left where a count of seven digits would run past column 80
+  // and wrap onto the next row.
+  const std::string lastRecord = "(Last rec# = " + freeFormatText(static_cast<float>(count)) + ")";
+  const int column = std::min(60, platform::kColumns + 1 - static_cast<int>(lastRecord.size()));
+  writeAt(console, 4, column, lastRecord, color::LightGrey);
   writeAt(console, 5, 2, "You will be adding data starting with    =  ");
   writeIn(console, download.firstDateText, color::LightGreen);
   writeAt(console, 8, 2, "Check the dates, then press a key to continue or ESC to Exit.", color::Yellow);

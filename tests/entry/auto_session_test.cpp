@@ -64,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"other_keys_at_the_prompt_wait", "one_day.TXT", "<F7>xqW", 743, 743}),
     [](const ::testing::TestParamInfo<ImportCase>& param) { return std::string(param.param.name); });
 
+TEST(AutoEntry, ARecordCountOfSevenDigitsEndsAtColumnEightyOfItsRow) {
+  const std::string million(std::size_t{1'000'000} * kRecordSize, '\0');
+  const KeyinRun run = runKeyin("<F7>", {million, download("multi_day_twelve.TXT")});
+  ASSERT_FALSE(run.screens.empty());
+  const test::TraceScreen& header = run.screens.back();
+  EXPECT_EQ(header.rowText(4).substr(58), "(Last rec# =  1000000)");
+  EXPECT_EQ(header.rowText(5), " You will be adding data starting with    =  151112");
+}
+
 TEST(AutoEntry, HeaderScreenShowsTheDownloadBesideTheDailyFile) {
   const KeyinRun run = runKeyin("<F7>", {kDaily, download("multi_day_twelve.TXT")});
   ASSERT_FALSE(run.screens.empty());
