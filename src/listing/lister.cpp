@@ -1,6 +1,9 @@
 #include "zo/lister/lister.h"
 
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "zo/lister/lister_steps.h"
 #include "zo/platform/platform_error.h"
@@ -16,12 +19,19 @@
 namespace zo::lister {
 namespace {
 
-// A file or device that fails: the message, any key, and a fresh start.
-[[noreturn]] void deviceErrorThenRestart(platform::Machine& machine) {
+// The reason shown below the device error fits its row.
+constexpr std::size_t kLongestErrorReason = 78;
+
+// A file or device that fails: the message, what failed and why on the row below it, any key,
+// and a fresh start.
+[[noreturn]] void deviceErrorThenRestart(platform::Machine& machine, const platform::PlatformError& error) {
   platform::TextConsole& console = machine.console;
   console.setColor(color::LightRed, color::Blue);
   console.locate(20, 2);
   console.write(kDeviceErrorMessage);
+  console.setColor(color::LightGrey, color::Blue);
+  console.locate(21, 2);
+  console.write(std::string_view(error.what()).substr(0, kLongestErrorReason));
   readKeyCode(console);
   machine.switchTo(program_file::Lister);
 }
@@ -30,8 +40,12 @@ void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
   const DailyFile file;
   const std::int64_t lastRecord = file.recordCount();
   // A missing or empty daily file has no last record to show.
-  if (lastRecord < 1)
-    throw platform::PlatformError("read", file.path().string(), "the file holds no records");
+  if (lastRecord < 1) {
+    std::error_code error;
+    const bool there = std::filesystem::exists(file.path(), error);
+    throw platform::PlatformError("read", file.path().string(),
+                                  there ? "the file holds no records" : "there is no such file");
+  }
   const float lastDate = file.readRecord(lastRecord).date;
   const Range range = askRange(machine.console, lastRecord, lastDate);
 
@@ -59,8 +73,8 @@ void runLister(platform::Machine& machine) {
   const Output output = chooseOutput(machine);
   try {
     listAndOfferTheEndMenu(machine, output);
-  } catch (const platform::PlatformError&) {
-    deviceErrorThenRestart(machine);
+  } catch (const platform::PlatformError& error) {
+    deviceErrorThenRestart(machine, error);
   } catch (const platform::PrintCancelled&) {
     // Esc while the printer took no more bytes: the print is abandoned, as Esc at the printer
     // wait abandons it, with a fresh start.

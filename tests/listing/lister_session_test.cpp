@@ -99,6 +99,17 @@ void expectDeviceError(const ListerRun& run) {
   EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});  // after any key
 }
 
+// The device error with what failed and why on the row below it.
+std::function<void(const ListerRun&)> deviceErrorSaying(std::string reason) {
+  return [reason](const ListerRun& run) {
+    expectDeviceError(run);
+    const std::optional<TraceScreen> screen = screenShowing(run.result, kDeviceErrorMessage);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->rowText(21), " " + reason);
+    EXPECT_EQ(screen->fg(21, 2), 7);
+  };
+}
+
 const std::string kEndMenuLine = " <F1=Help>  <F2=Run again>  <F6=Eject>  <F10=Menu>";
 
 const Case kCases[] = {
@@ -327,13 +338,16 @@ const Case kCases[] = {
      kRecords,
      kMemo,
      {{"ZO201_LPT1", "|sleep 100"}}},
-    {"a_port_other_than_1_or_2_gives_the_device_error", "<F4>1,2<Enter>xy", expectDeviceError, kRecords,
+    {"a_port_other_than_1_or_2_gives_the_device_error", "<F4>1,2<Enter>xy",
+     deviceErrorSaying("open printer: MEM1 names no printer port 1 or 2"), kRecords,
      "1300,0,\"\",\"\",\"E\",\"3\"\r\n"},
-    {"a_missing_mem1_gives_the_device_error", "<F4>1,2<Enter>x", expectDeviceError, kRecords, std::nullopt},
-    {"an_empty_daily_file_gives_the_device_error", "<F3>x", expectDeviceError, 0},
+    {"a_missing_mem1_gives_the_device_error", "<F4>1,2<Enter>x",
+     deviceErrorSaying("read settings MEM1: file not found"), kRecords, std::nullopt},
+    {"an_empty_daily_file_gives_the_device_error", "<F3>x",
+     deviceErrorSaying("read BRX.NDX: the file holds no records"), 0},
     {"a_printer_that_fails_while_listing_gives_the_device_error",
      "<F4>1,1<Enter>xy",
-     expectDeviceError,
+     deviceErrorSaying("write LPT1: (/dev/full): No space left on device"),
      kRecords,
      kMemo,
      {{"ZO201_LPT1", "/dev/full"}}},
@@ -356,8 +370,19 @@ TEST(ListerMissingFile, AMissingDailyFileGivesTheDeviceError) {
   setup.workDir = dir.path();
   setup.keys = "<F3>x";
   ListerRun run{test::runSession(setup), std::nullopt, {}};
-  expectDeviceError(run);
+  deviceErrorSaying("read BRX.NDX: there is no such file")(run);
   EXPECT_FALSE(fs::exists(dir / "BRX.NDX"));
+}
+
+TEST(ListerMissingFile, ADirectoryForTheDailyFileIsNamedAsOne) {
+  test::TempDir dir("zo-lister");
+  fs::create_directory(dir / "BRX.NDX");
+  test::SessionSetup setup;
+  setup.program = "lister";
+  setup.workDir = dir.path();
+  setup.keys = "<F3>x";
+  ListerRun run{test::runSession(setup), std::nullopt, {}};
+  deviceErrorSaying("read BRX.NDX: is a directory, not the daily file")(run);
 }
 
 }  // namespace
