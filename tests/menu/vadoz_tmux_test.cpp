@@ -216,8 +216,8 @@ TEST_F(VadozInTmux, MouseClicksOpenAMenuAndChooseAnItem) {
   expectTerminalRestored();
 }
 
-// At 80x24 the menu shows 24 of its 25 rows: with its cursor hidden the bar stays on the top
-// row, and a menu opened, an item chosen and its message all stay in view.
+// At 80x24 the menu shows 24 of its 25 rows, leaving out an empty one: the bar on the top row,
+// the keys' line at the bottom, and a menu opened, an item chosen and its message all in view.
 TEST(VadozInTmuxAt80x24, TheBarAMenuAndAChosenItemsMessageAreShown) {
   ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
   TmuxSession session(menuScript, 80, 24);
@@ -232,6 +232,8 @@ TEST(VadozInTmuxAt80x24, TheBarAMenuAndAChosenItemsMessageAreShown) {
       seconds(5)))
       << "the bar is not on the top row:\n"
       << session.capture();
+  EXPECT_NE(session.capture().find("Esc: leave for the"), std::string::npos) << "no keys' line:\n"
+                                                                             << session.capture();
 
   session.sendKeys("M-c");
   EXPECT_TRUE(session.waitForText("History chart by record number", seconds(5))) << session.capture();

@@ -242,5 +242,59 @@ TEST(FrameRenderer, TwentyFourRowsShowTheRowsThatHoldAVisibleCursor) {
   }
 }
 
+// Cells of rows with nothing on them but blanks, in any colours.
+void emptyRow(Screen& frame, int row) {
+  for (int column = 1; column <= kColumns; ++column) frame.at(row, column).ch = column % 2 == 0 ? ' ' : 255;
+}
+
+TEST(FrameRenderer, TwentyFourRowsLeaveOutTheLowestEmptyRowSoEveryOtherRowShows) {
+  FrameRenderer renderer(ColorMode::Ansi16);
+  renderer.resize(80, 24);
+  VtModel terminal(80, 24);
+  std::mt19937 rng(11);
+  Screen frame = randomScreen(rng);
+  frame.cursorVisible = true;
+  frame.cursorColumn = 7;
+  emptyRow(frame, 5);
+  emptyRow(frame, 20);
+  // What the screen should look like with `leftOut` left out: every other row in order.
+  auto expectShownWithout = [&](int leftOut, const std::string& what) {
+    terminal.feed(renderer.render(frame));
+    EXPECT_EQ(renderer.leftOutRow(), leftOut) << what;
+    const Screen shown = terminal.screenAt(0, 0);
+    for (int row = 1; row <= kRows; ++row) {
+      if (row == leftOut) continue;
+      const int terminalRow = row < leftOut ? row : row - 1;
+      for (int column = 1; column <= kColumns; ++column)
+        ASSERT_EQ(shown.at(terminalRow, column), frame.at(row, column))
+            << what << ": " << row << "," << column;
+    }
+    if (!frame.cursorVisible) return;
+    EXPECT_EQ(shown.cursorRow, frame.cursorRow < leftOut ? frame.cursorRow : frame.cursorRow - 1) << what;
+    EXPECT_EQ(renderer.terminalRow(frame.cursorRow), shown.cursorRow) << what;
+  };
+  frame.cursorRow = 25;  // the hints row the cursor waits on: shown
+  expectShownWithout(20, "rows 5 and 20 empty");
+  frame.cursorRow = 20;  // the cursor's row is never the one left out
+  expectShownWithout(5, "the cursor on row 20");
+  frame.cursorRow = 25;
+  frame.at(20, 40).ch = 'X';  // text on the row left out: the gap moves to the other empty row
+  expectShownWithout(5, "text on row 20");
+  frame = changed(frame, rng);  // other rows change: the gap stays where it is
+  emptyRow(frame, 5);
+  frame.cursorVisible = false;
+  expectShownWithout(5, "changes elsewhere");
+  frame.cursorVisible = true;
+  frame.cursorRow = 25;
+  frame.at(5, 1).ch = 'Y';  // no empty row left: the 24 rows around the cursor
+  terminal.feed(renderer.render(frame));
+  EXPECT_EQ(renderer.leftOutRow(), 0);
+  EXPECT_EQ(renderer.rowShift(), -1);
+  const Screen shown = terminal.screenAt(-1, 0);
+  for (int row = 2; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column)
+      ASSERT_EQ(shown.at(row, column), frame.at(row, column));
+}
+
 }  // namespace
 }  // namespace zo::platform::term

@@ -304,6 +304,12 @@ TEST(KeyParser, MouseClicksCountInTheScreenWhereverItStands) {
   std::vector<KeyCode> keys;
   while (auto k = parser.next()) keys.push_back(*k);
   EXPECT_EQ(keys, (std::vector<KeyCode>{mouseClick(1, 1), mouseClick(25, 80)}));  // beside it: nothing
+  // A terminal of 24 rows that leaves out the screen's row 20: the rows below it are one lower.
+  parser.setScreenShift({.rows = 0, .columns = 0, .leftOutRow = 20});
+  parser.feed("\x1b[<0;1;19M\x1b[<0;2;20M\x1b[<0;3;24M");
+  keys.clear();
+  while (auto k = parser.next()) keys.push_back(*k);
+  EXPECT_EQ(keys, (std::vector<KeyCode>{mouseClick(19, 1), mouseClick(21, 2), mouseClick(25, 3)}));
 }
 
 TEST(KeyParser, AnEightBitAltFollowedByKeysIsAltAndThoseKeys) {

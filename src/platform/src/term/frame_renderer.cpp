@@ -10,6 +10,15 @@ namespace {
 // Rewriting up to this many unchanged cells is cheaper than a cursor move over them.
 constexpr int kMaxRewrittenGap = 3;
 
+// A row that shows nothing but blanks, whatever their colours.
+bool isEmptyRow(const Screen& screen, int row) {
+  for (int column = 1; column <= kColumns; ++column) {
+    const std::uint8_t ch = screen.at(row, column).ch;
+    if (ch != ' ' && ch != 0 && ch != 255) return false;
+  }
+  return true;
+}
+
 constexpr int kBlinkingBlock = 1;
 constexpr int kBlinkingUnderline = 3;
 
@@ -29,6 +38,7 @@ void FrameRenderer::resize(int terminalColumns, int terminalRows) {
   columnOffset_ = std::max(0, (terminalColumns - kColumns) / 2);
   visibleRows_ = std::clamp(terminalRows, 1, kRows);
   top_ = std::min(top_, kRows - visibleRows_ + 1);
+  leftOut_ = 0;
   invalidate();
 }
 
@@ -41,7 +51,7 @@ void FrameRenderer::invalidate() {
 }
 
 void FrameRenderer::moveTo(std::string& out, int screenRow, int screenColumn) {
-  const int row = screenRow + rowShift();
+  const int row = terminalRow(screenRow);
   const int column = screenColumn + columnOffset_;
   if (row == row_ && column == column_) return;
   out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
@@ -89,17 +99,41 @@ void FrameRenderer::drawCursor(std::string& out, const Screen& screen) {
   cursorVisible_ = 1;
 }
 
+void FrameRenderer::chooseRows(const Screen& screen) {
+  const int cursor =
+      screen.cursorVisible && screen.cursorRow >= 1 && screen.cursorRow <= kRows ? screen.cursorRow : 0;
+  // The rows shown stay while they still show everything: the left-out row still empty and not
+  // the cursor's. A screen that changes row by row so redraws only when it must.
+  if (leftOut_ != 0 && leftOut_ != cursor && isEmptyRow(screen, leftOut_) &&
+      (cursor == 0 || (cursor >= top_ && cursor <= top_ + visibleRows_)))
+    return;
+  int top = top_;
+  int leftOut = 0;
+  // The lowest empty row of a window one row taller than the terminal, holding the cursor.
+  const int highestTop = kRows - visibleRows_;
+  if (highestTop >= 1) {
+    const int windowTop =
+        cursor == 0 ? std::min(top_, highestTop)
+                    : std::clamp(top_, std::max(1, cursor - visibleRows_), std::min(cursor, highestTop));
+    for (int row = windowTop + visibleRows_; row >= windowTop && leftOut == 0; --row) {
+      if (row != cursor && isEmptyRow(screen, row)) leftOut = row;
+    }
+    if (leftOut != 0) top = windowTop;
+  }
+  // No empty row: the 24 rows that hold the cursor. A hidden cursor marks no place to follow
+  // (the main menu leaves it on the bottom row, which would hide its bar): the rows shown then
+  // stay as they were.
+  if (leftOut == 0 && cursor != 0) top = std::clamp(top_, cursor - visibleRows_ + 1, cursor);
+  if (top != top_ || leftOut != leftOut_) {
+    top_ = top;
+    leftOut_ = leftOut;
+    invalidate();
+  }
+}
+
 std::string FrameRenderer::render(const Screen& screen) {
   std::string out;
-  // A hidden cursor marks no place to follow (the main menu leaves it on the bottom row, which
-  // would hide its bar): the rows shown then stay as they were.
-  if (visibleRows_ < kRows && screen.cursorVisible) {
-    const int top = std::clamp(top_, screen.cursorRow - visibleRows_ + 1, screen.cursorRow);
-    if (top != top_) {
-      top_ = top;
-      invalidate();
-    }
-  }
+  if (visibleRows_ < kRows) chooseRows(screen);
   const bool full = !shown_;
   if (full && (terminalColumns_ != kColumns || terminalRows_ != kRows)) {
     out += "\x1b[0m\x1b[H\x1b[J";  // the space around the PC screen in the terminal's own colours
@@ -109,8 +143,9 @@ std::string FrameRenderer::render(const Screen& screen) {
   }
 
   std::string cells;
-  const int bottom = top_ + visibleRows_ - 1;
+  const int bottom = top_ + visibleRows_ - (leftOut_ != 0 ? 0 : 1);
   for (int row = top_; row <= bottom; ++row) {
+    if (row == leftOut_) continue;
     int runStart = 0;
     int runEnd = 0;
     for (int column = 1; column <= kColumns; ++column) {

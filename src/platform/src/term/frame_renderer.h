@@ -2,8 +2,10 @@
 // Keeps the frame the terminal shows and turns the next frame into the fewest bytes that
 // bring it there: only changed runs of cells, colour codes only when the colour changes, the
 // cursor's place, shape and visibility only when they change. Pure: frames in, bytes out.
-// In a larger terminal the 80x25 screen stands in the middle; in a terminal of 24 rows, the 24
-// rows that hold the cursor are shown (the row being typed on or waited at).
+// In a larger terminal the 80x25 screen stands in the middle. A terminal of 24 rows leaves out
+// a row with nothing on it (the lowest such), so that every row that holds something shows;
+// a screen with no empty row shows the 24 rows that hold the cursor (the row being typed on or
+// waited at).
 
 #include <optional>
 #include <string>
@@ -27,16 +29,23 @@ class FrameRenderer {
   void resize(int terminalColumns, int terminalRows);
   ColorMode colorMode() const { return mode_; }
 
-  // Where the last render put the screen: terminal row = screen row + rowShift(), terminal
-  // column = screen column + columnShift().
+  // Where the last render put the screen: terminal row = screen row + rowShift(), less one
+  // below the left-out row; terminal column = screen column + columnShift().
   int rowShift() const { return rowOffset_ - (top_ - 1); }
   int columnShift() const { return columnOffset_; }
+  // The empty row the last render left out; 0 when none is.
+  int leftOutRow() const { return leftOut_; }
+  int terminalRow(int screenRow) const {
+    return screenRow + rowShift() - (leftOut_ != 0 && screenRow > leftOut_ ? 1 : 0);
+  }
 
  private:
   void moveTo(std::string& out, int row, int column);
   void setColors(std::string& out, const Cell& cell);
   void drawRun(std::string& out, const Screen& screen, int row, int first, int last);
   void drawCursor(std::string& out, const Screen& screen);
+  // Chooses the rows a terminal of fewer rows than the screen shows for this screen.
+  void chooseRows(const Screen& screen);
 
   ColorMode mode_;
   std::optional<Screen> shown_;  // what the terminal shows; none after invalidate()
@@ -45,7 +54,8 @@ class FrameRenderer {
   int rowOffset_ = 0;  // terminal rows above the screen's first row shown
   int columnOffset_ = 0;
   int visibleRows_ = kRows;
-  int top_ = 1;  // the screen's first row shown
+  int top_ = 1;      // the screen's first row shown
+  int leftOut_ = 0;  // an empty row left out between top_ and the last row shown; 0 when none
   // What the terminal's state is known to be; -1 / 0 when unknown.
   int fg_ = -1;
   int bg_ = -1;

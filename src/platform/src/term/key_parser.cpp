@@ -85,7 +85,9 @@ Decoded decodeMouse(std::string_view params, char final, std::size_t length, con
       values[index] = values[index] * 10 + (c - '0');
     }
   }
-  const int button = values[0], column = values[1] - shift.columns, row = values[2] - shift.rows;
+  const int button = values[0], column = values[1] - shift.columns;
+  int row = values[2] - shift.rows;
+  if (shift.leftOutRow != 0 && row >= shift.leftOutRow) ++row;
   constexpr int kModifierBits = 4 | 8 | 16;
   const bool leftPress = final == 'M' && (button & ~kModifierBits) == 0;
   if (leftPress && row >= 1 && row <= 25 && column >= 1 && column <= 80) {

@@ -23,10 +23,12 @@ namespace zo::platform::term {
 // Ctrl+C arrives as this byte in raw mode; the backend turns it into the end of the program.
 constexpr KeyCode kCtrlC = 3;
 
-// Where the screen stands in the terminal: terminal row = screen row + rows.
+// Where the screen stands in the terminal: terminal row = screen row + rows, less one below
+// the screen row a terminal of 24 rows leaves out (0 when none).
 struct ScreenShift {
   int rows = 0;
   int columns = 0;
+  int leftOutRow = 0;
 };
 
 class KeyParser {

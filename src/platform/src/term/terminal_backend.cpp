@@ -230,7 +230,7 @@ class TerminalBackend final : public ConsoleBackend {
     // program left it, and the terminal behaves as the user knows it.
     std::string out = "\x1b[0m\x1b[0 q\x1b[?7h";
     out += guard::kMouseOffSequence;
-    out += "\x1b[" + std::to_string(lastScreen_.cursorRow + renderer_.rowShift()) + ";" +
+    out += "\x1b[" + std::to_string(renderer_.terminalRow(lastScreen_.cursorRow)) + ";" +
            std::to_string(lastScreen_.cursorColumn + renderer_.columnShift()) + "H";
     out += "\x1b[?25h";
     tty_.write(out);
@@ -562,7 +562,7 @@ class TerminalBackend final : public ConsoleBackend {
       showingCanvas_ = false;
       canvasShown_ = false;
       out += renderer_.render(lastScreen_);
-      screenShift_ = {renderer_.rowShift(), renderer_.columnShift()};
+      screenShift_ = {renderer_.rowShift(), renderer_.columnShift(), renderer_.leftOutRow()};
     }
     write(out);
   }
