@@ -31,18 +31,18 @@ bool isBlankLine(std::string_view line) {
   return true;
 }
 
-// The lines of the text (CR LF or LF), up to a DOS end-of-file mark, without blank lines at
-// the end (an editor or a transfer often leaves some).
+// The lines of the text (ended by CR LF, LF or CR alone, as a DOS program's line input takes
+// them), up to a DOS end-of-file mark, without blank lines at the end (an editor or a transfer
+// often leaves some).
 std::vector<std::string_view> linesOf(std::string_view text) {
   text = text.substr(0, text.find(kDosEndOfFile));
   std::vector<std::string_view> lines;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
+    const std::size_t end = text.find_first_of("\r\n");
+    lines.push_back(text.substr(0, end));
     if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (crLf ? 2 : 1));
   }
   while (!lines.empty() && isBlankLine(lines.back())) lines.pop_back();
   return lines;

@@ -72,12 +72,15 @@ TEST(DownloadParser, ACountOfOneInTheLongHeaderIsStillAMultiDayDownload) {
 
 TEST(DownloadParser, LineEndsBlankLinesAtTheEndAndAnEndOfFileMarkChangeNothing) {
   const std::string crlf = download("multi_day_twelve.TXT");
-  std::string lf;
-  for (const char c : crlf)
+  std::string lf, cr;
+  for (const char c : crlf) {
     if (c != '\r') lf += c;
+    if (c != '\n') cr += c;
+  }
   const std::vector<DailyRecord> expected = parsed(crlf).records;
   ASSERT_EQ(expected.size(), 12u);
-  for (const std::string& text : {lf, crlf + "\r\n  \r\n", crlf + "\x1a", lf.substr(0, lf.size() - 1)}) {
+  for (const std::string& text :
+       {lf, cr, crlf + "\r\n  \r\n", crlf + "\x1a", lf.substr(0, lf.size() - 1), cr + "\r\r"}) {
     EXPECT_EQ(parsed(text).records, expected);
   }
 }

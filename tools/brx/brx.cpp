@@ -16,9 +16,10 @@ namespace {
 
 // One entry per command; a new command is one more line here and one more file.
 constexpr std::array kCommands{
-    Command{"demo", "DIR", "write a deterministic demo installation (BRX.NDX, DEF1, MEM1) into DIR",
+    Command{"demo", "DIR",
+            "write a deterministic demo installation (BRX.NDX, DEF1, MEM1, batch files) into DIR",
             demoDetails, runDemo},
-    Command{"init", "DIR", "write the settings files DEF1 and MEM1 into DIR where they are missing",
+    Command{"init", "DIR", "write DEF1, MEM1 and the two batch files into DIR where they are missing",
             initDetails, runInit},
     Command{"check", "FILE", "report the record count, the date range and every problem of a daily file",
             checkDetails, runCheck},
