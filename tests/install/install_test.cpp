@@ -76,8 +76,8 @@ TEST_F(InstalledSuite, HoldsTheCommandsTheProgramsAndTheirPagesAndNothingOfTheTe
   const std::vector<std::string> files = filesUnder(prefix());
   for (const char* expected :
        {"bin/zo201", "bin/brx", "libexec/zo201/vadoz", "libexec/zo201/plotrix", "libexec/zo201/guidem",
-        "libexec/zo201/guidex", "libexec/zo201/pruner", "libexec/zo201/zo201-window", "share/man/man1/zo201.1", "share/man/man1/brx.1",
-        "share/bash-completion/completions/brx"}) {
+        "libexec/zo201/guidex", "libexec/zo201/pruner", "libexec/zo201/zo201-window",
+        "share/man/man1/zo201.1", "share/man/man1/brx.1", "share/bash-completion/completions/brx"}) {
     EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected;
   }
   for (const std::string& file : files) {
@@ -139,6 +139,41 @@ TEST_F(InstalledSuite, TheManualPagesRender) {
         "man -l '" + (prefix() / "share/man/man1" / page).string() + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << page;
   }
+}
+
+// The installed completion, sourced by bash and asked for word WORD of "brx ARGS WORD" in a
+// directory whose files have blanks and glob characters in their names: one candidate a line.
+std::string completions(const fs::path& script, const fs::path& directory, const std::string& words) {
+  const std::string command = "cd '" + directory.string() + "' && bash --norc -c '" +
+                              "source \"$0\"; COMP_WORDS=(" + words +
+                              "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); " +
+                              "_brx; printf \"%s\\n\" \"${COMPREPLY[@]}\"' '" + script.string() + "'";
+  std::string output;
+  FILE* shell = ::popen(command.c_str(), "r");
+  if (shell == nullptr) return "popen failed";
+  char buffer[4096];
+  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, shell)) output.append(buffer, got);
+  if (::pclose(shell) != 0) output += "(bash failed)";
+  return output;
+}
+
+TEST_F(InstalledSuite, CompletionOfBrxKeepsEveryCandidateOneWord) {
+  const fs::path directory = elsewhere_ / "files";
+  fs::create_directories(directory);
+  for (const char* name : {"my days.csv", "a*b.csv", "aXb.csv"}) std::ofstream(directory / name).close();
+  const fs::path script = prefix() / "share/bash-completion/completions/brx";
+  struct Case {
+    const char* words;  // bash words of the command line, the last one being completed
+    const char* candidates;
+  };
+  const Case cases[] = {
+      {"brx ex", "export\n"},
+      {"brx i", "init\nimport\n"},
+      {"brx import my", "my days.csv\n"},
+      {"brx import \"a*\"", "a*b.csv\n"},
+      {"brx check aX", "aXb.csv\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(completions(script, directory, c.words), c.candidates) << c.words;
 }
 
 }  // namespace
