@@ -81,6 +81,26 @@ TEST(ReplaceFile, ALinkStaysAndTheFileItNamesIsReplaced) {
   EXPECT_EQ(namesIn(dir / "data"), std::vector<std::string>{"real.ndx"});
 }
 
+// A link whose file is not made yet (a daily file kept elsewhere, still to be filled): the
+// file is made where the link leads and the link stays; a link into a missing directory is
+// refused and stays as it was.
+TEST(ReplaceFile, ALinkToAFileNotMadeYetMakesThatFileAndStays) {
+  test::TempDir dir;
+  fs::create_directory(dir / "data");
+  fs::create_symlink("data/new.ndx", dir / "BRX.NDX");
+  fs::create_symlink("BRX.NDX", dir / "LINK.NDX");  // a link to the link
+  fs::create_symlink("nowhere/x.ndx", dir / "MEM1");
+  replaceFileContents(dir / "LINK.NDX", "new");
+  EXPECT_TRUE(fs::is_symlink(dir / "LINK.NDX"));
+  EXPECT_TRUE(fs::is_symlink(dir / "BRX.NDX"));
+  EXPECT_EQ(readBytes(dir / "data" / "new.ndx"), "new");
+  EXPECT_EQ(namesIn(dir / "data"), std::vector<std::string>{"new.ndx"});
+
+  EXPECT_NE(refusalOf([&] { replaceFileContents(dir / "MEM1", "x"); }), "not refused");
+  EXPECT_TRUE(fs::is_symlink(dir / "MEM1"));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"BRX.NDX", "LINK.NDX", "MEM1", "data"}));
+}
+
 TEST(ReplaceFile, ATargetThatIsNoRegularFileIsRefusedAndLeftAlone) {
   test::TempDir dir;
   fs::create_directory(dir / "BRX.NDX");

@@ -34,11 +34,31 @@ std::string kindOf(mode_t mode) {
   return "is not a regular file";
 }
 
+// Where a chain of symbolic links leads, followed link by link, so that a link to a file not
+// made yet leads to that file (weakly_canonical stops at such a link, and the rename would
+// then replace the link itself).
+std::filesystem::path followLinks(const std::filesystem::path& target, std::error_code& error) {
+  constexpr int kMaxLinks = 40;  // as the kernel counts before it says ELOOP
+  std::filesystem::path path = target;
+  for (int links = 0;
+       std::filesystem::symlink_status(path, error).type() == std::filesystem::file_type::symlink; ++links) {
+    if (links == kMaxLinks) {
+      error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+      return {};
+    }
+    const std::filesystem::path next = std::filesystem::read_symlink(path, error);
+    if (error) return {};
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  error.clear();  // the end of the chain may be a file not made yet
+  return std::filesystem::weakly_canonical(path, error);
+}
+
 // The file a replacement writes: through symbolic links to the file they name.
 std::filesystem::path resolvedTarget(const std::filesystem::path& target) {
   std::error_code error;
   if (!std::filesystem::is_symlink(target, error)) return target;
-  const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
+  const std::filesystem::path resolved = followLinks(target, error);
   if (error) failWithErrno("follow the link", target, error.value());
   return resolved;
 }
@@ -360,7 +380,7 @@ void removeStaleReplacements(const std::filesystem::path& target) {
   std::error_code error;
   std::filesystem::path path = target;
   if (std::filesystem::is_symlink(target, error)) {
-    path = std::filesystem::weakly_canonical(target, error);
+    path = followLinks(target, error);
     if (error) return;  // a link that leads nowhere sound has no replacements beside it
   }
   const std::string name = path.filename().string();
