@@ -17,11 +17,12 @@ struct ProgramRun {
   std::string err;
 };
 
-// Runs the built program through the shell, its output captured in files.
+// Runs the built program through the shell in `dir`, its output captured in files.
 ProgramRun runProgram(const ScratchDir& dir, const std::string& arguments) {
   const std::string program = std::string(ZO_BIN_DIR) + "/brx";
-  const std::string command = "'" + program + "' " + arguments + " >'" + (dir / "out.txt").string() +
-                              "' 2>'" + (dir / "err.txt").string() + "' </dev/null";
+  const std::string command = "cd '" + dir.path().string() + "' && '" + program + "' " + arguments + " >'" +
+                              (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() +
+                              "' </dev/null";
   const int raw = std::system(command.c_str());
   ProgramRun result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readBytes(dir / "out.txt"),
                     test::readBytes(dir / "err.txt")};
@@ -84,6 +85,36 @@ TEST(CommandLine, FailuresGiveOneLineOnStandardErrorAndANonZeroStatus) {
     EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "BRX.NDX"));
+}
+
+TEST(CommandLine, AfterADoubleDashANameMayStartWithADash) {
+  ScratchDir dir;
+  test::writeBytes(dir / "-x.NDX", test::fileBytes({{250102, 1500, 1400, 3000, 1500, 1400, 600}}));
+  test::writeBytes(dir / "-rows.csv", "date,adv,dec,vol,upvol,downvol,oex\n2025-01-03,1,1,3,1,1,1\n");
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string outStart;
+    std::string errStart;
+  };
+  const Case cases[] = {
+      {"check -x.NDX", 2, "", "brx: check: unknown option -x.NDX"},
+      {"check -- -x.NDX", 0, "-x.NDX: 1 record\n", ""},
+      {"check -- -h", 2, "", "brx: check: open -h: No such file or directory"},  // a name, not the help
+      {"import -- -rows.csv -x.NDX", 0, "-x.NDX: 1 record added, 2 in all\n", ""},
+      {"export --out -out.csv -- -x.NDX", 0, "", ""},
+      {"init -- -dir", 0, "-dir: wrote DEF1", ""},
+      {"check -- -x.NDX --", 2, "", "brx: check: unexpected argument \"--\""},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun result = runProgram(dir, c.arguments);
+    EXPECT_EQ(result.status, c.status) << c.arguments << "\n" << result.err;
+    EXPECT_EQ(result.out.rfind(c.outStart, 0), 0u) << c.arguments << "\n" << result.out;
+    EXPECT_EQ(result.err.rfind(c.errStart, 0), 0u) << c.arguments << "\n" << result.err;
+  }
+  const std::string csv = test::readBytes(dir / "-out.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 3);  // the header and both days
+  EXPECT_TRUE(std::filesystem::exists(dir / "-dir" / "MEM1"));
 }
 
 TEST(CommandLine, DemoThenCheckThenExportRunEndToEnd) {

@@ -124,6 +124,14 @@ TEST_F(InstalledSuite, StartsTheMenuInTheNamedDirectoryAndTheChartFromThere) {
   EXPECT_FALSE(fs::exists(elsewhere_ / "somewhere" / "BRX.NDX"));
 }
 
+TEST_F(InstalledSuite, ADirectoryWhoseNameStartsWithADashIsNamedAfterTheDoubleDash) {
+  const test::SessionResult result = runInstalled("--demo -- '-my data'", "<Esc>");
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  EXPECT_TRUE(result.anyScreenShows("MAIN MENU"));
+  for (const char* file : {"BRX.NDX", "DEF1", "MEM1", "TASKRUNACH.BAT"})
+    EXPECT_TRUE(fs::exists(elsewhere_ / "somewhere" / "-my data" / file)) << file;
+}
+
 TEST_F(InstalledSuite, WithoutADirectoryTheUsersDataDirectoryIsMadeAndUsed) {
   const fs::path xdg = elsewhere_ / "xdg";
   const test::SessionResult result = runInstalled("", "<Esc>", {{"XDG_DATA_HOME", xdg.string()}});

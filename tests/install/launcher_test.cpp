@@ -29,6 +29,10 @@ TEST(LaunchCommandLine, ReadsTheOptionsAndOneDirectory) {
       {{"--version"}, false, false, true, "", ""},
       {{"--colour"}, false, false, false, "", "zo201: unknown option --colour (zo201 --help)"},
       {{"a", "b"}, false, false, false, "", "zo201: one directory only (zo201 --help)"},
+      {{"--", "-data"}, false, false, false, "-data", ""},
+      {{"--demo", "--", "--help"}, true, false, false, "--help", ""},
+      {{"--", "--"}, false, false, false, "--", ""},
+      {{"--", "a", "b"}, false, false, false, "", "zo201: one directory only (zo201 --help)"},
   };
   for (const auto& c : cases) {
     const ParsedLaunch parsed = parseLaunch(c.args);

@@ -43,7 +43,8 @@ void printOverview(std::ostream& out) {
     line.resize(std::max<std::size_t>(line.size() + 2, 28), ' ');
     out << line << command.summary << "\n";
   }
-  out << "\nbrx COMMAND --help describes one command. Exit status: 0 success, 1 input or target\n"
+  out << "\nbrx COMMAND --help describes one command. After \"--\" every argument is a file or\n"
+         "directory name, even one that starts with '-'. Exit status: 0 success, 1 input or target\n"
          "refused (check: problems found), 2 wrong command line or a file error.\n";
 }
 
@@ -76,7 +77,8 @@ int runCommand(std::string_view name, const CommandArgs& args, CommandIo& io) {
     io.err << "brx: unknown command \"" << name << "\" (brx --help lists the commands)\n";
     return kExitUsage;
   }
-  if (std::any_of(args.begin(), args.end(), [](const std::string& arg) { return isHelpOption(arg); })) {
+  const auto optionsEnd = std::find(args.begin(), args.end(), "--");
+  if (std::any_of(args.begin(), optionsEnd, [](const std::string& arg) { return isHelpOption(arg); })) {
     printCommandHelp(*command, io.out);
     return kExitOk;
   }

@@ -5,9 +5,14 @@ namespace zo::brx {
 ParsedArgs parseArgs(const CommandArgs& args, const std::vector<std::string>& positionalNames,
                      const std::set<std::string>& valueOptions) {
   ParsedArgs parsed;
+  bool optionsEnded = false;  // after "--" every argument is a name, even one that starts with '-'
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') {
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       parsed.positional.push_back(arg);
       continue;
     }

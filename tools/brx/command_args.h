@@ -1,6 +1,6 @@
 #pragma once
 // The small command-line grammar every command shares: positional arguments and "--name VALUE"
-// (or "--name=VALUE") options.
+// (or "--name=VALUE") options; "--" ends the options, so that a name may start with '-'.
 
 #include <map>
 #include <set>

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kUsage =
-    "usage: zo201 [--demo] [DIR]\n"
+    "usage: zo201 [--demo] [--] [DIR]\n"
     "Starts the ZO201 main menu in DIR, the directory that holds your daily file BRX.NDX and the\n"
     "settings files DEF1 and MEM1. Without DIR: your data directory, $XDG_DATA_HOME/zo201\n"
     "(~/.local/share/zo201 when XDG_DATA_HOME is not set). A directory that is missing is made,\n"
@@ -25,6 +25,7 @@ constexpr std::string_view kUsage =
     "  --demo     put the synthetic demo data into the directory when it holds no data yet\n"
     "  --help     this text\n"
     "  --version  the version\n"
+    "  --         the next argument is DIR, even when it starts with '-'\n"
     "brx (brx --help) brings your own data in and out.\n";
 
 bool isAbsoluteDirectoryName(const char* text) { return text != nullptr && text[0] == '/'; }
@@ -33,7 +34,7 @@ bool isAbsoluteDirectoryName(const char* text) { return text != nullptr && text[
 int brxCommand(std::string_view name, const fs::path& directory, std::ostream& out, std::ostream& err) {
   std::istringstream noInput;
   brx::CommandIo io{out, err, noInput};
-  return brx::runCommand(name, {directory.string()}, io);
+  return brx::runCommand(name, {"--", directory.string()}, io);
 }
 
 // The headless settings name files relative to where zo201 was started; the menu runs in the
@@ -58,8 +59,14 @@ fs::path runningExecutable(const char* argv0) {
 
 ParsedLaunch parseLaunch(const std::vector<std::string>& args) {
   LaunchRequest request;
+  bool optionsEnded = false;  // after "--" the argument is the directory, even one that starts with '-'
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h") {
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (optionsEnded) {
+      if (request.directory) return {std::nullopt, "zo201: one directory only (zo201 --help)"};
+      request.directory = arg;
+    } else if (arg == "--help" || arg == "-h") {
       request.help = true;
     } else if (arg == "--version") {
       request.version = true;
