@@ -141,6 +141,27 @@ TEST_F(InstalledSuite, WithoutADirectoryTheUsersDataDirectoryIsMadeAndUsed) {
   EXPECT_FALSE(fs::exists(xdg / "zo201" / "BRX.NDX")) << "demo data only when asked for";
 }
 
+// Removing an installation by its install manifest (xargs rm < install_manifest.txt) leaves
+// nothing behind: every file an install writes is listed. Installed here by component, whose
+// manifests no other test writes.
+TEST(InstallManifest, ListsEveryFileTheInstallWrote) {
+  test::TempDir prefix("zo-manifest");
+  std::vector<std::string> listed;
+  for (const char* component : {"Unspecified", "desktop"}) {
+    const std::string command = std::string("\"") + ZO_CMAKE_COMMAND + "\" --install \"" + ZO_BUILD_DIR +
+                                "\" --component " + component + " --prefix \"" + prefix.path().string() +
+                                "\" >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream manifest(fs::path(ZO_BUILD_DIR) / (std::string("install_manifest_") + component + ".txt"));
+    for (std::string line; std::getline(manifest, line);)
+      listed.push_back(fs::relative(line, prefix.path()).string());
+  }
+  const std::vector<std::string> installed = filesUnder(prefix.path());
+  ASSERT_FALSE(installed.empty());
+  for (const std::string& file : installed)
+    EXPECT_NE(std::find(listed.begin(), listed.end(), file), listed.end()) << file << " is in no manifest";
+}
+
 TEST_F(InstalledSuite, TheManualPagesRender) {
   for (const char* page : {"zo201.1", "brx.1"}) {
     const std::string command =

@@ -11,6 +11,10 @@ if(NOT ZO_DESKTOP_DATA_DIR STREQUAL "")
   zo_desktop_quoted("${ZO_DESKTOP_DATA_DIR}" quoted_dir)
   set(ZO_DESKTOP_DATA_ARGUMENT " ${quoted_dir}")
 endif()
-set(output "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${ZO_DESKTOP_DATADIR}/applications/zo201.desktop")
+set(entry "${CMAKE_INSTALL_PREFIX}/${ZO_DESKTOP_DATADIR}/applications/zo201.desktop")
+set(output "$ENV{DESTDIR}${entry}")
 message(STATUS "Installing: ${output}")
 configure_file(${ZO_DESKTOP_TEMPLATE} ${output} @ONLY)
+# Listed in install_manifest.txt like every installed file (without DESTDIR, as they are), so
+# that removing an installation by its manifest removes the entry too.
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
