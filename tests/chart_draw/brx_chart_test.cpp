@@ -1,8 +1,11 @@
 // brx chart: the PNG holds exactly the screen the chart program shows after the pick.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -85,6 +88,40 @@ TEST_F(BrxChartTest, RefusesWhatTheChartCannotDraw) {
   EXPECT_EQ(brx({dir_.string(), "--end", "700", "--key", "B", "--png", (dir_ / "no" / "x.png").string()}),
             brx::kExitUsage);
   EXPECT_NE(err_.str().find("x.png"), std::string::npos);
+}
+
+// The picture is written as a whole replacement: a pipe nobody reads or a device is refused at
+// once and left as it was (never waited on, never removed), and a link keeps pointing at the
+// picture it names.
+TEST_F(BrxChartTest, ThePngTargetIsReplacedAsAWholeAndAPipeOrDeviceIsRefused) {
+  ASSERT_EQ(::mkfifo((dir_ / "pipe.png").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir_ / "device.png");
+  std::ofstream(dir_ / "old.png") << "an older picture";
+  fs::create_symlink("old.png", dir_ / "link.png");
+  const struct {
+    const char* name;
+    int status;
+    const char* message;  // in the error line; "" for none
+  } cases[] = {
+      {"pipe.png", brx::kExitUsage, "is a pipe (FIFO), not a file"},
+      {"device.png", brx::kExitUsage, "is a device, not a file"},
+      {"link.png", brx::kExitOk, ""},
+  };
+  ::alarm(30);  // a target that blocks the open ends the test instead of hanging it
+  for (const auto& c : cases) {
+    err_.str("");
+    EXPECT_EQ(brx({dir_.string(), "--end", "700", "--key", "B", "--png", (dir_ / c.name).string()}), c.status)
+        << c.name << ": " << err_.str();
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << c.name << ": " << err_.str();
+  }
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(dir_ / "pipe.png"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "device.png"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+  const auto read = platform::readPngIndices(dir_ / "old.png");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->width, 640);
 }
 
 }  // namespace

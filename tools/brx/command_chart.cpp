@@ -1,12 +1,15 @@
 #include "command_chart.h"
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "chart_request.h"
 #include "zo/chart/chart_screen.h"
 #include "zo/platform/canvas_png.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/platform_error.h"
+#include "zo/shared/file_replace.h"
 
 namespace zo::brx {
 
@@ -22,7 +25,7 @@ std::string_view chartDetails() {
          "  --percent X  the answer to the percentage prompt (letter C only); left out or 0: the\n"
          "               envelope fraction from DEF1\n"
          "  --zoom Z     the key typed at the zoom prompt: 1, 2 or 3; left out: 1\n"
-         "  --png FILE   the picture to write\n\n"
+         "  --png FILE   the picture to write (replaced as a whole; a pipe or device is refused)\n\n"
          "Exit status 1 when the daily file has fewer than 630 records or N is outside 630 ...\n"
          "the number of records; 2 for a wrong command line, a missing file or a PNG that cannot\n"
          "be written.\n";
@@ -41,9 +44,12 @@ int runChart(const CommandArgs& args, CommandIo& /*io*/) {
                                     request.settings.oexDowFactor};
   chart::drawChartScreen(canvas, marker, request.menu.chartsSinceZoom, request.computed,
                          chart::chartViewFrom(request.menu, request.settings, "OEX"), source);
-  if (!platform::writeCanvasPng(canvas, *pngText)) {
-    throw platform::PlatformError("write", *pngText, "the PNG cannot be written");
-  }
+  const std::optional<std::string> png = platform::canvasPngBytes(canvas);
+  if (!png) throw platform::PlatformError("write", *pngText, "the PNG cannot be made");
+  // Replaced as a whole, as every file brx writes: a pipe or device is refused at once, a link
+  // is followed, and a failing write leaves the old picture.
+  removeStaleReplacements(*pngText);
+  replaceFileContents(*pngText, *png);
   return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 #include <system_error>
 
 namespace zo::platform {
@@ -12,9 +13,10 @@ namespace {
 // libpng reports errors by longjmp: the functions that set the jump point keep only plain data in
 // their frames, so nothing is skipped that needed destroying.
 
+// `file` null: the output was set with png_set_write_fn.
 bool writeImage(png_structp png, png_infop info, std::FILE* file, const std::uint8_t* pixels) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_init_io(png, file);
+  if (file != nullptr) png_init_io(png, file);
   png_set_IHDR(png, info, kCanvasWidth, kCanvasHeight, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_color palette[16];
@@ -32,6 +34,16 @@ bool writeImage(png_structp png, png_infop info, std::FILE* file, const std::uin
   png_write_end(png, nullptr);
   return true;
 }
+
+void appendToString(png_structp png, png_bytep data, png_size_t length) {
+  try {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+  } catch (...) {
+    png_error(png, "out of memory");  // never lets an exception through libpng's frames
+  }
+}
+
+void flushNothing(png_structp) {}
 
 struct PngHeader {
   png_uint_32 width = 0;
@@ -78,6 +90,17 @@ bool writeCanvasPng(const GraphicsCanvas& canvas, const std::filesystem::path& p
     std::filesystem::remove(path, ignored);
   }
   return ok;
+}
+
+std::optional<std::string> canvasPngBytes(const GraphicsCanvas& canvas) {
+  std::string bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (info != nullptr) png_set_write_fn(png, &bytes, appendToString, flushNothing);
+  const bool ok = info != nullptr && writeImage(png, info, nullptr, canvas.pixels().data());
+  png_destroy_write_struct(&png, &info);
+  if (!ok) return std::nullopt;
+  return bytes;
 }
 
 std::optional<IndexedPng> readPngIndices(const std::filesystem::path& path) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "zo/platform/graphics_canvas.h"
@@ -19,6 +20,9 @@ inline constexpr std::array<std::uint32_t, 16> kPcPalette = {
 
 // Writes the canvas; false (and no file left behind) when the file cannot be written.
 bool writeCanvasPng(const GraphicsCanvas& canvas, const std::filesystem::path& path);
+
+// The same PNG as bytes, for a caller that writes the file its own way; nothing when libpng fails.
+std::optional<std::string> canvasPngBytes(const GraphicsCanvas& canvas);
 
 struct IndexedPng {
   int width = 0;
