@@ -129,11 +129,21 @@ TEST(BrxSpecialFiles, ALinkLoopIsNamedAsOne) {
 TEST(BrxStandardOutput, AFullDiskBehindItIsAFailure) {
   ScratchDir dir;
   test::writeBytes(dir / "BRX.NDX", test::fileBytes({day(250102), day(250103)}));
-  for (const char* command : {"check", "export"}) {
-    const Process run =
-        runBinary({command, (dir / "BRX.NDX").string()}, "/dev/null", "/dev/full", dir / "err");
-    EXPECT_EQ(run.status, 2) << command << ": " << run.err;
-    EXPECT_EQ(run.err, std::string("brx: ") + command + ": write standard output: No space left on device\n");
+  ASSERT_EQ(test::runBrx("demo", {(dir / "demo").string()}).status, 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* label;  // how the message begins
+  } cases[] = {
+      {{"check", (dir / "BRX.NDX").string()}, "brx: check: "},
+      {{"export", (dir / "BRX.NDX").string()}, "brx: export: "},
+      {{"series", (dir / "demo").string(), "--end", "1300", "--key", "A"}, "brx: series: "},
+      {{"--help"}, "brx: "},
+      {{"help", "import"}, "brx: import: "},
+  };
+  for (const auto& c : cases) {
+    const Process run = runBinary(c.args, "/dev/null", "/dev/full", dir / "err");
+    EXPECT_EQ(run.status, 2) << c.args[0] << ": " << run.err;
+    EXPECT_EQ(run.err, std::string(c.label) + "write standard output: No space left on device\n");
   }
 }
 

@@ -106,19 +106,23 @@ int run(int argc, char** argv) {
     return kExitUsage;
   }
   std::string_view name = argv[1];
-  if (isHelpOption(name) || name == "help") {
-    if (name == "help" && argc > 2) return runCommand(argv[2], {"--help"}, io);
+  std::string label = "brx: ";  // how a failure below begins: "brx: NAME: " for a command
+  int status = kExitOk;
+  if (name == "help" && argc > 2) {
+    label += std::string(argv[2]) + ": ";
+    status = runCommand(argv[2], {"--help"}, io);
+  } else if (isHelpOption(name) || name == "help") {
     printOverview(std::cout);
-    return kExitOk;
+  } else {
+    label += std::string(name) + ": ";
+    status = runCommand(name, CommandArgs(argv + 2, argv + argc), io);
   }
-  CommandArgs args(argv + 2, argv + argc);
-  const int status = runCommand(name, args, io);
-  // Whatever a command wrote and the buffer still holds must reach its reader: a full disk
-  // behind standard output is a failure, not a success.
+  // Whatever was written and the buffer still holds must reach its reader: a full disk
+  // behind standard output is a failure, not a success (for the help texts too).
   errno = 0;
   std::cout.flush();
   if (!std::cout && status == kExitOk) {
-    std::cerr << "brx: " << name << ": write standard output: "
+    std::cerr << label << "write standard output: "
               << (errno != 0 ? std::strerror(errno) : "the output took no more bytes") << "\n";
     return kExitUsage;
   }

@@ -39,7 +39,8 @@ std::string_view seriesDetails() {
          "bar whose quotient has a zero divisor (TRIN, the diffusion indexes, RSI, QV OSC.,\n"
          "STOCHASTICS, RATE OF CHANGE) repeats the previous value (STOCHASTICS: the previous raw\n"
          "value). Exit status 1 when the daily file has fewer than 630 records or N is outside\n"
-         "630 ... the number of records; 2 for a wrong command line or a missing file.\n";
+         "630 ... the number of records; 2 for a wrong command line, a missing file or standard\n"
+         "output that takes no more.\n";
 }
 
 int runSeries(const CommandArgs& args, CommandIo& io) {
@@ -47,7 +48,7 @@ int runSeries(const CommandArgs& args, CommandIo& io) {
   const RequestedChart request = computeRequestedChart(parsed);
   chart::writeSeriesCsv(io.out, request.bars, request.computed);
   io.out.flush();
-  if (!io.out) throw CommandFailure("writing the CSV to standard output failed");
+  requireWritten(io.out);  // a CSV nobody can read is a file error (exit 2), as for export
   return kExitOk;
 }
 
