@@ -38,7 +38,7 @@ take_window_flag() {
 }
 
 start_in() {
-  cd "$1"
+  cd -- "$1"
   exec "$build/bin/vadoz"
 }
 
@@ -47,7 +47,7 @@ case "${1:-}" in
     take_window_flag "${@:2}"
     build_suite "$build" programs
     dir="${rest[0]:-$here/demo}"
-    [ -e "$dir/BRX.NDX" ] || "$build/bin/brx" demo "$dir"
+    [ -e "$dir/BRX.NDX" ] || "$build/bin/brx" demo -- "$dir"
     start_in "$dir"
     ;;
   run)
@@ -55,7 +55,7 @@ case "${1:-}" in
     [ -n "${rest[0]:-}" ] || { echo "usage: $0 run [--window] DIR" >&2; exit 2; }
     build_suite "$build" programs
     [ -e "${rest[0]}/BRX.NDX" ] || { echo "${rest[0]} holds no BRX.NDX: see the README, Your own data" >&2; exit 1; }
-    "$build/bin/brx" init "${rest[0]}" >/dev/null
+    "$build/bin/brx" init -- "${rest[0]}" >/dev/null
     start_in "${rest[0]}"
     ;;
   test)
