@@ -69,6 +69,25 @@ TEST(Export, OutWritesAFileAndRefusesADamagedDailyFile) {
   EXPECT_NE(result.err.find("length 31 bytes is not a multiple of 28"), std::string::npos) << result.err;
 }
 
+// --out naming the daily file itself (directly, through a link or a hard link) would replace
+// the days with their CSV: refused, the file byte for byte as it was.
+TEST(Export, OutNamingTheDailyFileItselfIsRefused) {
+  ScratchDir dir;
+  const std::string days = test::fileBytes({{251231, 1, 2, 3, 1, 1, 4}});
+  test::writeBytes(dir / "BRX.NDX", days);
+  std::filesystem::create_symlink("BRX.NDX", dir / "LINK.NDX");
+  std::filesystem::create_hard_link(dir / "BRX.NDX", dir / "HARD.NDX");
+  for (const char* out : {"BRX.NDX", "LINK.NDX", "HARD.NDX"}) {
+    const test::CommandResult result =
+        test::runBrx("export", {(dir / "BRX.NDX").string(), "--out", (dir / out).string()});
+    EXPECT_EQ(result.status, 1) << out;
+    EXPECT_EQ(result.err, "brx: export: --out " + (dir / out).string() + " is the daily file " +
+                              (dir / "BRX.NDX").string() + " itself; nothing written\n");
+    EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), days) << out;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "LINK.NDX"));
+}
+
 TEST(ExportImport, TheDemoFileComesBackByteForByte) {
   ScratchDir dir;
   ASSERT_EQ(test::runBrx("demo", {dir.path().string()}).status, 0);

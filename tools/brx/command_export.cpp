@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -19,7 +20,8 @@ std::string_view exportDetails() {
          "number, the date as YYYY-MM-DD (two-digit years 50-99 are 19xx, 00-49 are 20xx). A date\n"
          "that is not a valid YYMMDD date is written as its raw number, so that nothing is lost;\n"
          "brx import refuses such a row until it is corrected. A FILE whose length is not a\n"
-         "multiple of 28 bytes is refused (brx check FILE shows the damage).\n";
+         "multiple of 28 bytes is refused (brx check FILE shows the damage), and so is a CSV that\n"
+         "is FILE itself (by its name, a link or a hard link).\n";
 }
 
 namespace {
@@ -52,6 +54,11 @@ int runExport(const CommandArgs& args, CommandIo& io) {
                          " bytes is not a multiple of 28 (brx check " + file + " shows the damage)");
   }
   if (const auto out = parsed.options.find("--out"); out != parsed.options.end() && out->second != "-") {
+    std::error_code ignored;  // a CSV not there yet, or one that cannot be looked at, is no daily file
+    if (std::filesystem::equivalent(out->second, file, ignored)) {
+      throw CommandFailure("--out " + out->second + " is the daily file " + file +
+                           " itself; nothing written");
+    }
     removeStaleReplacements(out->second);
     replaceFile(out->second, [&records](FileSink& sink) {
       writeRows(records, [&sink](std::string_view bytes) { sink.write(bytes); });
