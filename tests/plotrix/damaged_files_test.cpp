@@ -42,6 +42,19 @@ TEST_F(PlotrixDamagedFiles, APartialLastRecordLeavesTheCurrentChartOnTheLastWhol
   EXPECT_EQ(loadUserMemo().lastRecord, 700);
 }
 
+// A file longer than the highest record number a chart can end on (a 16-bit number): the
+// current chart says so and goes back to the menu instead of charting an older window as the
+// latest one.
+TEST_F(PlotrixDamagedFiles, ACurrentChartBeyondTheHighestRecordNumberIsRefusedNotMovedBack) {
+  writeDailyFile("BRX.NDX", 700);
+  std::filesystem::resize_file("BRX.NDX", 40000 * 28);  // records 701 to 40000 read as zeros
+  type("x");                                            // the key after the range message
+  EXPECT_EQ(run(1), "VADOZ.EXE");
+  EXPECT_TRUE(anyScreenHolds("OR FOR LATEST CHART, LARGER THAN  32767"));
+  EXPECT_FALSE(anyScreenHolds("CHOOSE WHICH INDICATOR TO DISPLAY"));
+  EXPECT_EQ(loadUserMemo().lastRecord, memo_.lastRecord);
+}
+
 struct Hostile {
   const char* what;
   const char* name;

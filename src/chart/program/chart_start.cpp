@@ -57,8 +57,9 @@ void chooseEndRecord(platform::Machine& machine, const DailyFile& file, ChartSta
   TextConsole& console = machine.console;
   const Prompts prompts = promptsFor(start.chartMode);
   // The last whole record: a damaged tail (a length not a multiple of 28) is no record, and the
-  // current chart, which asks nothing, must not refuse what nobody typed.
-  start.endRecord = std::min(start.recordTotal, static_cast<float>(start.recordLimit));
+  // current chart, which asks nothing, must not refuse what nobody typed. A file longer than the
+  // highest record number a chart can end on is refused by the check, not charted further back.
+  start.endRecord = std::min(start.recordTotal, static_cast<float>(file.recordCount()));
   for (;;) {
     if (prompts == Prompts::RecordNumber || prompts == Prompts::Both) {
       start.endRecord = askRecordNumber(console, start);
