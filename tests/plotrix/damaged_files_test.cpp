@@ -55,6 +55,39 @@ TEST_F(PlotrixDamagedFiles, ACurrentChartBeyondTheHighestRecordNumberIsRefusedNo
   EXPECT_EQ(loadUserMemo().lastRecord, memo_.lastRecord);
 }
 
+// Dates out of order (or years that run from 99 into 00) can make the search by a date that
+// passes both limits stop before record 630, even before record 1. That is no choice of the
+// menu: the OOPS lines stay on the screen above the date question, which is asked again.
+class PlotrixDateBeforeTheWindow : public PlotrixDamagedFiles, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlotrixDateBeforeTheWindow, GivesTheRangeMessageAndAsksForTheDateAgain) {
+  writeDailyFile("BRX.NDX", 700);
+  DailyFile file;
+  DailyRecord late = file.readRecord(GetParam());
+  late.date = 991231;  // later than every date of the file
+  file.writeRecord(GetParam(), late);
+  type(std::to_string(static_cast<int>(tradingDate(650))) + "\r0\rx");
+  EXPECT_EQ(run(2), "VADOZ.EXE");
+  EXPECT_TRUE(anyScreenHolds("              Exiting, press a key"));  // left by the 0 typed
+  bool askedAgainBelowTheMessage = false;
+  for (const auto& [kind, shown] : record_.presents) {
+    int oops = 0, question = 0;
+    for (int r = 1; r <= 25; ++r) {
+      const std::string text = test::screenRow(shown, r);
+      if (text.starts_with("OOPS!  FOR OLDEST CHART")) oops = r;
+      if (text == "         TYPE DATE (YYMMDD) AND PRESS ENTER.") question = r;
+    }
+    askedAgainBelowTheMessage = askedAgainBelowTheMessage || (oops > 0 && question > oops);
+  }
+  EXPECT_TRUE(askedAgainBelowTheMessage);
+  EXPECT_EQ(loadUserMemo().lastRecord, memo_.lastRecord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlotrixDateBeforeTheWindow, ::testing::Values(1, 5),
+                         [](const ::testing::TestParamInfo<int>& caseInfo) {
+                           return "record_" + std::to_string(caseInfo.param) + "_dated_later";
+                         });
+
 struct Hostile {
   const char* what;
   const char* name;

@@ -60,20 +60,26 @@ void chooseEndRecord(platform::Machine& machine, const DailyFile& file, ChartSta
   // current chart, which asks nothing, must not refuse what nobody typed. A file longer than the
   // highest record number a chart can end on is refused by the check, not charted further back.
   start.endRecord = std::min(start.recordTotal, static_cast<float>(file.recordCount()));
+  bool clearDateScreen = true;
   for (;;) {
     if (prompts == Prompts::RecordNumber || prompts == Prompts::Both) {
       start.endRecord = askRecordNumber(console, start);
+      clearDateScreen = true;
     }
-    if (prompts == Prompts::Date || prompts == Prompts::Both) {
-      start.endRecord = askEndDate(machine, start, file);
-    }
-    switch (checkEndRecord(start.endRecord, start.recordLimit)) {
+    const bool byDate = prompts == Prompts::Date || prompts == Prompts::Both;
+    if (byDate) start.endRecord = askEndDate(machine, start, file, clearDateScreen);
+    EndRecordCheck check = checkEndRecord(start.endRecord, start.recordLimit);
+    // Dates out of order (or years that run from 99 into 00) can stop the search before the
+    // first record: that found nothing, it did not choose the menu.
+    if (byDate && check == EndRecordCheck::ToMenu) check = EndRecordCheck::OutOfRange;
+    switch (check) {
       case EndRecordCheck::Valid:
         return;
       case EndRecordCheck::ToMenu:
         machine.switchTo(program_file::Vadoz);
       case EndRecordCheck::OutOfRange:
         showRangeMessage(console, start.recordLimit);
+        clearDateScreen = false;  // the date question follows the message on the same screen
         // The current chart asks nothing, so asking again would repeat the same refusal.
         if (prompts == Prompts::None) exitToMenuAfterKey(machine);
         break;

@@ -71,9 +71,10 @@ float reportSearch(TextConsole& console, float date, const DateSearchResult& fou
 
 }  // namespace
 
-float askEndDate(platform::Machine& machine, const ChartStart& start, const DailyFile& file) {
+float askEndDate(platform::Machine& machine, const ChartStart& start, const DailyFile& file,
+                 bool clearFirst) {
   TextConsole& console = machine.console;
-  clearToStandardScreen(console);
+  if (clearFirst) clearToStandardScreen(console);
   for (;;) {
     showDateQuestion(console, start);
     const float date = readNumberOrEmpty(console);

@@ -13,9 +13,11 @@ namespace zo::plotrix {
 // "LAST RECORD YOU USED WAS ..." and the typed line; a line without a number gives 0.
 float askRecordNumber(platform::TextConsole& console, const ChartStart& start);
 
-// The date screen: returns the record found for the typed date. A typed 0 leaves for the
-// menu and does not return.
-float askEndDate(platform::Machine& machine, const ChartStart& start, const DailyFile& file);
+// The date screen: returns the record found for the typed date (0 when the first record is
+// dated later). A typed 0 leaves for the menu and does not return. `clearFirst` false keeps
+// what the screen shows above the question (the range message the last date earned).
+float askEndDate(platform::Machine& machine, const ChartStart& start, const DailyFile& file,
+                 bool clearFirst = true);
 
 // The OOPS lines for a record number outside 630 .. recordLimit.
 void showRangeMessage(platform::TextConsole& console, std::int16_t recordLimit);
