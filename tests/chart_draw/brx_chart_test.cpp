@@ -11,6 +11,7 @@
 
 #include "brx.h"
 #include "draw_fixtures.h"
+#include "file_bytes.h"
 #include "reference_drawing.h"
 #include "temp_directory.h"
 #include "zo/chart/chart_screen.h"
@@ -106,7 +107,10 @@ TEST_F(BrxChartTest, ThePngTargetIsReplacedAsAWholeAndAPipeOrDeviceIsRefused) {
       {"pipe.png", brx::kExitUsage, "is a pipe (FIFO), not a file"},
       {"device.png", brx::kExitUsage, "is a device, not a file"},
       {"link.png", brx::kExitOk, ""},
+      {"BRX.NDX", brx::kExitRefused, "BRX.NDX itself; nothing written"},
+      {"DEF1", brx::kExitRefused, "DEF1 itself; nothing written"},
   };
+  const std::string days = test::fileBytes(dir_ / "BRX.NDX"), defaults = test::fileBytes(dir_ / "DEF1");
   ::alarm(30);  // a target that blocks the open ends the test instead of hanging it
   for (const auto& c : cases) {
     err_.str("");
@@ -119,6 +123,8 @@ TEST_F(BrxChartTest, ThePngTargetIsReplacedAsAWholeAndAPipeOrDeviceIsRefused) {
   EXPECT_TRUE(fs::is_symlink(dir_ / "device.png"));
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+  EXPECT_EQ(test::fileBytes(dir_ / "BRX.NDX"), days);
+  EXPECT_EQ(test::fileBytes(dir_ / "DEF1"), defaults);
   const auto read = platform::readPngIndices(dir_ / "old.png");
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->width, 640);

@@ -1,9 +1,11 @@
 #include "command_chart.h"
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "brx.h"
 #include "chart_request.h"
 #include "zo/chart/chart_screen.h"
 #include "zo/platform/canvas_png.h"
@@ -26,9 +28,9 @@ std::string_view chartDetails() {
          "               envelope fraction from DEF1\n"
          "  --zoom Z     the key typed at the zoom prompt: 1, 2 or 3; left out: 1\n"
          "  --png FILE   the picture to write (replaced as a whole; a pipe or device is refused)\n\n"
-         "Exit status 1 when the daily file has fewer than 630 records or N is outside 630 ...\n"
-         "the number of records; 2 for a wrong command line, a missing file or a PNG that cannot\n"
-         "be written.\n";
+         "Exit status 1 when the daily file has fewer than 630 records, N is outside 630 ...\n"
+         "the number of records, or FILE is DIR's BRX.NDX, DEF1 or MEM1; 2 for a wrong command\n"
+         "line, a missing file or a PNG that cannot be written.\n";
 }
 
 int runChart(const CommandArgs& args, CommandIo& /*io*/) {
@@ -37,6 +39,13 @@ int runChart(const CommandArgs& args, CommandIo& /*io*/) {
   const auto pngText = option(parsed, "--png");
   if (!pngText) throw UsageError("missing --png FILE");
   RequestedChart request = computeRequestedChart(parsed);
+  // The picture never takes the place of a file the chart was drawn from.
+  for (const char* name : {"BRX.NDX", "DEF1", "MEM1"}) {
+    std::error_code ignored;  // a picture not there yet is none of them
+    const std::filesystem::path source = std::filesystem::path(parsed.positional[0]) / name;
+    if (std::filesystem::equivalent(*pngText, source, ignored))
+      throw CommandFailure("--png " + *pngText + " is " + source.string() + " itself; nothing written");
+  }
 
   platform::GraphicsCanvas canvas;
   chart::MarkerState marker;
