@@ -103,6 +103,22 @@ TEST(SymbolEncoder, TextCellsShowTheirCharacters) {
   EXPECT_EQ(textOf(blocksOnly[0]).find("OEX"), std::string::npos);
 }
 
+// xterm's own 80 x 24 uses the block style: the text rows stay characters there too, each on
+// the terminal row about its middle (as the braille style places them), so the readout can be read.
+TEST(SymbolEncoder, BlockTextAtTwentyFourRowsShowsItsCharactersOnTheRowAboutTheirMiddle) {
+  const SymbolOptions options{.rows = 24, .style = SymbolStyle::Blocks};
+  const auto cells = encodeSymbols(testing::sampleChart(), options);
+  ASSERT_EQ(cells.size(), 24u);
+  EXPECT_NE(textOf(cells[0]).find("OEX"), std::string::npos) << textOf(cells[0]);
+  EXPECT_NE(textOf(cells[0]).find("<ESC> TO EXIT"), std::string::npos);
+  EXPECT_EQ(cellsShowing(cells[0], "OEX").size(), 3u);
+  EXPECT_NE(textOf(cells[3]).find("512.5"), std::string::npos) << textOf(cells[3]);  // text row 4
+  // The same canvas again through one encoder gives the same cells.
+  SymbolEncoder encoder(options);
+  encoder.encode(testing::sampleChart());
+  EXPECT_NE(textOf(encoder.encode(testing::sampleChart())[0]).find("OEX"), std::string::npos);
+}
+
 // Each PC colour as the cell's colours: its RGB, or the terminal colour of the same look (the PC
 // counts blue as 1, the terminal red).
 struct TextColorCase {

@@ -73,8 +73,15 @@ struct SymbolEncoder::State {
 
 namespace {
 
-bool blockTextShown(const SymbolOptions& options, int columns, int rows) {
-  return options.textAsCharacters && columns == kCanvasTextColumns && rows == kCanvasTextRows;
+// The characters the block style shows, per terminal cell (empty: none). At 80 x 25 a canvas
+// text cell is a terminal cell; at 80 x 24 (xterm's own size) a text row stands on the terminal
+// row about its middle, as the braille style places it. Other grids show the text as blocks.
+std::vector<std::optional<ShownCharacter>> blockTextFor(const GraphicsCanvas& canvas,
+                                                        const SymbolOptions& options, int columns, int rows) {
+  if (!options.textAsCharacters || columns != kCanvasTextColumns) return {};
+  if (rows == kCanvasTextRows) return symbols::blockText(canvas);
+  if (rows == kCanvasTextRows - 1) return symbols::placeBrailleText(canvas, columns, rows).overlay;
+  return {};
 }
 
 // chafa gives a blank cell the foreground of the cell before it in its row (so that a terminal
@@ -87,7 +94,7 @@ void copyBlankForegrounds(std::vector<SymbolRow>& cells) {
   }
 }
 
-// The text the block style shows (80 x 25 canvas cells) over its cells.
+// The characters the block style shows (per terminal cell of an 80-column grid) over its cells.
 void putBlockText(std::vector<SymbolRow>& cells, const std::vector<std::optional<ShownCharacter>>& text,
                   SymbolColors colors) {
   for (std::size_t cell = 0; cell < text.size(); ++cell) {
@@ -180,9 +187,8 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
   // Blocks: chafa scales and matches each cell from the pixels it covers (and those its edges
   // cut), so the cells that look at a changed pixel are the ones to encode again.
   std::vector<bool> again = dirty;
-  std::vector<std::optional<ShownCharacter>> text;
-  if (blockTextShown(s.options, columns, rows)) {
-    text = symbols::blockText(canvas);
+  std::vector<std::optional<ShownCharacter>> text = blockTextFor(canvas, s.options, columns, rows);
+  if (!text.empty()) {
     if (s.known) {
       for (std::size_t cell = 0; cell < text.size(); ++cell) {
         if (text[cell] != s.blockText[cell]) again[cell] = true;
@@ -208,7 +214,7 @@ std::vector<SymbolRow> encodeSymbols(const GraphicsCanvas& canvas, const SymbolO
   const int columns = std::max(options.columns, 1), rows = std::max(options.rows, 1);
   std::vector<SymbolRow> cells(static_cast<std::size_t>(rows), SymbolRow(static_cast<std::size_t>(columns)));
   symbols::BlockCells(columns, rows, options.colors).encodeAll(canvas, cells);
-  if (blockTextShown(options, columns, rows)) putBlockText(cells, symbols::blockText(canvas), options.colors);
+  putBlockText(cells, blockTextFor(canvas, options, columns, rows), options.colors);
   return cells;
 }
 
