@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -238,19 +239,60 @@ TEST_F(TerminalInTmux, KeysTypedAheadOfAProgramSwitchReachTheNextProgram) {
   expectTerminalRestored();
 }
 
-TEST_F(TerminalInTmux, StoppingGivesTheTerminalBackAndContinuingRedraws) {
-  start();
+// Stopped from a shell with job control, by Ctrl+Z typed (as the terminal's suspend key) or by
+// SIGTSTP, the program gives the terminal back; fg brings it back with its screen. The pane
+// runs an interactive bash; the probe is started from its prompt.
+class StoppedFromAShell : public TerminalInTmux, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoppedFromAShell, GivesTheTerminalBackAndFgBringsItBackWithItsScreen) {
+  const bool typed = GetParam();
+  session_ = std::make_unique<TmuxSession>(
+      [](const std::string& dir) {
+        return "cd " + shellQuote(dir) + " && PS1='$ ' exec bash --norc --noprofile -i";
+      },
+      80, 25);
+  ASSERT_TRUE(session_->started());
+  ASSERT_TRUE(session_->waitForText("$")) << session_->capture();
+  // One job: a stop stops the whole of it, and the status is the probe's once it ended.
+  session_->sendKeys("-l " + shellQuote("(stty -g > before; ZO201_COLORS=16 " + shellQuote(ZO_TERM_PROBE) +
+                                        " pid; echo $? > exit.tmp; stty -g > after; mv exit.tmp exit)"));
+  session_->sendKeys("Enter");
   waitForReady();
-  const int pid = probePid();
-  ASSERT_EQ(::kill(pid, SIGTSTP), 0);
-  EXPECT_TRUE(
-      TmuxSession::waitUntil([&] { return session_->display("#{alternate_on}") == "0"; }, seconds(5)));
+  if (typed) {
+    session_->sendKeys("C-z");
+  } else {
+    ASSERT_EQ(::kill(-::getpgid(probePid()), SIGTSTP), 0);  // the job, as the terminal stops it
+  }
+  EXPECT_TRUE(session_->waitForText("Stopped")) << session_->capture();
+  EXPECT_EQ(session_->display("#{alternate_on}"), "0");
   EXPECT_EQ(session_->display("#{cursor_flag}"), "1");
-  ASSERT_EQ(::kill(pid, SIGCONT), 0);
+  session_->sendKeys("-l fg");
+  session_->sendKeys("Enter");
   EXPECT_TRUE(
       TmuxSession::waitUntil([&] { return session_->display("#{alternate_on}") == "1"; }, seconds(5)));
   waitForReady();
   expectKey("F2", 15360);
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+  EXPECT_EQ(session_->terminalLeftChanged(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByCtrlZOrSignal, StoppedFromAShell, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& caseInfo) {
+                           return std::string(caseInfo.param ? "CtrlZTyped" : "SIGTSTP");
+                         });
+
+// Where no shell could bring it back (the program alone in its pane, its process group
+// orphaned), neither Ctrl+Z nor SIGTSTP stops it: it goes on, its screen whole.
+TEST_F(TerminalInTmux, AStopWhereNothingCouldContinueTheProgramLeavesItRunning) {
+  start();
+  waitForReady();
+  session_->sendKeys("C-z");
+  expectKey("F3", 15616);
+  ASSERT_EQ(::kill(probePid(), SIGTSTP), 0);
+  expectKey("F2", 15360);
+  EXPECT_EQ(session_->display("#{alternate_on}"), "1");
+  EXPECT_NE(session_->capture().find("READY"), std::string::npos) << session_->capture();
   session_->sendKeys("Escape");
   EXPECT_EQ(waitForExit(), 0);
   expectTerminalRestored();

@@ -125,9 +125,9 @@ int runProgram(std::string_view programName, int argc, char** argv,
     try {
       ConsoleBackend& out = console.backend();
       if (!report.empty()) {
+        status = 1;  // also when the display is gone and the report cannot be shown
         showErrorReport(console, report);
         out.event(event_kind::kError, report);
-        status = 1;
       }
       if (next) {
         out.event(event_kind::kSwitch, next->programFile + " " + std::to_string(next->handOverValue));

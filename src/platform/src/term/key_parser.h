@@ -22,6 +22,8 @@ namespace zo::platform::term {
 
 // Ctrl+C arrives as this byte in raw mode; the backend turns it into the end of the program.
 constexpr KeyCode kCtrlC = 3;
+// Ctrl+Z arrives as this byte; the backend stops the program as the terminal's suspend key would.
+constexpr KeyCode kCtrlZ = 26;
 
 // Where the screen stands in the terminal: terminal row = screen row + rows, less one below
 // the screen row a terminal of 24 rows leaves out (0 when none).

@@ -419,6 +419,10 @@ class TerminalBackend final : public ConsoleBackend {
   std::optional<KeyCode> takeKey() {
     while (auto key = parser_.next()) {
       if (*key == kCtrlC) throw ProgramEnd{130};
+      if (*key == kCtrlZ) {
+        guard::stopAsTheTerminalWould();
+        continue;
+      }
       if (held_.size() < kMostHeldKeys) held_.push_back(*key);
     }
     if (tooSmall() || held_.empty()) return std::nullopt;

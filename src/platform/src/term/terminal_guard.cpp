@@ -12,10 +12,9 @@ namespace {
 
 // Every signal whose default action ends the process (SIGKILL aside, which cannot be caught):
 // each one gives the terminal back first. The real-time signals end it too; arm() adds them.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGABRT, SIGBUS,
-                                  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS,    SIGUSR1, SIGUSR2, SIGPIPE,
-                                  SIGALRM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,
-                                  SIGSTKFLT};
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGSEGV, SIGABRT,  SIGBUS,  SIGFPE,
+                                  SIGILL,  SIGTRAP,   SIGSYS,  SIGUSR1, SIGUSR2, SIGPIPE,  SIGALRM, SIGXCPU,
+                                  SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
 constexpr int kSignalSlots = 65;  // signal numbers 1 to 64
 
 // Everything a signal handler touches: plain data, written before the handlers go in.
@@ -24,6 +23,7 @@ volatile sig_atomic_t gRawActive = 0;
 volatile sig_atomic_t gMouse = 0;
 volatile sig_atomic_t gResized = 0;
 volatile sig_atomic_t gContinued = 0;
+volatile sig_atomic_t gContinues = 0;  // SIGCONTs handled so far
 int gFd = -1;
 termios gSaved{};
 termios gRawMode{};
@@ -89,14 +89,24 @@ void onEndingSignal(int sig) {
 
 void onStop(int sig) {
   const int savedErrno = errno;
-  if (gRawActive) giveBack();
+  const bool gaveBack = gArmed && gRawActive;
+  const sig_atomic_t continuesBefore = gContinues;
+  if (gaveBack) giveBack();
   raiseWithDefaultAction(sig);  // stops here until SIGCONT
   install(SIGTSTP, onStop);
+  // A group that no shell could continue is not stopped at all, and no SIGCONT takes the
+  // terminal again: take it here.
+  if (gaveBack && gContinues == continuesBefore) {
+    takeAgain();
+    gContinued = 1;
+    wake();
+  }
   errno = savedErrno;
 }
 
 void onContinue(int) {
   const int savedErrno = errno;
+  gContinues = gContinues + 1;
   if (gArmed && gRawActive) {
     takeAgain();
     gContinued = 1;
@@ -161,6 +171,8 @@ void disarm() {
     gHeld[sig] = false;
   }
 }
+
+void stopAsTheTerminalWould() { ::kill(0, SIGTSTP); }
 
 int wakeFd() { return gPipe[0]; }
 

@@ -31,6 +31,11 @@ void setMouseReporting(bool on);
 // Puts the previous handlers back; nothing is restored on exit any more.
 void disarm();
 
+// Ctrl+Z typed: stops the program's process group as the terminal's suspend key would (the
+// terminal given back first, taken again on SIGCONT). Where no shell could continue it (an
+// orphaned process group), nothing stops and the terminal is taken again at once.
+void stopAsTheTerminalWould();
+
 // The read end of the self-pipe; readable when a redraw is wanted.
 int wakeFd();
 bool takeResized();
