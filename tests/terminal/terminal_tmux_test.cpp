@@ -240,33 +240,32 @@ TEST_F(TerminalInTmux, KeysTypedAheadOfAProgramSwitchReachTheNextProgram) {
 }
 
 // Stopped from a shell with job control, by Ctrl+Z typed (as the terminal's suspend key) or by
-// SIGTSTP, the program gives the terminal back; fg brings it back with its screen. The pane
-// runs an interactive bash; the probe is started from its prompt.
+// SIGTSTP to its job, the program gives the terminal back; fg brings it back with its screen.
+// The pane runs a bash with job control that starts the probe as a job, says when it has the
+// terminal again, and brings the job back once Enter is typed.
 class StoppedFromAShell : public TerminalInTmux, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StoppedFromAShell, GivesTheTerminalBackAndFgBringsItBackWithItsScreen) {
   const bool typed = GetParam();
   session_ = std::make_unique<TmuxSession>(
       [](const std::string& dir) {
-        return "cd " + shellQuote(dir) + " && PS1='$ ' exec bash --norc --noprofile -i";
+        const std::string job = "(stty -g > before; ZO201_COLORS=16 " + shellQuote(ZO_TERM_PROBE) +
+                                " pid; echo $? > exit.tmp; stty -g > after; mv exit.tmp exit)";
+        return "cd " + shellQuote(dir) + " && exec bash --norc --noprofile -c " +
+               shellQuote("set -m; " + job + "; echo SHELL-HAS-THE-TERMINAL; read line; fg; exec sleep 600");
       },
       80, 25);
   ASSERT_TRUE(session_->started());
-  ASSERT_TRUE(session_->waitForText("$")) << session_->capture();
-  // One job: a stop stops the whole of it, and the status is the probe's once it ended.
-  session_->sendKeys("-l " + shellQuote("(stty -g > before; ZO201_COLORS=16 " + shellQuote(ZO_TERM_PROBE) +
-                                        " pid; echo $? > exit.tmp; stty -g > after; mv exit.tmp exit)"));
-  session_->sendKeys("Enter");
   waitForReady();
   if (typed) {
     session_->sendKeys("C-z");
   } else {
     ASSERT_EQ(::kill(-::getpgid(probePid()), SIGTSTP), 0);  // the job, as the terminal stops it
   }
-  EXPECT_TRUE(session_->waitForText("Stopped")) << session_->capture();
+  EXPECT_TRUE(session_->waitForText("SHELL-HAS-THE-TERMINAL")) << session_->capture();
   EXPECT_EQ(session_->display("#{alternate_on}"), "0");
   EXPECT_EQ(session_->display("#{cursor_flag}"), "1");
-  session_->sendKeys("-l fg");
+  EXPECT_EQ(file("exit"), "");  // stopped, not ended
   session_->sendKeys("Enter");
   EXPECT_TRUE(
       TmuxSession::waitUntil([&] { return session_->display("#{alternate_on}") == "1"; }, seconds(5)));
