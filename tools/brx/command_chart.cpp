@@ -7,6 +7,7 @@
 
 #include "brx.h"
 #include "chart_request.h"
+#include "file_bytes.h"
 #include "zo/chart/chart_screen.h"
 #include "zo/platform/canvas_png.h"
 #include "zo/platform/graphics_canvas.h"
@@ -41,10 +42,8 @@ int runChart(const CommandArgs& args, CommandIo& /*io*/) {
   RequestedChart request = computeRequestedChart(parsed);
   // The picture never takes the place of a file the chart was drawn from.
   for (const char* name : {"BRX.NDX", "DEF1", "MEM1"}) {
-    std::error_code ignored;  // a picture not there yet is none of them
     const std::filesystem::path source = std::filesystem::path(parsed.positional[0]) / name;
-    if (std::filesystem::equivalent(*pngText, source, ignored))
-      throw CommandFailure("--png " + *pngText + " is " + source.string() + " itself; nothing written");
+    refuseTargetThatIs("--png", *pngText, source, source.string());
   }
 
   platform::GraphicsCanvas canvas;

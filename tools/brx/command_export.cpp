@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -54,11 +53,7 @@ int runExport(const CommandArgs& args, CommandIo& io) {
                          " bytes is not a multiple of 28 (brx check " + file + " shows the damage)");
   }
   if (const auto out = parsed.options.find("--out"); out != parsed.options.end() && out->second != "-") {
-    std::error_code ignored;  // a CSV not there yet, or one that cannot be looked at, is no daily file
-    if (std::filesystem::equivalent(out->second, file, ignored)) {
-      throw CommandFailure("--out " + out->second + " is the daily file " + file +
-                           " itself; nothing written");
-    }
+    refuseTargetThatIs("--out", out->second, file, "the daily file " + file);
     removeStaleReplacements(out->second);
     replaceFile(out->second, [&records](FileSink& sink) {
       writeRows(records, [&sink](std::string_view bytes) { sink.write(bytes); });

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <system_error>
 
+#include "brx.h"
 #include "zo/shared/file_replace.h"
 
 namespace zo::brx {
@@ -15,6 +18,17 @@ constexpr std::uint64_t kMaxInputBytes = std::uint64_t{1} << 30;
 
 inline std::string readFileBytes(const std::filesystem::path& path) {
   return readWholeFile(path, kMaxInputBytes, "open");
+}
+
+// An output named by `option` never takes the place of a file the command reads (by its name,
+// a link or a hard link): throws CommandFailure "OPTION TARGET is SOURCE itself; nothing
+// written", SOURCE as `sourceText` says it. A target not there yet is no such file.
+inline void refuseTargetThatIs(std::string_view option, const std::string& target,
+                               const std::filesystem::path& source, const std::string& sourceText) {
+  std::error_code ignored;
+  if (std::filesystem::equivalent(target, source, ignored))
+    throw CommandFailure(std::string(option) + " " + target + " is " + sourceText +
+                         " itself; nothing written");
 }
 
 }  // namespace zo::brx

@@ -415,21 +415,27 @@ class TerminalBackend final : public ConsoleBackend {
   bool tooSmall() const { return size_.columns < kColumns || size_.rows < kMinimumRows; }
 
   // The next key for the program. Keys typed while the terminal is too small to show the
-  // screen are held until it is large enough (only Ctrl+C acts at once).
+  // screen are held until it is large enough (only Ctrl+C and Ctrl+Z act at once).
   std::optional<KeyCode> takeKey() {
     while (auto key = parser_.next()) {
-      if (*key == kCtrlC) throw ProgramEnd{130};
-      if (*key == kCtrlZ) {
-        guard::stopAsTheTerminalWould();
-        continue;
-      }
+      if (actsAsTheTerminal(*key)) continue;
       if (held_.size() < kMostHeldKeys) held_.push_back(*key);
     }
     if (tooSmall() || held_.empty()) return std::nullopt;
     const KeyCode key = held_.front();
     held_.pop_front();
-    if (key == kCtrlC) throw ProgramEnd{130};  // typed ahead of a switch: it acts when reached
+    // Keys handed on across a switch were never acted on: Ctrl+C and Ctrl+Z act when reached.
+    if (actsAsTheTerminal(key)) return std::nullopt;
     return key;
+  }
+
+  // Ctrl+C ends the program and Ctrl+Z stops it, as the terminal's own keys would; true when
+  // `key` was one of them.
+  static bool actsAsTheTerminal(KeyCode key) {
+    if (key == kCtrlC) throw ProgramEnd{130};
+    if (key != kCtrlZ) return false;
+    guard::stopAsTheTerminalWould();
+    return true;
   }
 
   // The text area in pixels as the kernel says, else as the terminal's sixel answer says.

@@ -37,8 +37,9 @@ inline constexpr std::int64_t kDefaultFlushStep = std::int64_t{1} << 20;
 
 // Replaces `target` with what `writeContent` writes into the sink. A symbolic link is
 // followed: its target is replaced and the link stays. A missing target is created with an
-// ordinary new file's permissions; an existing one keeps its permissions. A target that
-// exists and is not a regular file (a directory, a device, a FIFO) is refused. If
+// ordinary new file's permissions; an existing one keeps its permissions, and its owner and
+// group where the user may give them. A target that exists and is not a regular file (a
+// directory, a device, a FIFO), or that its user may not write, is refused. If
 // `writeContent` throws, the temporary file is removed and the target is untouched.
 // Failures throw zo::platform::PlatformError naming the target and the reason.
 void replaceFile(const std::filesystem::path& target, const std::function<void(FileSink&)>& writeContent,
