@@ -104,31 +104,19 @@ void showHeader(KeyinRun& run, const Download& download, std::int64_t count, flo
 std::int64_t placeOrRefuse(KeyinRun& run, const Download& download, const DailyFile& file, std::int64_t count,
                            float lastDate) {
   std::vector<float> windowDates;
-  const bool searches = count > kSearchWindow && download.firstDate <= lastDate;
-  if (searches) {
+  if (count > 0 && download.firstDate <= lastDate) {
     for (const DailyRecord& record : file.readRecords(firstWindowRecord(count), count))
       windowDates.push_back(record.date);
   }
   const Placement placement = placeDownload(download.firstDate, count, lastDate, windowDates);
-  const std::string place = faultPlace(run, 1);
-  const std::string daily = fileName(run.dailyFile);
-  switch (placement.fault) {
-    case PlacementFault::None:
-      return placement.startRecord;
-    case PlacementFault::FileTooShort:
-      refuseImport(
-          run, 11,
-          {place + " THE FIRST DATE " + plain(download.firstDate) + " IS NOT AFTER " + plain(lastDate) + ",",
-           "THE LAST DATE OF " + daily + ", WHICH HOLDS ONLY " + std::to_string(count) + " RECORDS:",
-           "SUCH A DOWNLOAD IS PLACED AMONG THE LAST 510 OF MORE THAN 510 RECORDS."});
-    case PlacementFault::BeforeWindow:
-      refuseImport(run, 11,
-                   {place + " THE FIRST DATE " + plain(download.firstDate) + " LIES BEFORE " +
-                        plain(windowDates.front()) + ",",
-                    "THE DATE OF RECORD " + std::to_string(firstWindowRecord(count)) + " OF " + daily +
-                        ", THE OLDEST OF THE LAST 510 THAT AN IMPORT MAY REPLACE."});
-  }
-  return placement.startRecord;
+  if (placement.fault == PlacementFault::None) return placement.startRecord;
+  const std::int64_t oldest = firstWindowRecord(count);
+  refuseImport(run, 11,
+               {faultPlace(run, 1) + " THE FIRST DATE " + plain(download.firstDate) + " LIES BEFORE " +
+                    plain(windowDates.front()) + ",",
+                "THE DATE OF RECORD " + std::to_string(oldest) + " OF " + fileName(run.dailyFile) +
+                    (oldest == 1 ? ", ITS FIRST RECORD."
+                                 : ", THE OLDEST OF THE LAST 510 THAT AN IMPORT MAY REPLACE.")});
 }
 
 // Steps 17 to 19.

@@ -6,12 +6,10 @@ Placement placeDownload(float firstDate, std::int64_t recordCount, float lastDat
                         std::span<const float> windowDates) {
   // An empty file is started at record 1; a later first date appends, whatever the gap.
   if (recordCount == 0 || !(firstDate <= lastDate)) return {recordCount + 1, PlacementFault::None};
-  if (recordCount <= kSearchWindow || windowDates.size() != static_cast<std::size_t>(kSearchWindow)) {
-    return {0, PlacementFault::FileTooShort};
-  }
   // The oldest record of the window is later than the download's first day: the days between
-  // are not in the window, and writing there would put the download's days on later dates.
-  if (windowDates.front() > firstDate) return {0, PlacementFault::BeforeWindow};
+  // are not in the window (or not in the file), and writing there would put the download's
+  // days on later dates.
+  if (windowDates.empty() || windowDates.front() > firstDate) return {0, PlacementFault::BeforeWindow};
   for (std::size_t i = 0; i < windowDates.size(); ++i) {
     if (windowDates[i] >= firstDate)
       return {firstWindowRecord(recordCount) + static_cast<std::int64_t>(i), PlacementFault::None};

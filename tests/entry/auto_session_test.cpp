@@ -210,10 +210,23 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"first_date_before_the_window", kDaily, kStartsEarly, "<F7>xx",
                     "BRX.TXT LINE 1: THE FIRST DATE 131101 LIES BEFORE 131104,",
                     "THE DATE OF RECORD 233 OF BRX.NDX, THE OLDEST OF THE LAST 510"},
-        RefusalCase{"daily_file_of_510_records", breadthFile(510), kStartsEarly, "<F7>xx",
-                    "BRX.TXT LINE 1: THE FIRST DATE 131101 IS NOT AFTER",
-                    "THE LAST DATE OF BRX.NDX, WHICH HOLDS ONLY 510 RECORDS:"}),
+        RefusalCase{"first_date_before_record_1_of_a_short_file", breadthFile(510),
+                    withLine(kThree, 1, "    3,NYSE-A,121129-121203,1"), "<F7>xx",
+                    "BRX.TXT LINE 1: THE FIRST DATE 121129 LIES BEFORE 121203,",
+                    "THE DATE OF RECORD 1 OF BRX.NDX, ITS FIRST RECORD."}),
     [](const ::testing::TestParamInfo<RefusalCase>& param) { return std::string(param.param.name); });
+
+// A file of 510 records or fewer is searched from record 1.
+TEST(AutoEntry, ADownloadIsPlacedInADailyFileOf510RecordsOrFewer) {
+  const KeyinRun run = runKeyin("<F7>xxW", {breadthFile(510), kStartsEarly});
+  ASSERT_TRUE(run.dailyAfter);
+  std::vector<DailyRecord> expected = breadthDays(510);
+  ASSERT_EQ(expected[231].date, 131101.0f);  // record 232
+  const std::vector<DailyRecord> days = std::get<Download>(parseDownload(kStartsEarly)).records;
+  std::copy(days.begin(), days.end(), expected.begin() + 231);
+  EXPECT_EQ(*run.dailyAfter, encodeRecords(expected));
+  EXPECT_EQ(run.result.switches(), std::vector<std::string>{"VADOZ.EXE"});
+}
 
 TEST(AutoEntry, ADownloadThatIsADirectoryIsRefusedByName) {
   const KeyinRun run = runKeyin("<F7>", {kDaily, std::nullopt}, {"BRX.TXT/"});

@@ -59,12 +59,37 @@ TEST(ImportPlacement, RefusesWhatTheSearchCannotPlace) {
             PlacementFault::BeforeWindow);
   EXPECT_EQ(placeDownload(121203, file.count, file.lastDate, file.window()).fault,
             PlacementFault::BeforeWindow);
-  // A file of 510 records or fewer gives the search no window, unless the download appends.
-  const std::vector<DailyRecord> short510 = breadthDays(510);
-  EXPECT_EQ(placeDownload(short510.back().date, 510, short510.back().date, {}).fault,
-            PlacementFault::FileTooShort);
-  EXPECT_EQ(placeDownload(121203, 100, short510[99].date, {}).fault, PlacementFault::FileTooShort);
-  EXPECT_EQ(placeDownload(151112, 510, short510.back().date, {}).startRecord, 511);
+}
+
+TEST(ImportPlacement, SearchesAFileOf510RecordsOrFewerFromRecordOne) {
+  struct Case {
+    std::size_t records;
+    float firstDate;
+    Placement placement;
+  };
+  const std::vector<DailyRecord> days = breadthDays(510);
+  ASSERT_EQ(days[0].date, 121203.0f);
+  ASSERT_EQ(days[231].date, 131101.0f);
+  const Case cases[] = {
+      {510, days[509].date, {510, PlacementFault::None}},  // on the last date
+      {510, 131101, {232, PlacementFault::None}},
+      {510, 121203, {1, PlacementFault::None}},  // the first record
+      {100, days[99].date, {100, PlacementFault::None}},
+      {100, 121208, {6, PlacementFault::None}},  // a Saturday: the next later record, 121210
+      {1, 121203, {1, PlacementFault::None}},
+      {510, 121201, {0, PlacementFault::BeforeWindow}},  // before the file's first day
+      {1, 121201, {0, PlacementFault::BeforeWindow}},
+      {510, 151112, {511, PlacementFault::None}},  // after the last date: appended
+  };
+  for (const Case& c : cases) {
+    std::vector<float> window;
+    for (std::size_t i = 0; i < c.records; ++i) window.push_back(days[i].date);
+    const auto count = static_cast<std::int64_t>(c.records);
+    ASSERT_EQ(firstWindowRecord(count), 1);
+    const Placement placement = placeDownload(c.firstDate, count, days[c.records - 1].date, window);
+    EXPECT_EQ(placement.fault, c.placement.fault) << c.records << " " << c.firstDate;
+    EXPECT_EQ(placement.startRecord, c.placement.startRecord) << c.records << " " << c.firstDate;
+  }
 }
 
 TEST(ImportPlacement, AnEmptyFileIsStartedAtRecordOne) {
@@ -107,8 +132,14 @@ TEST(ImportWrite, WritesWhatImportedBytesGives) {
     std::int64_t start;
   };
   const Case cases[] = {
-      {records, 2},    {records, 1500}, {records, 2967}, {records, 2969}, {records, 2971},
-      {records + "partial", 2968},      {records + "partial", 2969},      {"", 1},
+      {records, 2},
+      {records, 1500},
+      {records, 2967},
+      {records, 2969},
+      {records, 2971},
+      {records + "partial", 2968},
+      {records + "partial", 2969},
+      {"", 1},
   };
   for (const Case& c : cases) {
     testing::writeBytes(daily, c.old);
