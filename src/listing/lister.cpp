@@ -53,7 +53,8 @@ void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
   if (device.empty()) throw platform::PlatformError("open", "printer", "MEM1 names no printer port 1 or 2");
   platform::PrinterChannel channel = machine.openPrinter(device);
   try {
-    listRecords(machine, channel, range);
+    const std::int64_t listed = listRecords(machine, channel, range);
+    sayWhatWasListed(machine.console, channel.deviceName(), listed, lastRecord);
     runEndMenu(machine, channel);
   } catch (const platform::ProgramSwitchRequest&) {
     // F1 and F2 leave with the device open: it is closed as F10 closes it, so that a print

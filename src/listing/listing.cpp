@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -75,17 +76,23 @@ class PendingOutput {
 // on) pauses the listing instead, and any key goes on.
 constexpr platform::KeyCode kPauseKey = 19;
 
-// The record a count stands for: itself when whole (as every count is unless the typed start
-// was not), else the nearest whole number, halves to the even one.
-double wholeOrRounded(double count) {
-  if (count >= 0 && count < 1e15 && static_cast<double>(static_cast<std::int64_t>(count)) == count)
-    return count;
-  return roundHalfEven(count);
+// The record a count's label names: the count rounded as the label's pattern rounds it,
+// halves away from zero (a start that is not whole, 5.5, lists records 6, 7, ... as labelled).
+double recordNamed(double count) { return std::round(count); }
+
+// The counts from `current` on that name no record before the first (a start of 0 or below)
+// are passed over at once; how many, or nothing when `stop` is among them (no record of the
+// file is in the range).
+std::optional<double> countsBeforeTheFirstRecord(double current, double stop) {
+  const double skipped = std::ceil(0.5 - current);
+  if (stop >= current && stop < current + skipped && stop - current == std::floor(stop - current))
+    return std::nullopt;
+  return skipped;
 }
 
 }  // namespace
 
-void listRecords(platform::Machine& machine, platform::PrinterChannel& device, const Range& range) {
+std::int64_t listRecords(platform::Machine& machine, platform::PrinterChannel& device, const Range& range) {
   platform::TextConsole& console = machine.console;
   console.setColor(color::LightGrey, color::Blue);
   const DailyFile file;
@@ -97,11 +104,19 @@ void listRecords(platform::Machine& machine, platform::PrinterChannel& device, c
   std::int64_t blockFirst = 0;
   PendingOutput pending(device);
   double current = static_cast<double>(range.start) - 1;
+  std::int64_t listed = 0;
   for (;;) {
     current += 1;
+    // Twice at most: a start so far below that the sum is not exact lands at 0 first.
+    std::optional<double> skipped = 0.0;
+    while (skipped && recordNamed(current) < 1) {
+      skipped = countsBeforeTheFirstRecord(current, range.stop);
+      if (skipped) current += *skipped;
+    }
+    if (!skipped) break;
     // Only records of the file are read: a range that runs past the last record (or a stop
     // number the count never meets) ends after the last one.
-    const double slot = wholeOrRounded(current);
+    const double slot = recordNamed(current);
     if (!(slot >= 1 && slot <= static_cast<double>(lastRecord))) break;
     const auto n = static_cast<std::int64_t>(slot);
     if (n < blockFirst || n >= blockFirst + static_cast<std::int64_t>(block.size())) {
@@ -109,6 +124,7 @@ void listRecords(platform::Machine& machine, platform::PrinterChannel& device, c
       blockFirst = n;
     }
     pending.add(current, block[static_cast<std::size_t>(n - blockFirst)]);
+    ++listed;
     if (pending.size() >= sendAt) pending.send();
     if (current == static_cast<double>(range.stop)) break;
     // A look after every record (the console makes it cheap), so that a key script ends the
@@ -123,6 +139,7 @@ void listRecords(platform::Machine& machine, platform::PrinterChannel& device, c
   }
   pending.send();
   device.flush();  // the end menu waits for the user: the printer has the whole listing
+  return listed;
 }
 
 }  // namespace zo::lister

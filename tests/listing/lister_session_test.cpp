@@ -154,8 +154,19 @@ const Case kCases[] = {
        EXPECT_EQ(run.printed->size(), 8u * 66u);
        EXPECT_EQ(run.printed->substr(0, 66),
                  "\r\n   5.  960105  1005   505   301.25   200.63    99.38    402.50\r\n");
-       EXPECT_EQ(run.last().rowText(8), kEndMenuLine);  // the menu under the typed line
+       // Where the print went, then the menu, under the typed line.
+       EXPECT_EQ(run.last().rowText(6), "  Printed to LPT1 (LPT1.PRN).");
+       EXPECT_EQ(run.last().fg(6, 3), 11);
+       EXPECT_EQ(run.last().rowText(9), kEndMenuLine);
      }},
+    {"a_print_names_the_destination_its_port_leads_to", "<F4>1,1<Enter>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.last().rowText(6), "  Printed to LPT1 (listing.txt).");
+       EXPECT_EQ(run.last().rowText(9), kEndMenuLine);
+     },
+     kRecords,
+     kMemo,
+     {{"ZO201_LPT1", "listing.txt"}}},
     {"record_7_alone", "<F4>7,7<Enter>",
      [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(7, 7)); }},
     {"space_ends_the_listing_after_the_record_being_written", "<F3>1,20<Enter><Space>",
@@ -197,10 +208,33 @@ const Case kCases[] = {
      [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(19, 20)); }},
     {"a_stop_that_is_not_whole_ends_after_the_last_record", "<F4>17,17.5<Enter>",
      [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(17, 20)); }},
-    {"a_start_below_the_first_record_lists_nothing", "<F4>0,3<Enter>",
+    // A start below record 1 lists from record 1; a range of counts that name no record of
+    // the file lists nothing, and says which records the file holds.
+    {"a_start_of_0_lists_from_record_1", "<F4>0,2<Enter>",
+     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(1, 2)); }},
+    {"a_start_far_below_record_1_lists_from_record_1", "<F3>-1e30,1<Enter>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.last().rowText(7), recordLine(1, recordOf(1)));
+       EXPECT_EQ(run.last().rowText(9), "  Make a selection and press the F key.");
+     }},
+    {"a_range_below_record_1_lists_nothing_and_says_why", "<F4>-3,0<Enter>",
      [](const ListerRun& run) {
        EXPECT_EQ(run.printed, "");
-       EXPECT_EQ(run.last().rowText(8), kEndMenuLine);
+       EXPECT_EQ(run.last().rowText(6), "  No record listed: the file holds records 1 to 20.");
+       EXPECT_EQ(run.last().fg(6, 3), 11);
+       EXPECT_EQ(run.last().rowText(9), kEndMenuLine);
+     }},
+    {"a_range_past_the_last_record_lists_nothing_and_says_why", "<F3>21,30<Enter>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.last().rowText(6), "  No record listed: the file holds records 1 to 20.");
+       EXPECT_EQ(run.last().rowText(9), kEndMenuLine);
+     }},
+    // Each line holds the record its label names: 5.5 is labelled 6, as the pattern rounds it.
+    {"a_start_that_is_not_whole_lists_the_records_its_labels_name", "<F4>5.5,7.5<Enter>",
+     [](const ListerRun& run) {
+       EXPECT_EQ(run.printed, printedLines(6, 8));
+       ASSERT_TRUE(run.printed);
+       EXPECT_NE(run.printed->find("   7.  960107"), std::string::npos);
      }},
     {"a_line_that_is_not_two_numbers_is_asked_for_again", "<F4>5<Enter>a,b<Enter>2,3<Enter>",
      [](const ListerRun& run) {
@@ -216,9 +250,9 @@ const Case kCases[] = {
     {"f6_after_printing_sends_a_form_feed_and_shows_the_menu_below", "<F4>1,2<Enter>x<Idle><F6><F6>",
      [](const ListerRun& run) {
        EXPECT_EQ(run.printed, printedLines(1, 2) + "\f\r\n\f\r\n");
-       EXPECT_EQ(run.last().rowText(8), kEndMenuLine);
-       EXPECT_EQ(run.last().rowText(11), kEndMenuLine);
-       EXPECT_EQ(run.last().rowText(14), kEndMenuLine);
+       EXPECT_EQ(run.last().rowText(9), kEndMenuLine);
+       EXPECT_EQ(run.last().rowText(12), kEndMenuLine);
+       EXPECT_EQ(run.last().rowText(15), kEndMenuLine);
      }},
     {"end_menu_refuses_other_keys_then_f2_runs_again", "<F3>1,1<Enter>x<Enter><F2>",
      [](const ListerRun& run) {

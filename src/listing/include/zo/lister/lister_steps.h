@@ -31,8 +31,14 @@ Range askRange(platform::TextConsole& console, std::int64_t lastRecord, float la
 std::string preparePrinter(platform::Machine& machine);
 
 // Writes an empty line and the record line for every record from `range.start` on, until the
-// record numbered `range.stop`, the Space Bar, or the last record of the file.
-void listRecords(platform::Machine& machine, platform::PrinterChannel& device, const Range& range);
+// record numbered `range.stop`, the Space Bar, or the last record of the file; a start below
+// record 1 lists from record 1. Returns how many records it listed.
+std::int64_t listRecords(platform::Machine& machine, platform::PrinterChannel& device, const Range& range);
+
+// Below what was listed: where a print went ("Printed to LPT1 (LPT1.PRN)."), or, when the
+// range held no record of the file, which records it holds.
+void sayWhatWasListed(platform::TextConsole& console, const std::string& deviceName, std::int64_t listed,
+                      std::int64_t lastRecord);
 
 // The end menu below the listing: F2 runs again, F6 ejects a page and shows the menu again,
 // F10 closes the device and switches to the main menu. Never returns.
