@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Esc stays trapped in the help as everywhere in the program: "MENU <ESC>", as the
         // help's header says.
         SessionCase{"zeroOpensTheHelp", 5, "<Space>0<Enter><Esc>", 0, kToMenu, "REMOVE DATA"},
+        SessionCase{"theHelpSaysThatEscLeadsToTheMainMenu", 5, "<Space>0<Enter><Esc>", 0, kToMenu,
+                    "Esc leaves this help, and the program, for the main menu."},
         SessionCase{"f1ThenEnterOpensTheHelp", 5, "<Space><F1><Enter><Esc>", 0, kToMenu, "REMOVE DATA"},
         SessionCase{"f1OnTheStartScreenOpensTheHelp", 5, "<F1><F10>", 0, kToMenu, " ZO201 HELP FILES"},
         SessionCase{"f10ThenEnterGoesToTheMenu", 5, "<Space><F10><Enter>", 0, kToMenu,
