@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "test_name.h"
 #include "zo/shared/numbers.h"
@@ -41,6 +42,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ParseCase>& caseInfo) {
       return test::spelledNameOf(caseInfo.param.text);
     });
+
+struct FitCase {
+  const char* name;
+  double value;
+  bool fits;
+};
+
+class FitsSingle : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitsSingle, SaysWhetherAFloatCanStandForTheNumber) {
+  const FitCase& c = GetParam();
+  EXPECT_EQ(fitsSingle(c.value), c.fits) << c.value;
+  EXPECT_EQ(fitsSingle(-c.value), c.fits) << -c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitsSingle,
+    ::testing::Values(FitCase{"zero", 0, true}, FitCase{"a_day", 930712, true},
+                      FitCase{"largest_float", std::numeric_limits<float>::max(), true},
+                      // typed as 3.4028235E+38, a little above the largest float, which it rounds to
+                      FitCase{"rounds_to_the_largest", textToNumber("3.4028235E+38"), true},
+                      FitCase{"half_a_step_above_the_largest", 3.4028235677973366e38, false},
+                      FitCase{"overflow_1e39", 1e39, false},
+                      FitCase{"double_overflow", std::numeric_limits<double>::infinity(), false},
+                      FitCase{"not_a_number", std::numeric_limits<double>::quiet_NaN(), false},
+                      FitCase{"smallest_normal", std::numeric_limits<float>::min(), true},
+                      FitCase{"subnormal_1e_minus_40", 1e-40, true},
+                      FitCase{"smallest_subnormal", std::numeric_limits<float>::denorm_min(), true},
+                      FitCase{"rounds_to_zero_1e_minus_46", 1e-46, false},
+                      FitCase{"half_the_smallest_subnormal", std::numeric_limits<float>::denorm_min() / 2.0, false}),
+    [](const ::testing::TestParamInfo<FitCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 struct RoundCase {
   double value;

@@ -1,6 +1,8 @@
 // Text to number: the decimal number a text begins with.
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -58,6 +60,14 @@ bool isNumber(std::string_view text) {
   std::string normalized;
   const std::size_t length = scanNumber(text.substr(start), normalized);
   return length > 0 && skipBlanks(text, start + length) == text.size();
+}
+
+bool fitsSingle(double value) {
+  // Above the largest float by half a step or more rounds to an infinity; the step between
+  // the two largest floats is 2^104.
+  const double overflow = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+  if (!(std::fabs(value) < overflow)) return false;
+  return value == 0 || static_cast<float>(value) != 0;
 }
 
 }  // namespace zo

@@ -32,6 +32,10 @@ std::string formatPattern(std::string_view pattern, double value);
 double textToNumber(std::string_view text);
 // True if the whole text (blanks around it allowed) is one number.
 bool isNumber(std::string_view text);
+// True if a single-precision value (what every file of the suite holds) can stand for the
+// number: it does not overflow to an infinity, and it is 0 only if the number is 0. A typed
+// value that does not fit is refused, never stored as an infinity or as 0.
+bool fitsSingle(double value);
 
 // Nearest whole number, halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
 double roundHalfEven(double value);
