@@ -1,13 +1,11 @@
 #include "zo/pruner/record_removal.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "zo/platform/platform_error.h"
+#include "zo/platform/regular_file.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/file_replace.h"
 
@@ -17,17 +15,9 @@ namespace {
 // Whole records a block: copies of about 1 MB, with a look at the keyboard between them.
 constexpr std::int64_t kRecordsPerBlock = 37449;
 
-[[noreturn]] void failWithErrno(const char* operation, const std::filesystem::path& path) {
-  throw platform::PlatformError(operation, path.string(), std::strerror(errno));
-}
-
 class ReadOnlyFile {
  public:
-  explicit ReadOnlyFile(const std::filesystem::path& path) {
-    do fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) failWithErrno("read", path);
-  }
+  explicit ReadOnlyFile(const std::filesystem::path& path) : fd_(platform::openRegularFile(path, "read")) {}
   ReadOnlyFile(const ReadOnlyFile&) = delete;
   ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
   ~ReadOnlyFile() { ::close(fd_); }

@@ -1,9 +1,12 @@
 #include "zo/vadoz/vadoz.h"
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "zo/platform/program.h"
+#include "zo/platform/regular_file.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/batch_screen.h"
 #include "zo/shared/screen_pieces.h"
@@ -20,6 +23,7 @@ std::string programName(std::string_view programFile) {
 
 std::string runSecondBatch(platform::Machine& machine) {
   const std::string file(kSecondBatchFile);
+  if (const std::optional<std::string> notAFile = platform::notAFileAt(file)) return file + " " + *notAFile;
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return file + " is not in this directory";
   const int status = runBatchScreen(machine, "RUNNING " + file, file);

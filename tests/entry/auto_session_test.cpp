@@ -237,6 +237,17 @@ TEST(AutoEntry, ADownloadThatIsADirectoryIsRefusedByName) {
   EXPECT_EQ(run.dailyAfter, kDaily);
 }
 
+// A pipe nobody writes to is refused by name at once, never waited on.
+TEST(AutoEntry, ADownloadThatIsAPipeIsRefusedByNameAtOnce) {
+  const KeyinRun run = runKeyin("<F7>", {kDaily, std::nullopt}, {"BRX.TXT|"});
+  ASSERT_FALSE(run.result.timedOut);
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_EQ(run.screens.back().rowText(3), " BRX.TXT:");
+  EXPECT_EQ(run.screens.back().rowText(4), " THE FILE CANNOT BE READ: is a pipe (FIFO), not a file");
+  EXPECT_TRUE(run.screens.back().contains("NOTHING HAS BEEN WRITTEN TO BRX.NDX."));
+  EXPECT_EQ(run.dailyAfter, kDaily);
+}
+
 TEST(AutoEntry, AMissingDailyFileIsStartedByTheImport) {
   const KeyinRun run = runKeyin("<F7>xxW", {std::nullopt, kThree});
   const test::TraceScreen* header = run.screenShowing("Check the dates");

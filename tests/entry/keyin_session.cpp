@@ -1,5 +1,7 @@
 #include "keyin_session.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,8 @@ KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files,
   for (const std::string& name : otherFiles) {
     if (name.ends_with('/')) {
       fs::create_directory(work / name);
+    } else if (name.ends_with('|')) {
+      ::mkfifo((work / name.substr(0, name.size() - 1)).c_str(), 0600);
     } else {
       writeBytes(work / name, "");
     }

@@ -29,7 +29,8 @@ struct KeyinRun {
   bool switchedTo(std::string_view programFile) const;
 };
 
-// `otherFiles`: names of empty files put beside them, or of directories when they end in "/".
+// `otherFiles`: names of empty files put beside them, of directories when they end in "/", of
+// pipes (FIFOs) when they end in "|".
 KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files,
                   const std::vector<std::string>& otherFiles = {});
 

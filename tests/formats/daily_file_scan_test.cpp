@@ -1,6 +1,7 @@
 #include "zo/shared/daily_file_scan.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -90,6 +91,18 @@ TEST(DailyFileScan, MissingAndEmptyFiles) {
   EXPECT_EQ(scan.recordCount(), 0);
   EXPECT_EQ(messageOf([&] { scan.date(1); }), "read record from " + empty.path().string() +
                                                   ": record 1 asked for, but the file holds no records");
+}
+
+// A pipe or a device at the name is refused at once, never waited on for a writer or read
+// without end.
+TEST(DailyFileScan, APipeOrADeviceIsRefusedAtOnce) {
+  TempDir dir;
+  const DailyFile pipe(dir / "BRX.NDX");
+  ASSERT_EQ(::mkfifo(pipe.path().c_str(), 0600), 0);
+  EXPECT_EQ(messageOf([&] { DailyFileScan scan(pipe); }),
+            "read record from " + pipe.path().string() + ": is a pipe (FIFO), not a file");
+  const DailyFile device("/dev/zero");
+  EXPECT_EQ(messageOf([&] { DailyFileScan scan(device); }), "read record from /dev/zero: is a device, not a file");
 }
 
 }  // namespace

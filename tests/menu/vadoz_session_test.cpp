@@ -4,6 +4,7 @@
 // program or a stand-in script that notes how it was started.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -216,6 +217,16 @@ TEST_F(VadozSession, AMissingSecondBatchFileGivesAMessageAndNoShell) {
   const SessionResult result = run("<Alt+E>s<Enter>");
   EXPECT_TRUE(details(result, "shell").empty());
   EXPECT_NE(result.lastScreen().findRow("B_BATCH.BAT is not in this directory"), 0);
+}
+
+// A pipe would hold the shell for ever: refused by name at once, and the menu comes back.
+TEST_F(VadozSession, ASecondBatchFileThatIsAPipeIsRefusedByNameAndNoShellRuns) {
+  ASSERT_EQ(::mkfifo((workDir / "B_BATCH.BAT").c_str(), 0600), 0);
+  const SessionResult result = run("<Alt+E>s<Enter>");
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_TRUE(details(result, "shell").empty());
+  EXPECT_NE(result.lastScreen().findRow("B_BATCH.BAT is a pipe (FIFO), not a file"), 0);
+  EXPECT_EQ(result.exitStatus, kEndOfScript);
 }
 
 TEST_F(VadozSession, ARefusedKeySoundsTheToneAndARunOutScriptEndsWithTheLastScreen) {

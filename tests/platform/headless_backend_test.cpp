@@ -250,8 +250,8 @@ TEST(HeadlessKeyScript, ThatIsNoOrdinaryFileIsRefusedAtOnce) {
     std::filesystem::path keys;
     std::string reason;
   };
-  const Case cases[] = {{"/dev/zero", "is a device or pipe, not a file"},
-                        {fifo, "is a device or pipe, not a file"},
+  const Case cases[] = {{"/dev/zero", "is a device, not a file"},
+                        {fifo, "is a pipe (FIFO), not a file"},
                         {dir.path(), "is a directory, not a file"},
                         {huge, "is too large (17825792 bytes, at most 16777216)"}};
   for (const Case& c : cases) {

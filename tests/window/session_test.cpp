@@ -5,7 +5,9 @@
 #include "session.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -116,6 +118,26 @@ TEST(WindowDisplayProgram, MissingBesideTheProgramIsReportedByName) {
   ASSERT_FALSE(result.timedOut) << result.output;
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.output.find("VADOZ: open window: zo201-window is not installed beside this program"),
+            std::string::npos)
+      << result.output;
+}
+
+// A key script played in the window is read as the headless one is: a pipe is refused by
+// name at once, never waited on for a writer.
+TEST(WindowKeyScript, ThatIsAPipeIsRefusedByNameAtOnce) {
+  test::TempDir dir{"zo-window-keys"};
+  const std::filesystem::path fifo = dir / "keys.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  test::SessionSetup setup;
+  setup.program = "vadoz";
+  setup.workDir = dir / "work";
+  setup.timeout = std::chrono::seconds(10);
+  setup.environment = {
+      {"ZO201_DISPLAY", "window"}, {"SDL_VIDEODRIVER", "dummy"}, {"ZO201_KEYS", fifo.string()}};
+  const test::SessionResult result = test::runSession(setup);
+  ASSERT_FALSE(result.timedOut) << result.output;
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.output.find("VADOZ: read key script " + fifo.string() + ": is a pipe (FIFO), not a file"),
             std::string::npos)
       << result.output;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "zo/platform/platform_error.h"
+#include "zo/platform/regular_file.h"
 
 namespace zo {
 namespace {
@@ -26,9 +27,7 @@ constexpr const char* kOperation = "read record from";
 }  // namespace
 
 DailyFileScan::DailyFileScan(const DailyFile& file) : file_(file) {
-  do fd_ = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
-  while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) fail(file, std::strerror(errno));
+  fd_ = platform::openRegularFile(file.path(), kOperation);
   struct stat info {};
   if (::fstat(fd_, &info) != 0) {
     const int error = errno;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "zo/platform/platform_error.h"
+#include "zo/platform/regular_file.h"
 
 namespace zo {
 namespace {
@@ -24,14 +25,6 @@ constexpr std::string_view kTemplateTail = "XXXXXX";
 
 [[noreturn]] void failWithErrno(const char* operation, const std::filesystem::path& path, int error) {
   fail(operation, path, std::strerror(error));
-}
-
-std::string kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "is a directory, not a file";
-  if (S_ISFIFO(mode)) return "is a pipe (FIFO), not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
-  if (S_ISSOCK(mode)) return "is a socket, not a file";
-  return "is not a regular file";
 }
 
 // Where a chain of symbolic links leads, followed link by link, so that a link to a file not
@@ -94,7 +87,7 @@ class TemporaryFile final : public FileSink {
       struct stat left {};
       if (::lstat(name.c_str(), &left) == 0) {
         // A leftover is replaced; a link is removed, never written through.
-        if (!S_ISREG(left.st_mode) && !S_ISLNK(left.st_mode)) fail("replace", name, kindOf(left.st_mode));
+        if (!S_ISREG(left.st_mode) && !S_ISLNK(left.st_mode)) fail("replace", name, platform::notAFileReason(left.st_mode));
         if (::unlink(name.c_str()) != 0) failWithErrno("replace", name, errno);
       }
       fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -258,7 +251,7 @@ void replace(const std::filesystem::path& target, std::string_view temporaryName
   auto group = static_cast<gid_t>(-1);
   off_t oldSize = 0;
   if (::stat(path.c_str(), &existing) == 0) {
-    if (!S_ISREG(existing.st_mode)) fail("replace", target, kindOf(existing.st_mode));
+    if (!S_ISREG(existing.st_mode)) fail("replace", target, platform::notAFileReason(existing.st_mode));
     // The rename needs only the directory's permission: a file the user may not write (read
     // only, another user's, immutable) is refused as a write to it would be.
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) failWithErrno("replace", target, errno);
@@ -293,17 +286,10 @@ void replaceFileContents(const std::filesystem::path& target, std::string_view c
 
 FileReader::FileReader(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation)
     : path_(path), operation_(operation), left_(maxBytes) {
-  // O_NONBLOCK: opening a FIFO nobody writes to must not wait.
-  do fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) {
-    if (errno == ELOOP) fail(operation, path, "the name is a loop of symbolic links");
-    failWithErrno(operation, path, errno);
-  }
+  fd_ = platform::openRegularFile(path, operation);
   struct stat info {};
   try {
     if (::fstat(fd_, &info) != 0) failWithErrno(operation, path, errno);
-    if (!S_ISREG(info.st_mode)) fail(operation, path, kindOf(info.st_mode));
     size_ = static_cast<std::uint64_t>(info.st_size);
     if (size_ > maxBytes) {
       fail(operation, path,

@@ -1,7 +1,5 @@
 #include "zo/platform/headless_backend.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,44 +26,6 @@ namespace {
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-// A key script of a few thousand lines is large; this is far beyond any script a person or a
-// test writes, and keeps a device or an endless file from being read without end.
-constexpr std::uint64_t kMaxKeyScriptBytes = 16 << 20;
-
-std::string readKeyScriptFile(const std::filesystem::path& path) {
-  constexpr const char* kOperation = "read key script";
-  // O_NONBLOCK: a pipe nobody writes to must not hold the start.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) throw PlatformError(kOperation, path.string(), std::strerror(errno));
-  struct stat info {};
-  const bool looked = ::fstat(fd, &info) == 0;
-  std::string reason;
-  if (!looked)
-    reason = std::strerror(errno);
-  else if (S_ISDIR(info.st_mode))
-    reason = "is a directory, not a file";
-  else if (!S_ISREG(info.st_mode))
-    reason = "is a device or pipe, not a file";
-  else if (static_cast<std::uint64_t>(info.st_size) > kMaxKeyScriptBytes)
-    reason = "is too large (" + std::to_string(info.st_size) + " bytes, at most " +
-             std::to_string(kMaxKeyScriptBytes) + ")";
-  if (!reason.empty()) {
-    ::close(fd);
-    throw PlatformError(kOperation, path.string(), reason);
-  }
-  std::string text(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  text.resize(done);
-  return text;
 }
 
 std::string formatNumber(double value) {

@@ -1,11 +1,18 @@
 #include "zo/platform/key_script.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <string>
 
 #include "zo/platform/mouse.h"
+#include "zo/platform/platform_error.h"
+#include "zo/platform/regular_file.h"
 
 namespace zo::platform {
 namespace {
@@ -141,6 +148,33 @@ std::vector<ScriptItem> parseKeyScript(std::string_view text) {
     }
   }
   return items;
+}
+
+std::string readKeyScriptFile(const std::filesystem::path& path) {
+  constexpr const char* kOperation = "read key script";
+  const int fd = openRegularFile(path, kOperation);
+  struct stat info {};
+  std::string reason;
+  if (::fstat(fd, &info) != 0)
+    reason = std::strerror(errno);
+  else if (static_cast<std::uint64_t>(info.st_size) > kMaxKeyScriptBytes)
+    reason = "is too large (" + std::to_string(info.st_size) + " bytes, at most " +
+             std::to_string(kMaxKeyScriptBytes) + ")";
+  if (!reason.empty()) {
+    ::close(fd);
+    throw PlatformError(kOperation, path.string(), reason);
+  }
+  std::string text(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  text.resize(done);
+  return text;
 }
 
 }  // namespace zo::platform

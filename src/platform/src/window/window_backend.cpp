@@ -14,9 +14,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,14 +51,6 @@ constexpr double kScriptPollSeconds = 2.0;  // polls after the key script ran ou
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
   return value ? value : "";
-}
-
-std::string readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw PlatformError("open key script", path.string(), "cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 class WindowBackend final : public ConsoleBackend {
@@ -299,7 +289,7 @@ class WindowBackend final : public ConsoleBackend {
     shotDir_ = environment(kShotsVariable);
     if (file.empty()) return;
     try {
-      script_ = parseKeyScript(readWholeFile(file));
+      script_ = parseKeyScript(readKeyScriptFile(file));
     } catch (const KeyScriptError& error) {
       throw PlatformError("read key script", file, error.what());
     }

@@ -2,6 +2,8 @@
 // The key script of the headless console: a text file of typed characters and named keys,
 // consumed in order. The format is described in docs/headless.md.
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -30,6 +32,15 @@ class KeyScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// A key script of a few thousand lines is large; this is far beyond any script a person or a
+// test writes, and keeps an endless file from being read without end.
+inline constexpr std::uint64_t kMaxKeyScriptBytes = 16 << 20;
+
+// The text of the key script file `path`, read by its size at once: what is not a regular file
+// (a device, a pipe, a directory) or is larger than kMaxKeyScriptBytes is refused with a
+// PlatformError naming the file, never read without end or waited on.
+std::string readKeyScriptFile(const std::filesystem::path& path);
 
 // Parses a whole script. Throws KeyScriptError naming the line of anything it cannot read.
 std::vector<ScriptItem> parseKeyScript(std::string_view text);
