@@ -39,6 +39,14 @@ DailyRecord entryValues(const std::array<std::string, kEntryValues>& items) {
   return {value(1), value(2), value(3), value(4), value(5), value(6), value(7)};
 }
 
+std::optional<UnstorableValue> firstUnstorableValue(const std::array<std::string, kEntryValues>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const double value = textToNumber(items[i]);
+    if (!fitsSingle(value)) return UnstorableValue{i, std::fabs(value) > 1};
+  }
+  return std::nullopt;
+}
+
 std::string entryValuesText(const DailyRecord& values) {
   const float all[] = {values.date,  values.adv,     values.dec, values.vol,
                        values.upVol, values.downVol, values.oex};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 
 #include "zo/keyin/entry_values.h"
@@ -25,7 +26,7 @@ constexpr int kRecordMessageRow = 11;
 constexpr int kEntryRow = 15;
 constexpr int kFirstCheckRow = 17;
 constexpr int kMessageRow = 23;
-constexpr int kMessageWidth = 48;  // the columns of row 23 a split clears
+constexpr int kMessageWidth = 78;  // the columns of row 23 a split clears
 
 char upperCase(platform::KeyCode code) {
   if (code < 0 || code > 255) return '\0';
@@ -80,8 +81,10 @@ float askRecordNumber(KeyinRun& run, std::int64_t count) {
   for (;;) {
     screenColors(console);
     console.locate(kRecordRow, 2);
-    const float record = toSingle(textToNumber(upperCaseText(console.readLine())));
-    const RecordNumberCheck check = checkRecordNumber(record, count);
+    const double typed = textToNumber(upperCaseText(console.readLine()));
+    const float record = toSingle(typed);
+    // A number single precision turns into 0 is not the 0 that starts over.
+    const RecordNumberCheck check = fitsSingle(typed) ? checkRecordNumber(record, count) : RecordNumberCheck::Refused;
     if (check == RecordNumberCheck::StartOver) switchToStartOver(run);
     const int echoEnd = console.cursorRow() - 1;
     if (check == RecordNumberCheck::Valid) {
@@ -149,16 +152,27 @@ void editEntryLine(TextConsole& console, std::string& line) {
   LineEditor(console, LineEditorForm::DataEntry).edit(line);
 }
 
-// Steps 15 and 16: false when the line holds more than seven values.
+// The message of a refused line, and the key that gives the line back for editing.
+bool refuseLine(TextConsole& console, const std::string& message) {
+  writeAt(console, kMessageRow, 2, message, color::Yellow);
+  console.readOneKey();
+  return false;
+}
+
+// Steps 15 and 16: false when the line holds more than seven values, or a value the file
+// cannot hold (it would be stored as an infinity, or as 0 although it is not 0).
 bool splitLine(KeyinRun& run, const std::string& line) {
   TextConsole& console = run.machine.console;
   screenColors(console);
   const std::size_t count = splitEntryLine(line, run.items);
   if (count > 0) blankColumns(console, kMessageRow, 2, kMessageWidth);
-  if (count <= kEntryValues) return true;
-  writeAt(console, kMessageRow, 2, "TOO MANY NUMBERS! PRESS A KEY TO START AGAIN.", color::Yellow);
-  console.readOneKey();
-  return false;
+  if (count > kEntryValues) return refuseLine(console, "TOO MANY NUMBERS! PRESS A KEY TO START AGAIN.");
+  if (const std::optional<UnstorableValue> value = firstUnstorableValue(run.items)) {
+    return refuseLine(console, std::string(kEntryValueNames[value->item]) +
+                                   (value->tooLarge ? " IS TOO LARGE" : " IS TOO CLOSE TO 0") +
+                                   " TO STORE! PRESS A KEY TO START AGAIN.");
+  }
+  return true;
 }
 
 // Steps 18 to 21: true for "W", false for "E"; "0" starts over.

@@ -15,6 +15,9 @@ using testing::runKeyin;
 
 const std::string kDaily = breadthFile();  // 742 days, the last 151111
 const DailyRecord kDay{151112, 1393, 736, 329.12f, 208.24f, 80.23f, 396.89f};
+constexpr const char* kLine = "151112,1393,736,329.12,208.24,80.23,396.89";
+constexpr const char* kLineShown = "  151112   1393   736   329.12   208.24   80.23   396.89";
+constexpr const char* kRefusal = "PLEASE TYPE A WHOLE NUMBER FROM 1 TO 743, OR 0 TO START OVER.";
 
 std::string withRecord(std::string bytes, std::int64_t number, const DailyRecord& record) {
   const RecordBytes encoded = encodeRecord(record);
@@ -151,6 +154,43 @@ TEST(ManualEntry, EightValuesSayTooManyAndGiveTheLineBackForEditingUnchanged) {
   EXPECT_EQ(run.dailyAfter, kDaily);
 }
 
+// A value single precision cannot hold: refused with the line's own message before the
+// second check, the line given back for editing, and the day written once it is typed anew.
+struct UnstorableCase {
+  const char* name;
+  const char* line;
+  const char* message;
+};
+
+class ManualUnstorableValues : public ::testing::TestWithParam<UnstorableCase> {};
+
+TEST_P(ManualUnstorableValues, AreRefusedAndTheLineIsEditedAgain) {
+  const UnstorableCase& c = GetParam();
+  const KeyinRun run =
+      runKeyin(std::string("<F8>743<Enter>") + c.line + "<Enter>Yx<Ctrl+Y>" + kLine + "<Enter>YW", {kDaily, {}});
+  const std::size_t refused = run.indexShowing(c.message);
+  ASSERT_LT(refused, run.screens.size());
+  EXPECT_EQ(run.screens[refused].rowText(23), std::string(" ") + c.message);
+  EXPECT_EQ(run.screens[refused].fg(23, 2), 14);
+  const test::TraceScreen* check = run.screenShowing("THE FOLLOWING VALUES WILL ADDED");
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check->rowText(20), kLineShown) << "the second check comes only for the line typed anew";
+  EXPECT_EQ(run.dailyAfter, withRecord(kDaily, 743, kDay));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Manual, ManualUnstorableValues,
+    ::testing::Values(
+        UnstorableCase{"volume_beyond_the_largest", "151112,1393,736,1E39,208.24,80.23,396.89",
+                       "VOL IS TOO LARGE TO STORE! PRESS A KEY TO START AGAIN."},
+        UnstorableCase{"negative_date_beyond_the_largest", "-1E39,1393,736,329.12,208.24,80.23,396.89",
+                       "DATE IS TOO LARGE TO STORE! PRESS A KEY TO START AGAIN."},
+        UnstorableCase{"index_that_would_be_0", "151112,1393,736,329.12,208.24,80.23,1E-46",
+                       "OEX IS TOO CLOSE TO 0 TO STORE! PRESS A KEY TO START AGAIN."},
+        UnstorableCase{"down_volume_beyond_a_double", "151112,1393,736,329.12,208.24,1D999,396.89",
+                       "DOWN VOL IS TOO LARGE TO STORE! PRESS A KEY TO START AGAIN."}),
+    [](const ::testing::TestParamInfo<UnstorableCase>& param) { return std::string(param.param.name); });
+
 // Ways through the screens that write nothing; each ends where the case says.
 struct NoWriteCase {
   const char* name;
@@ -170,8 +210,6 @@ TEST_P(ManualWritesNothing, LeavesTheDailyFileByteForByte) {
   EXPECT_EQ(switches.empty() ? "" : switches.back(), GetParam().switchesTo);
 }
 
-constexpr const char* kLine = "151112,1393,736,329.12,208.24,80.23,396.89";
-constexpr const char* kRefusal = "PLEASE TYPE A WHOLE NUMBER FROM 1 TO 743, OR 0 TO START OVER.";
 
 INSTANTIATE_TEST_SUITE_P(
     Manual, ManualWritesNothing,
@@ -185,7 +223,9 @@ INSTANTIATE_TEST_SUITE_P(
                       NoWriteCase{"far_beyond", "<F8>99999999<Enter>", kRefusal, ""},
                       NoWriteCase{"negative", "<F8>-3<Enter>", kRefusal, ""},
                       NoWriteCase{"not_whole", "<F8>742.5<Enter>", kRefusal, ""},
-                      NoWriteCase{"huge", "<F8>1E+39<Enter>", kRefusal, ""}),
+                      NoWriteCase{"huge", "<F8>1E+39<Enter>", kRefusal, ""},
+                      // not the 0 that starts over, though single precision would make it 0
+                      NoWriteCase{"rounds_to_zero", "<F8>1E-46<Enter>", kRefusal, ""}),
     [](const ::testing::TestParamInfo<NoWriteCase>& param) { return std::string(param.param.name); });
 
 TEST(ManualEntry, ARefusedRecordNumberIsClearedBeepsAndIsAskedAgain) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,19 @@ std::size_t splitEntryLine(const std::string& line, std::array<std::string, kEnt
 
 // The seven values from items 1 to 7 (an empty or non-numeric item gives 0).
 DailyRecord entryValues(const std::array<std::string, kEntryValues>& items);
+
+// The names of the seven values, as the entry screen lists them.
+inline constexpr std::array<std::string_view, kEntryValues> kEntryValueNames{"DATE",   "ADV",      "DEC", "VOL",
+                                                                             "UP VOL", "DOWN VOL", "OEX"};
+
+// A value the daily file cannot hold: its item (0 to 6) and whether it is too large (an
+// infinity in single precision) or too close to 0 (it would be stored as 0).
+struct UnstorableValue {
+  std::size_t item = 0;
+  bool tooLarge = false;
+};
+// The first of items 1 to 7 whose number does not fit single precision, if any.
+std::optional<UnstorableValue> firstUnstorableValue(const std::array<std::string, kEntryValues>& items);
 
 // The values as the second check shows them: free-format texts joined by two blanks.
 std::string entryValuesText(const DailyRecord& values);
