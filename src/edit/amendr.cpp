@@ -21,7 +21,8 @@ void runAmendr(platform::Machine& machine) {
   platform::TextConsole& console = machine.console;
   showStartScreen(console);
   const std::int64_t recordNumber = chooseRecord(machine);
-  const DailyRecord stored = DailyFile().readRecord(recordNumber);
+  const RecordAsRead read = readForEditing(recordNumber);
+  const DailyRecord& stored = read.record;
   std::string text = recordText(stored);
   showRecord(console, recordNumber, text);
   for (;;) {
@@ -37,7 +38,7 @@ void runAmendr(platform::Machine& machine) {
       continue;
     }
     showValues(console, recordNumber, *values);
-    if (writeChosen(console)) writeThenContinue(machine, recordNumber, *values);
+    if (writeChosen(console)) writeThenContinue(machine, recordNumber, read, *values);
     editLine(console, text);
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::test {
 namespace {
@@ -115,6 +116,9 @@ bool touchesFile(const std::string& line, const std::string& file, const fs::pat
                  const std::string& fixedTemporary) {
   std::vector<std::string> forms{"\"" + file + "\"", "/" + file + "\"", "/" + file + ">",
                                  "/." + file + ".zo-", "\"." + file + ".zo-"};
+  // The directory's writer lock, which every writer holds across its write.
+  const std::string lock(kWriterLockName);
+  for (const std::string& form : {"\"" + lock + "\"", "/" + lock + "\"", "/" + lock + ">"}) forms.push_back(form);
   if (!fixedTemporary.empty()) {
     for (const std::string& form :
          {"\"" + fixedTemporary + "\"", "/" + fixedTemporary + "\"", "/" + fixedTemporary + ">"})
@@ -144,6 +148,14 @@ std::string callText(const std::string& line, const fs::path& dir) {
     text.replace(at, path.size(), "DIR");
   for (std::size_t at = text.find(".zo-"); at != std::string::npos; at = text.find(".zo-", at + 4))
     text.replace(at + 4, std::min<std::size_t>(6, text.size() - at - 4), "XXXXXX");
+  // The process number the writer lock's holder writes into the lock file.
+  const std::string holder = "/" + std::string(kWriterLockName) + ">, \"";
+  if (const std::size_t at = text.find(holder); at != std::string::npos) {
+    const std::size_t digits = at + holder.size();
+    std::size_t end = digits;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    text.replace(digits, end - digits, "PID");
+  }
   return text;
 }
 

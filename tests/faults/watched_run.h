@@ -40,14 +40,15 @@ struct FileCall {
 std::vector<FileCall> fileCallsOf(const std::string& log);
 
 // Whether a logged call in a run in `dir` touches `file` there (by its name, through a
-// descriptor, or as the temporary file of its replacement, also one of a fixed name) or the
-// directory itself.
+// descriptor, or as the temporary file of its replacement, also one of a fixed name), the
+// directory's writer lock file, or the directory itself.
 bool touchesFile(const std::string& line, const std::string& file, const std::filesystem::path& dir,
                  const std::string& fixedTemporary = "");
 bool touchesDirectory(const std::string& line, const std::filesystem::path& dir);
 
 // A logged call as it reads in any run: without the process, the result, the run's directory
-// (written DIR) and the random part of a temporary file's name.
+// (written DIR), the random part of a temporary file's name and the process number written
+// into the writer lock file.
 std::string callText(const std::string& line, const std::filesystem::path& dir);
 
 // The name of a temporary file a replacement of `file` leaves when it is interrupted (or the

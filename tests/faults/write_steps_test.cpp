@@ -22,6 +22,7 @@
 #include "watched_run.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/settings_files.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo {
 namespace {
@@ -79,6 +80,14 @@ Files withoutTemporariesOf(Files files, const Writer& writer) {
   std::erase_if(files, [&](const auto& entry) {
     return test::isTemporaryOf(entry.first, writer.file, writer.fixedTemporary);
   });
+  return files;
+}
+
+// A writer killed while it held the directory's writer lock leaves the lock file behind: it is
+// no temporary file and no change (the kernel let go of the lock with the process, and the
+// next writer removes the file as it lets go), so a kill's outcome is judged without it.
+Files withoutTheWriterLock(Files files) {
+  files.erase(std::string(kWriterLockName));
   return files;
 }
 
@@ -334,7 +343,7 @@ TEST_P(WriteSteps, AKillAtEachStepLeavesTheFileWholeAndTheNextStartWorks) {
     expectFaultAt(step, killed, dir, reference);
     EXPECT_EQ(killed.status, 128 + SIGKILL) << inject;
 
-    Files files = withoutTemporariesOf(test::filesIn(dir), writer);
+    Files files = withoutTheWriterLock(withoutTemporariesOf(test::filesIn(dir), writer));
     const std::optional<std::string> now = lookUp(files, writer.file);
     EXPECT_TRUE(now == before || now == after) << writer.file << " half written by " << inject;
     // Every other file as it was; a temporary file may stand beside it until the next start.

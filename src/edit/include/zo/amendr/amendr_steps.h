@@ -5,6 +5,7 @@
 #include <string>
 
 #include "zo/shared/daily_file.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::platform {
 struct Machine;
@@ -19,6 +20,17 @@ void showStartScreen(platform::TextConsole& console);
 // The record choice, asked until the number is a record of the file (a whole number from 1 to
 // the last). A file without records leads to the main menu.
 std::int64_t chooseRecord(platform::Machine& machine);
+
+// The record as the run read it, and which file it read it from: the write goes ahead only
+// while both are still so.
+struct RecordAsRead {
+  FileSnapshot file;
+  DailyRecord record;
+};
+
+// Reads the chosen record, noting the file first: a file replaced between the two is then
+// seen as changed at the write.
+RecordAsRead readForEditing(std::int64_t recordNumber);
 
 // The record as it is now: its number and its text line (row 6).
 void showRecord(platform::TextConsole& console, std::int64_t recordNumber, const std::string& text);
@@ -39,8 +51,10 @@ void showValues(platform::TextConsole& console, std::int64_t recordNumber, const
 bool writeChosen(platform::TextConsole& console);
 
 // Writes the values over the record and asks C (this program again) or M (the main menu).
-// A write that fails says so and leads to the main menu. Never returns.
+// The write holds the directory's writer lock and goes ahead only if BRX.NDX is still the file
+// `read` came from and the record still holds the bytes read. A write that fails or is
+// refused says so and leads to the main menu. Never returns.
 [[noreturn]] void writeThenContinue(platform::Machine& machine, std::int64_t recordNumber,
-                                    const DailyRecord& values);
+                                    const RecordAsRead& read, const DailyRecord& values);
 
 }  // namespace zo::amendr
