@@ -11,6 +11,7 @@
 #include "daily_bytes.h"
 #include "plain_csv_row.h"
 #include "record_rules.h"
+#include "table_text.h"
 
 namespace zo::brx {
 namespace {
@@ -85,37 +86,15 @@ RowFields splitFields(std::string_view line) {
   }
 }
 
-// A field as a message shows it: at most a few dozen characters, and a byte that is not plain
-// ASCII text (a NUL, a control byte, any byte from 127 on, which a terminal may take for a
-// control) as \xNN, so that the message stays one clear line and the terminal as it was.
-std::string quoted(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  constexpr char kDigits[] = "0123456789abcdef";
-  std::string shown = "\"";
-  for (std::size_t i = 0; i < text.size() && i < kShown; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 32 || byte >= 127) {
-      shown += std::string("\\x") + kDigits[byte >> 4] + kDigits[byte & 15];
-    } else {
-      shown += text[i];
-    }
-  }
-  if (text.size() > kShown)
-    shown += "...\" (" + std::to_string(text.size()) + " characters)";
-  else
-    shown += "\"";
-  return shown;
-}
-
 float parseValue(std::string_view field, std::string_view name, std::size_t line) {
   if (field.empty()) throw CsvRowError(line, std::string(name) + " is empty");
   const auto [value, end, error] = readCsvNumber(field);
   if (error == std::errc::result_out_of_range && end == field.data() + field.size()) {
     throw CsvRowError(line,
-                      std::string(name) + " " + quoted(field) + " is out of the single-precision range");
+                      std::string(name) + " " + shownField(field) + " is out of the single-precision range");
   }
   if (error != std::errc() || end != field.data() + field.size() || !std::isfinite(value)) {
-    throw CsvRowError(line, std::string(name) + " " + quoted(field) + " is not a number");
+    throw CsvRowError(line, std::string(name) + " " + shownField(field) + " is not a number");
   }
   return value;
 }
@@ -129,7 +108,7 @@ CalendarDate parseDate(std::string_view field, std::size_t line) {
   if (const auto iso = parseIsoDate(field)) {
     if (iso->year < kFirstStorableYear || iso->year > kLastStorableYear) {
       throw CsvRowError(line,
-                        "date " + quoted(field) + " is outside 1950-2049, which two-digit years can hold");
+                        "date " + shownField(field) + " is outside 1950-2049, which two-digit years can hold");
     }
     return *iso;
   }
@@ -139,9 +118,9 @@ CalendarDate parseDate(std::string_view field, std::size_t line) {
     const YymmddReading reading = readYymmdd(static_cast<float>(number));
     if (reading.date) return *reading.date;
     throw CsvRowError(line,
-                      "date " + quoted(field) + " is not a valid YYMMDD date (" + reading.problem + ")");
+                      "date " + shownField(field) + " is not a valid YYMMDD date (" + reading.problem + ")");
   }
-  throw CsvRowError(line, "date " + quoted(field) + " is neither YYYY-MM-DD nor YYMMDD");
+  throw CsvRowError(line, "date " + shownField(field) + " is neither YYYY-MM-DD nor YYMMDD");
 }
 
 // A row in any form the general reader takes: blanks around values, any number std::from_chars
@@ -176,6 +155,7 @@ void checkAscending(float date, float previous, bool previousIsFileEnd, std::siz
     reason +=
         " as the daily file compares dates (two-digit years): a file running from a year written 99 into a "
         "year written 00 sorts wrongly for the chart's date search";
+    throw CenturyCrossing(line, reason);
   }
   throw CsvRowError(line, reason);
 }
@@ -190,7 +170,21 @@ bool isHeader(std::string_view line) {
   return compact == kCsvHeader || compact == kCsvHeaderWithIndex;
 }
 
+// The YYMMDD number as a count that follows the calendar: 1950-1999 before 2000-2049.
+float calendarOrder(float yymmdd) { return yymmdd >= 500000 ? yymmdd - 500000 : yymmdd + 500000; }
+
 }  // namespace
+
+bool isSuiteCsvHeader(std::string_view line) { return isHeader(line); }
+
+void CsvImport::keepDates(std::optional<float> from, std::optional<float> to) {
+  from_ = from;
+  to_ = to;
+}
+
+bool CsvImport::keeps(float date) const {
+  return (!from_ || calendarOrder(date) >= calendarOrder(*from_)) && (!to_ || calendarOrder(date) <= calendarOrder(*to_));
+}
 
 std::string csvDate(float date) {
   const YymmddReading reading = readYymmdd(date);
@@ -251,7 +245,7 @@ void CsvImport::addLines(std::string_view piece) {
   std::string_view text;
   bool ended = false;
   for (;;) {
-    if (headerSeen_ && carry_.empty()) lines.skipTo(plainRows(piece, lines.position()));
+    if (headerSeen_ && carry_.empty() && !from_ && !to_) lines.skipTo(plainRows(piece, lines.position()));
     if (!lines.next(text, ended)) break;
     if (!ended) {
       carry_.append(text);  // completed by the next piece
@@ -288,7 +282,7 @@ void CsvImport::line(std::string_view line) {
   if (!headerSeen_) {
     if (!isHeader(line)) {
       throw CsvRowError(lineNumber_, "expected the header " + std::string(kCsvHeader) +
-                                         " (or with index for oex), found " + quoted(line));
+                                         " (or with index for oex), found " + shownField(line));
     }
     headerSeen_ = true;
     return;
@@ -300,6 +294,7 @@ void CsvImport::line(std::string_view line) {
     readRow(line, lineNumber_, day, record);
     record.date = toYymmdd(day);
   }
+  if (!keeps(record.date)) return;
   // The date was made from a calendar day of 1950-2049: only the amounts are left to check.
   if (!amountsAreSound(record)) throw CsvRowError(lineNumber_, recordProblems(record).front());
   if (previous_) checkAscending(record.date, *previous_, previousIsFileEnd_, lineNumber_);

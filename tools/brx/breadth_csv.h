@@ -35,6 +35,16 @@ class CsvRowError : public std::runtime_error {
   std::size_t line_;
 };
 
+// The row whose date is the first of 2000 or later after one of 1999 or before: the two-digit
+// years of the daily file would sort it before them.
+class CenturyCrossing : public CsvRowError {
+ public:
+  using CsvRowError::CsvRowError;
+};
+
+// Whether a line is the header of the suite's own CSV (case and blanks aside).
+bool isSuiteCsvHeader(std::string_view line);
+
 // Every row of a CSV as records, each date after the one before it and after `lastDateBefore`
 // (the last record of the file the rows go into). Dates are YYYY-MM-DD (1950-2049) or YYMMDD.
 // Throws CsvRowError at the first bad line.
@@ -54,6 +64,9 @@ class CsvImport {
   // another, a few hundred at most, or a single line's record): a call for each run instead of
   // each record.
   CsvImport(std::optional<float> lastDateBefore, std::function<void(std::span<const DailyRecord>)> takeRuns);
+  // Only the rows dated from `from` to `to` (YYMMDD numbers, either may be left out) are taken;
+  // the others are read (a row that cannot be read still refuses the input) and left out. Set before the first piece.
+  void keepDates(std::optional<float> from, std::optional<float> to);
   void add(std::string_view piece);
   void finish();
 
@@ -67,7 +80,10 @@ class CsvImport {
   // and says what is wrong).
   std::size_t plainRows(std::string_view text, std::size_t at);
 
+  bool keeps(float date) const;
+
   std::function<void(std::span<const DailyRecord>)> take_;
+  std::optional<float> from_, to_;
   std::optional<float> previous_;
   bool previousIsFileEnd_ = true;
   bool headerSeen_ = false;

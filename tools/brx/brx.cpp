@@ -1,5 +1,7 @@
 #include "brx.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -100,7 +102,7 @@ int runCommand(std::string_view name, const CommandArgs& args, CommandIo& io) {
 }
 
 int run(int argc, char** argv) {
-  CommandIo io{std::cout, std::cerr, std::cin};
+  CommandIo io{std::cout, std::cerr, std::cin, ::isatty(STDERR_FILENO) == 1};
   if (argc < 2) {
     std::cerr << "brx: missing command (brx --help lists the commands)\n";
     return kExitUsage;

@@ -20,6 +20,7 @@ struct CommandIo {
   std::ostream& out;
   std::ostream& err;
   std::istream& in;  // import reads the CSV from here when it is named "-"
+  bool errIsTerminal = false;  // a long import shows its progress on `err`
 };
 
 using CommandArgs = std::vector<std::string>;

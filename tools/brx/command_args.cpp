@@ -2,8 +2,8 @@
 
 namespace zo::brx {
 
-ParsedArgs parseArgs(const CommandArgs& args, const std::vector<std::string>& positionalNames,
-                     const std::set<std::string>& valueOptions) {
+ParsedArgs parseOptions(const CommandArgs& args, const std::set<std::string>& valueOptions,
+                        const std::set<std::string>& flagOptions) {
   ParsedArgs parsed;
   bool optionsEnded = false;  // after "--" every argument is a name, even one that starts with '-'
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -14,6 +14,11 @@ ParsedArgs parseArgs(const CommandArgs& args, const std::vector<std::string>& po
     }
     if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       parsed.positional.push_back(arg);
+      if (!optionsEnded) parsed.beforeOptionsEnd = parsed.positional.size();
+      continue;
+    }
+    if (flagOptions.contains(arg)) {
+      parsed.flags.insert(arg);
       continue;
     }
     const auto equals = arg.find('=');
@@ -27,6 +32,12 @@ ParsedArgs parseArgs(const CommandArgs& args, const std::vector<std::string>& po
       throw UsageError("option " + name + " needs a value");
     }
   }
+  return parsed;
+}
+
+ParsedArgs parseArgs(const CommandArgs& args, const std::vector<std::string>& positionalNames,
+                     const std::set<std::string>& valueOptions) {
+  ParsedArgs parsed = parseOptions(args, valueOptions, {});
   if (parsed.positional.size() < positionalNames.size()) {
     throw UsageError("missing " + positionalNames[parsed.positional.size()]);
   }

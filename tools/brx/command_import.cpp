@@ -1,37 +1,67 @@
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <istream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
 
 #include "breadth_csv.h"
 #include "brx.h"
+#include "century_split.h"
 #include "command_args.h"
 #include "daily_bytes.h"
+#include "daily_target.h"
+#include "day_join.h"
 #include "file_bytes.h"
-#include "zo/platform/platform_error.h"
+#include "outside_readers.h"
+#include "progress_line.h"
+#include "record_rules.h"
 
 namespace zo::brx {
 
 std::string_view importDetails() {
-  return "Appends the rows of the CSV file CSV (\"-\" reads standard input) to the daily file FILE,\n"
-         "creating FILE when it does not exist. The CSV starts with the header\n"
-         "date,adv,dec,vol,upvol,downvol,oex (or ...,index); dates are YYYY-MM-DD (1950-2049) or\n"
-         "YYMMDD. Every date must come after the one before it and after the last record of FILE:\n"
-         "the chart's date search relies on ascending dates. The first bad row refuses the whole\n"
-         "input (\"line N: reason\") and FILE stays as it was. The new content is written to a\n"
-         "temporary file beside FILE, flushed and renamed over it, so FILE is never half written;\n"
-         "temporary files an interrupted import left beside FILE are removed first. A row is\n"
-         "refused by the rules brx check reports (no negative or non-finite count or volume, up plus\n"
-         "down volume at most the total). CSV holds at most 256 MB.\n";
+  return "Appends days to the daily file FILE, creating FILE when it does not exist. The days come\n"
+         "from one CSV (\"-\" reads standard input) or from several files joined by date:\n"
+         "\n"
+         "  brx import days.csv FILE\n"
+         "  brx import adv=A.csv dec=D.csv upvol=U.csv downvol=W.csv unchvol=X.csv oex=I.csv FILE\n"
+         "\n"
+         "The suite's own CSV starts with the header date,adv,dec,vol,upvol,downvol,oex (or ...,index),\n"
+         "its dates YYYY-MM-DD (1950-2049) or YYMMDD, its volumes in millions of shares. Any other table\n"
+         "with a header is read by its column names: the usual spellings (\"Date\", \"Advancing Issues\",\n"
+         "\"Adv. Volume\", \"Close\", ...; case and punctuation aside) are recognised, others are named with\n"
+         "--columns 'date=Date,adv=Advances,...'; a column nothing places is left alone.\n"
+         "A NAME=FILE argument gives one series (adv, dec, vol, upvol, downvol, unchvol, oex): lines of a\n"
+         "date and a value, with or without a header, or a price file whose Close column is taken. The\n"
+         "total volume comes from vol= or as upvol + downvol + unchvol. Only the days every series has\n"
+         "are written; how many days each file had that the others lacked is reported. \"--\" before a\n"
+         "file whose name holds \"=\" (or starts with \"-\") takes it as a plain file name.\n"
+         "\n"
+         "Options for the files other than the suite's CSV:\n"
+         "  --date-format F        the dates' form: YYYY-MM-DD, YYYYMMDD, YYMMDD and MM/DD/YYYY are\n"
+         "                         recognised; DD/MM/YYYY and DD.MM.YYYY are read when named, and slash\n"
+         "                         dates that do not show which part is the month are refused until named\n"
+         "  --decimal-comma        numbers are written 1.393,25 (fields separated by ';' or TAB, as the\n"
+         "                         first line shows; quoted \"1,393\" with a decimal point is 1393)\n"
+         "  --volume-unit U        shares, thousands or millions (the default): volumes are stored in\n"
+         "                         millions of shares\n"
+         "Options for every import:\n"
+         "  --from DATE, --to DATE only the days from or up to DATE (YYYY-MM-DD)\n"
+         "  --dry-run              show what would be written (the days, the first and last date, the days\n"
+         "                         left out for each file, the first rows as stored); write nothing\n"
+         "\n"
+         "Every date must come after the one before it and after the last record of FILE: the chart's\n"
+         "date search relies on ascending dates. Since FILE stores two-digit years, days that run from\n"
+         "1999 into 2000 are refused with the command lines that import each side into a directory of\n"
+         "its own. The first bad row refuses the whole input (\"line N: reason\") and FILE stays as it was.\n"
+         "The new content is written to a temporary file beside FILE, flushed and renamed over it, so\n"
+         "FILE is never half written; temporary files an interrupted import left beside FILE are removed\n"
+         "first. A row is refused by the rules brx check reports (no negative or non-finite count or\n"
+         "volume, up plus down volume at most the total). Each input holds at most 256 MB. On a terminal\n"
+         "a long import shows its progress.\n";
 }
 
 namespace {
@@ -42,10 +72,8 @@ constexpr std::uint64_t kMaxCsvBytes = std::uint64_t{256} << 20;
 // A CSV file is read in pieces of this size as its rows are written, never held whole.
 constexpr std::size_t kCsvPieceBytes = 128 * 1024;
 
-// A daily file is some 28 bytes a row against some 47 of CSV: asked to start writing every
-// 256 KiB, a typical import's final flush has only its last part left to wait for (1 MiB,
-// the default, leaves an import of 36,525 rows all of it).
-constexpr std::int64_t kImportFlushStep = 256 * 1024;
+// The rows shown by a dry run.
+constexpr std::size_t kRowsShown = 5;
 
 std::string readStandardInput(CommandIo& io) {
   std::string text;
@@ -61,97 +89,290 @@ std::string readStandardInput(CommandIo& io) {
   return text;
 }
 
-RecordBytes lastRecordOf(const FileReader& daily, const std::string& file) {
-  RecordBytes last{};
-  const auto at = static_cast<off_t>(daily.size() - kRecordSize);
-  ssize_t got;
-  do got = ::pread(daily.descriptor(), last.data(), last.size(), at);
-  while (got < 0 && errno == EINTR);
-  if (got != static_cast<ssize_t>(last.size())) {
-    throw platform::PlatformError(
-        "open", file, got < 0 ? std::strerror(errno) : "the file became shorter while it was read");
+// One input of the command line: a file of one series (NAME=FILE) or a table.
+struct ImportInput {
+  std::optional<Series> series;
+  std::string path;
+  std::string source;  // as messages name it: the file, or "adv=A.csv"
+};
+
+std::vector<ImportInput> inputsOf(const ParsedArgs& parsed) {
+  std::vector<ImportInput> inputs;
+  bool vol = false, unchvol = false;
+  for (std::size_t i = 0; i + 1 < parsed.positional.size(); ++i) {
+    const std::string& arg = parsed.positional[i];
+    const auto equals = arg.find('=');
+    if (i >= parsed.beforeOptionsEnd || equals == std::string::npos) {
+      inputs.push_back({std::nullopt, arg, arg == "-" ? "standard input" : arg});
+      continue;
+    }
+    const std::optional<Series> series = seriesNamed(arg.substr(0, equals));
+    if (!series) {
+      throw UsageError("\"" + arg.substr(0, equals) +
+                       "\" is no series (adv, dec, vol, upvol, downvol, unchvol, oex); put -- before a file "
+                       "whose name holds \"=\"");
+    }
+    for (const ImportInput& input : inputs) {
+      if (input.series == series) throw UsageError(std::string(seriesName(*series)) + "= is given twice");
+    }
+    vol = vol || *series == Series::Vol;
+    unchvol = unchvol || *series == Series::UnchVol;
+    inputs.push_back({series, arg.substr(equals + 1), arg});
   }
-  return last;
+  if (vol && unchvol)
+    throw UsageError("give vol= (the total volume) or unchvol= (the total made as upvol + downvol + unchvol), not both");
+  return inputs;
 }
 
-bool isMissing(const std::string& file) {
-  struct stat info {};
-  return ::stat(file.c_str(), &info) != 0 && errno == ENOENT;  // a link to nothing makes its file
+// What the options say about reading the files and which days to take.
+struct ImportSettings {
+  ReadOptions read;
+  VolumeUnit unit = VolumeUnit::Millions;
+  DayRange range;
+  bool dryRun = false;
+  // Whether an option asks for more than the suite's own CSV reader does.
+  bool readsTables = false;
+};
+
+CalendarDate rangeDate(const ParsedArgs& parsed, const std::string& option) {
+  const std::string& text = parsed.options.at(option);
+  const std::optional<CalendarDate> date = parseIsoDate(text);
+  if (!date) throw UsageError(option + " \"" + text + "\" is not a YYYY-MM-DD date");
+  return *date;
+}
+
+ImportSettings settingsOf(const ParsedArgs& parsed) {
+  ImportSettings settings;
+  settings.dryRun = parsed.flags.contains("--dry-run");
+  settings.read.numbers.decimalComma = parsed.flags.contains("--decimal-comma");
+  if (const auto form = parsed.options.find("--date-format"); form != parsed.options.end()) {
+    settings.read.dateForm = dateFormNamed(form->second);
+    if (!settings.read.dateForm)
+      throw UsageError("--date-format \"" + form->second + "\" is none of " + dateFormNames());
+  }
+  if (const auto columns = parsed.options.find("--columns"); columns != parsed.options.end()) {
+    try {
+      settings.read.columns = parseColumnMap(columns->second);
+    } catch (const ReadRefusal& refusal) {
+      throw UsageError(refusal.what());
+    }
+  }
+  if (const auto unit = parsed.options.find("--volume-unit"); unit != parsed.options.end()) {
+    if (unit->second == "shares")
+      settings.unit = VolumeUnit::Shares;
+    else if (unit->second == "thousands")
+      settings.unit = VolumeUnit::Thousands;
+    else if (unit->second != "millions")
+      throw UsageError("--volume-unit \"" + unit->second + "\" is none of shares, thousands, millions");
+  }
+  if (parsed.options.contains("--from")) settings.range.from = rangeDate(parsed, "--from");
+  if (parsed.options.contains("--to")) settings.range.to = rangeDate(parsed, "--to");
+  if (settings.range.from && settings.range.to && *settings.range.to < *settings.range.from)
+    throw UsageError("--to " + formatIsoDate(*settings.range.to) + " is before --from " +
+                     formatIsoDate(*settings.range.from));
+  settings.readsTables = settings.read.numbers.decimalComma || settings.read.dateForm ||
+                         !settings.read.columns.empty() || settings.unit != VolumeUnit::Millions;
+  return settings;
+}
+
+// The first line of a text, without a byte-order mark or line end.
+std::string_view firstLine(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// What an import writes: the days, in order, and the first of them.
+struct ImportSummary {
+  std::size_t days = 0;
+  std::optional<float> first, last;
+  std::vector<DailyRecord> shown;
+  void add(std::span<const DailyRecord> run) {
+    if (run.empty()) return;
+    if (!first) first = run.front().date;
+    last = run.back().date;
+    days += run.size();
+    for (std::size_t i = 0; i < run.size() && shown.size() < kRowsShown; ++i) shown.push_back(run[i]);
+  }
+};
+
+std::string leftOutLine(const std::vector<LeftOut>& leftOut) {
+  if (leftOut.size() < 2) return "";
+  std::string line = "days left out, lacking in another input:";
+  for (const LeftOut& left : leftOut) {
+    line += (&left == &leftOut.front() ? " " : ", ") + left.source + " " + std::to_string(left.count);
+    if (left.count == 0) continue;
+    std::string dates;
+    for (const CalendarDate& date : left.first) dates += (dates.empty() ? "" : ", ") + formatIsoDate(date);
+    line += " (" + dates + (left.count > left.first.size() ? ", ..." : "") + ")";
+  }
+  return line + "\n";
+}
+
+void report(CommandIo& io, const DailyTarget& target, const ImportSummary& summary,
+            const std::vector<LeftOut>& leftOut, bool dryRun) {
+  const std::uint64_t all = target.count() + summary.days;
+  if (dryRun) {
+    io.out << target.file() << ": " << summary.days << (summary.days == 1 ? " record" : " records")
+           << " would be added";
+    if (summary.first) io.out << ", " << csvDate(*summary.first) << " to " << csvDate(*summary.last);
+    io.out << ", " << all << " in all; --dry-run: nothing written\n" << leftOutLine(leftOut);
+    if (!summary.shown.empty()) {
+      io.out << "the first rows as they would be stored:\n" << kCsvHeader << "\n";
+      for (const DailyRecord& record : summary.shown) io.out << csvRow(record);
+    }
+  } else {
+    io.out << target.file() << ": " << summary.days << (summary.days == 1 ? " record" : " records")
+           << " added, " << all << " in all\n"
+           << leftOutLine(leftOut);
+  }
+}
+
+// The days of the joined inputs checked as the suite's CSV rows are: each a sound record of
+// 1950-2049, the first after the last record of FILE. Days running from 1999 into 2000 throw
+// CenturyCrossing (its line 0: the days came from several files).
+void checkJoinedDays(const JoinedDays& days, const DailyTarget& target) {
+  for (std::size_t i = 0; i < days.records.size(); ++i) {
+    const std::string day = formatIsoDate(days.dates[i]);
+    if (days.dates[i].year < kFirstStorableYear || days.dates[i].year > kLastStorableYear) {
+      throw CommandFailure("the day " + day +
+                           " is outside 1950-2049, which two-digit years can hold (--from and --to choose days); "
+                           "nothing written to " + target.file());
+    }
+    if (!amountsAreSound(days.records[i])) {
+      throw CommandFailure("the day " + day + ": " + recordProblems(days.records[i]).front() +
+                           "; nothing written to " + target.file());
+    }
+  }
+  if (days.records.empty() || !target.lastDate()) return;
+  const std::optional<CalendarDate> last = yymmddDate(*target.lastDate());
+  if (last && !(*last < days.dates.front()) && !crossesCentury(target.lastDate(), days.dates)) {
+    throw CommandFailure("the first day " + formatIsoDate(days.dates.front()) + " is not after " +
+                         formatIsoDate(*last) + ", the date of the last record of " + target.file() +
+                         " (--from chooses the days after it); nothing written");
+  }
+}
+
+void refuseCrossing(const std::string& reason, const ParsedArgs& parsed, const DailyTarget& target) {
+  throw CommandFailure(reason + "; nothing written to " + target.file() + "\n" +
+                       centurySplitAdvice(parsed, target.lastDate()));
+}
+
+// The suite's own CSV, read as it streams in.
+int importSuiteCsv(const ParsedArgs& parsed, const ImportSettings& settings, const ImportInput& input,
+                   std::unique_ptr<FileReader> file, std::string text, const std::string& head, CommandIo& io) {
+  DailyTarget target(parsed.positional.back());
+  ImportSummary summary;
+  ProgressLine progress(io.err, io.errIsTerminal, "brx: import: ");
+  const std::optional<float> from = settings.range.from ? std::optional(toYymmdd(*settings.range.from)) : std::nullopt;
+  const std::optional<float> to = settings.range.to ? std::optional(toYymmdd(*settings.range.to)) : std::nullopt;
+  const auto feed = [&](const DailyTarget::RecordRuns& take) {
+    CsvImport rows(target.lastDate(), [&](std::span<const DailyRecord> run) {
+      summary.add(run);
+      if (take) take(run);
+    });
+    rows.keepDates(from, to);
+    if (file) {
+      rows.add(head);
+      std::uint64_t done = head.size();
+      std::string piece(kCsvPieceBytes, '\0');
+      while (const std::size_t got = file->read(piece.data(), piece.size())) {
+        rows.add(std::string_view(piece.data(), got));
+        progress.show("reading " + input.source, done += got, file->size());
+      }
+    } else {
+      rows.add(text);
+    }
+    rows.finish();
+  };
+  try {
+    if (settings.dryRun)
+      feed(nullptr);
+    else
+      target.append(feed);
+  } catch (const CenturyCrossing& error) {
+    refuseCrossing(input.source + ": " + error.what(), parsed, target);
+  } catch (const CsvRowError& error) {
+    throw CommandFailure(input.source + ": " + error.what() + "; nothing written to " + target.file());
+  }
+  report(io, target, summary, {}, settings.dryRun);
+  return kExitOk;
 }
 
 }  // namespace
 
 int runImport(const CommandArgs& args, CommandIo& io) {
-  const ParsedArgs parsed = parseArgs(args, {"CSV", "FILE"});
-  const std::string& csvName = parsed.positional[0];
-  const std::string& file = parsed.positional[1];
-  // The CSV file is opened first, so that its refusals come before anything else.
-  std::unique_ptr<FileReader> csvFile;
-  std::string csvText;
-  if (csvName == "-")
-    csvText = readStandardInput(io);
-  else
-    csvFile = std::make_unique<FileReader>(csvName, kMaxCsvBytes, "open");
+  const ParsedArgs parsed = parseOptions(args, {"--columns", "--date-format", "--volume-unit", "--from", "--to"},
+                                         {"--decimal-comma", "--dry-run"});
+  if (parsed.positional.empty()) throw UsageError("missing CSV");
+  if (parsed.positional.size() < 2) throw UsageError("missing FILE");
+  const std::vector<ImportInput> inputs = inputsOf(parsed);
+  const ImportSettings settings = settingsOf(parsed);
+  if (std::count_if(inputs.begin(), inputs.end(), [](const ImportInput& input) { return input.path == "-"; }) > 1)
+    throw UsageError("standard input (\"-\") can be read only once");
 
-  // The records FILE holds already are copied over as they stand; only the last is read here.
-  std::unique_ptr<FileReader> existing;
-  if (!isMissing(file)) existing = std::make_unique<FileReader>(file, kMaxInputBytes, "open");
-  removeStaleReplacements(file);
-  const std::uint64_t existingBytes = existing ? existing->size() : 0;
-  if (existingBytes % kRecordSize != 0) {
-    throw CommandFailure(file + ": length " + std::to_string(existingBytes) +
-                         " bytes is not a multiple of 28; nothing appended (brx check " + file + ")");
-  }
-  const std::uint64_t existingCount = existingBytes / kRecordSize;
-  std::optional<float> lastDate;
-  if (existingCount > 0) lastDate = decodeRecord(lastRecordOf(*existing, file)).date;
-
-  // The rows go out in blocks as they are read; a bad row throws inside the replacement, which
-  // then removes its temporary file and leaves FILE as it was.
-  constexpr std::size_t kBlockBytes = 4096 * static_cast<std::size_t>(kRecordSize);
-  std::size_t added = 0;
-  const auto writeRows = [&](FileSink& sink) {
-    if (existing) sink.copyFrom(existing->descriptor(), file, 0, static_cast<std::int64_t>(existingBytes));
-    const auto block = std::make_unique_for_overwrite<char[]>(kBlockBytes);
-    std::size_t used = 0;
-    CsvImport rows(lastDate, [&](std::span<const DailyRecord> run) {
-      added += run.size();
-      while (!run.empty()) {
-        const std::size_t fits = std::min(run.size(), (kBlockBytes - used) / kRecordSize);
-        if constexpr (kRecordIsItsBytes) {
-          std::memcpy(block.get() + used, run.data(), fits * kRecordSize);
-        } else {
-          for (std::size_t i = 0; i < fits; ++i) {
-            const RecordBytes bytes = encodeRecord(run[i]);
-            std::memcpy(block.get() + used + i * kRecordSize, bytes.data(), bytes.size());
-          }
-        }
-        used += fits * kRecordSize;
-        run = run.subspan(fits);
-        if (used == kBlockBytes) {
-          sink.write(std::string_view(block.get(), used));
-          used = 0;
-        }
-      }
-    });
-    if (csvFile) {
-      std::string piece(kCsvPieceBytes, '\0');
-      while (const std::size_t got = csvFile->read(piece.data(), piece.size()))
-        rows.add(std::string_view(piece.data(), got));
+  // The inputs are opened first, so that their refusals come before anything else. The suite's
+  // own CSV alone is read as it streams in; every other input is read whole.
+  const bool suiteCandidate = inputs.size() == 1 && !inputs[0].series && !settings.readsTables;
+  std::vector<std::string> texts(inputs.size());
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (inputs[i].path == "-") {
+      texts[i] = readStandardInput(io);
+    } else if (suiteCandidate) {
+      auto file = std::make_unique<FileReader>(inputs[i].path, kMaxCsvBytes, "open");
+      std::string head(kCsvPieceBytes, '\0');
+      head.resize(file->read(head.data(), head.size()));
+      const std::string_view header = firstLine(head);
+      // A header brx cannot read as a table at all is the suite's CSV gone wrong: its reader
+      // says what it expected.
+      if (isSuiteCsvHeader(header) || !recognisesAColumn(header))
+        return importSuiteCsv(parsed, settings, inputs[i], std::move(file), "", head, io);
+      std::string rest(kCsvPieceBytes, '\0');
+      while (const std::size_t got = file->read(rest.data(), rest.size())) head.append(rest.data(), got);
+      texts[i] = std::move(head);
     } else {
-      rows.add(csvText);
+      texts[i] = readWholeFile(inputs[i].path, kMaxCsvBytes, "open");
     }
-    rows.finish();
-    sink.write(std::string_view(block.get(), used));
-  };
-  try {
-    replaceFile(file, writeRows, kImportFlushStep);
-  } catch (const CsvRowError& error) {
-    throw CommandFailure(csvName + ": " + error.what() + "; nothing written to " + file);
   }
-  const std::size_t rowCount = added;
-  io.out << file << ": " << rowCount << (rowCount == 1 ? " record" : " records") << " added, "
-         << existingCount + rowCount << " in all\n";
+  if (suiteCandidate && (isSuiteCsvHeader(firstLine(texts[0])) || !recognisesAColumn(firstLine(texts[0]))))
+    return importSuiteCsv(parsed, settings, inputs[0], nullptr, std::move(texts[0]), "", io);
+
+  DailyTarget target(parsed.positional.back());
+  ProgressLine progress(io.err, io.errIsTerminal, "brx: import: ");
+  std::vector<DatedRows> readers;
+  JoinedDays days;
+  try {
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+      ReadOptions options = settings.read;
+      options.progress = [&](std::size_t done, std::size_t total) {
+        progress.show("reading " + inputs[i].source, done, total);
+      };
+      readers.push_back(inputs[i].series ? readSeriesFile(texts[i], inputs[i].source, *inputs[i].series, options)
+                                         : readTable(texts[i], inputs[i].source, options));
+      texts[i] = {};
+    }
+    days = joinDays(readers, settings.unit, settings.range);
+  } catch (const ReadRefusal& refusal) {
+    throw CommandFailure(std::string(refusal.what()) + "; nothing written to " + target.file());
+  }
+  checkJoinedDays(days, target);
+  if (crossesCentury(target.lastDate(), days.dates)) {
+    const std::optional<CalendarDate> last = target.lastDate() ? yymmddDate(*target.lastDate()) : std::nullopt;
+    const int firstYear = last ? last->year : days.dates.front().year;
+    refuseCrossing("the days run from " + std::to_string(firstYear) + " into " +
+                       std::to_string(days.dates.back().year) +
+                       ", which the daily file's two-digit years would sort wrongly for the chart's date search",
+                   parsed, target);
+  }
+  ImportSummary summary;
+  const auto feed = [&](const DailyTarget::RecordRuns& take) {
+    summary.add(days.records);
+    if (take) take(days.records);
+  };
+  if (settings.dryRun)
+    feed(nullptr);
+  else
+    target.append(feed);
+  report(io, target, summary, days.leftOut, settings.dryRun);
   return kExitOk;
 }
 
