@@ -429,7 +429,10 @@ TEST(Import, ABadRowRefusesTheWholeInputAndLeavesTheFileAsItWas) {
     EXPECT_EQ(result.status, 1) << bad.name;
     const std::string prefix = "brx: import: " + (dir / "rows.csv").string() + ": ";
     EXPECT_EQ(result.err.rfind(prefix + bad.error, 0), 0u) << bad.name << "\n" << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << bad.name << "\n" << result.err;
+    // One line, and for days that run from 1999 into 2000 the two command lines that import
+    // each side.
+    const long lines = std::string_view(bad.name) == "99 into 00" ? 3 : 1;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), lines) << bad.name << "\n" << result.err;
     EXPECT_TRUE(result.out.empty()) << bad.name;
     EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), old) << bad.name;
     EXPECT_EQ(dir.fileNames(), (std::vector<std::string>{"BRX.NDX", "rows.csv"})) << bad.name;

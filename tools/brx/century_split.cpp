@@ -82,7 +82,7 @@ std::string centurySplitAdvice(const ParsedArgs& parsed, std::optional<float> la
                               commandLine(parsed, earlierRange, fileHoldsEarlier ? file.string() : otherFile);
   const std::string later = (fileHoldsEarlier ? intoOther : "") +
                             commandLine(parsed, laterRange, fileHoldsEarlier ? otherFile : file.string());
-  return "import each side into a daily file of its own:\n  " + earlier + "\n  " + later;
+  return "  " + earlier + "\n  " + later;
 }
 
 }  // namespace zo::brx

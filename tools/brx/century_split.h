@@ -17,7 +17,8 @@ namespace zo::brx {
 // from a year before 2000 into 2000 or later.
 bool crossesCentury(std::optional<float> lastDate, std::span<const CalendarDate> dates);
 
-// The lines after the refusal: how to import each side, the side the daily file FILE already
+// The two lines after the refusal (each indented by two blanks, the last without a line end):
+// how to import each side, the side the daily file FILE already
 // holds (or, when it holds none, the days from 2000) into FILE, the other into a directory
 // beside FILE's ("DIR-1900s" or "DIR-2000s"). The command lines repeat the import's own
 // inputs and options (`parsed`, of which the last positional is FILE), --dry-run left out.

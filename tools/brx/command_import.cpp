@@ -72,6 +72,9 @@ constexpr std::uint64_t kMaxCsvBytes = std::uint64_t{256} << 20;
 // A CSV file is read in pieces of this size as its rows are written, never held whole.
 constexpr std::size_t kCsvPieceBytes = 128 * 1024;
 
+// How much of an input's start tells whether it is the suite's own CSV.
+constexpr std::size_t kLookedAtBytes = 64 * 1024;
+
 // The rows shown by a dry run.
 constexpr std::size_t kRowsShown = 5;
 
@@ -175,10 +178,20 @@ ImportSettings settingsOf(const ParsedArgs& parsed) {
   return settings;
 }
 
-// The first line of a text, without a byte-order mark or line end.
-std::string_view firstLine(std::string_view text) {
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  return text.substr(0, text.find_first_of("\r\n"));
+// Whether the start of a text is the suite's own CSV: its header, and a first row (if the
+// start holds one) in the suite's forms, no quotes, its date YYYY-MM-DD or YYMMDD. The suite's
+// reader then reads it and says what is wrong with a row; a header brx cannot read as a
+// table at all is also the suite's CSV gone wrong, and its reader says what it expected.
+bool isSuiteCsv(std::string_view start) {
+  const std::vector<TextLine> lines = textLines(start.substr(0, kLookedAtBytes));
+  if (lines.empty()) return true;
+  if (!isSuiteCsvHeader(lines[0].text)) return !recognisesAColumn(lines[0].text);
+  if (lines.size() < 2) return true;
+  const std::string_view row = lines[1].text;
+  if (row.find('"') != std::string_view::npos) return false;
+  const std::vector<std::string> fields = splitFields(row.substr(0, row.find(',')), ',');
+  const std::optional<DateForm> form = dateFormOf(fields.front());
+  return !form || *form == DateForm::Iso || *form == DateForm::Short;
 }
 
 // What an import writes: the days, in order, and the first of them.
@@ -253,7 +266,8 @@ void checkJoinedDays(const JoinedDays& days, const DailyTarget& target) {
 }
 
 void refuseCrossing(const std::string& reason, const ParsedArgs& parsed, const DailyTarget& target) {
-  throw CommandFailure(reason + "; nothing written to " + target.file() + "\n" +
+  throw CommandFailure(reason + "; nothing written to " + target.file() +
+                       "; import each side into a daily file of its own:\n" +
                        centurySplitAdvice(parsed, target.lastDate()));
 }
 
@@ -321,10 +335,7 @@ int runImport(const CommandArgs& args, CommandIo& io) {
       auto file = std::make_unique<FileReader>(inputs[i].path, kMaxCsvBytes, "open");
       std::string head(kCsvPieceBytes, '\0');
       head.resize(file->read(head.data(), head.size()));
-      const std::string_view header = firstLine(head);
-      // A header brx cannot read as a table at all is the suite's CSV gone wrong: its reader
-      // says what it expected.
-      if (isSuiteCsvHeader(header) || !recognisesAColumn(header))
+      if (isSuiteCsv(head))
         return importSuiteCsv(parsed, settings, inputs[i], std::move(file), "", head, io);
       std::string rest(kCsvPieceBytes, '\0');
       while (const std::size_t got = file->read(rest.data(), rest.size())) head.append(rest.data(), got);
@@ -333,7 +344,7 @@ int runImport(const CommandArgs& args, CommandIo& io) {
       texts[i] = readWholeFile(inputs[i].path, kMaxCsvBytes, "open");
     }
   }
-  if (suiteCandidate && (isSuiteCsvHeader(firstLine(texts[0])) || !recognisesAColumn(firstLine(texts[0]))))
+  if (suiteCandidate && isSuiteCsv(texts[0]))
     return importSuiteCsv(parsed, settings, inputs[0], nullptr, std::move(texts[0]), "", io);
 
   DailyTarget target(parsed.positional.back());
