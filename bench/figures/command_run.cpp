@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
@@ -108,28 +109,6 @@ double secondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The pseudo-terminal's controlling side.
-class Terminal {
- public:
-  Terminal() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
-      throw std::runtime_error(std::string("no pseudo-terminal: ") + std::strerror(errno));
-    const struct winsize size { 25, 80, 640, 350 };
-    ::ioctl(master_, TIOCSWINSZ, &size);
-    slaveName_ = ::ptsname(master_);
-  }
-  ~Terminal() { ::close(master_); }
-  Terminal(const Terminal&) = delete;
-  Terminal& operator=(const Terminal&) = delete;
-  int fd() const { return master_; }
-  const std::string& slaveName() const { return slaveName_; }
-
- private:
-  int master_ = -1;
-  std::string slaveName_;
-};
-
 }  // namespace
 
 std::string describe(const Command& command) {
@@ -159,66 +138,119 @@ Sample runCommand(const Command& command) {
   return sample;
 }
 
-TerminalRun runOnTerminal(const Command& command, const TerminalPlan& plan) {
-  Terminal terminal;
+TerminalSession::TerminalSession(const Command& command) {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    if (master_ >= 0) ::close(master_);
+    throw std::runtime_error(std::string("no pseudo-terminal: ") + std::strerror(errno));
+  }
+  const struct winsize size { 25, 80, 640, 350 };
+  ::ioctl(master_, TIOCSWINSZ, &size);
+  const std::string slave = ::ptsname(master_);
   SpawnActions actions;
   SpawnAttributes attributes(true);
   // Opened by the new session's leader, the terminal becomes its controlling terminal.
-  posix_spawn_file_actions_addopen(actions.get(), 0, terminal.slaveName().c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_addopen(actions.get(), 0, slave.c_str(), O_RDWR, 0);
   posix_spawn_file_actions_adddup2(actions.get(), 0, 1);
   posix_spawn_file_actions_adddup2(actions.get(), 0, 2);
+  started_ = Clock::now();
+  try {
+    child_ = spawn(command, actions, attributes);
+  } catch (...) {
+    ::close(master_);
+    throw;
+  }
+}
 
-  TerminalRun run;
-  std::size_t answered = 0;  // output searched for questions up to here
-  bool ended = false;
-  Clock::time_point lastOutput{};
-  const auto readFor = [&](std::chrono::milliseconds quiet, std::size_t untilBytes,
-                           Clock::time_point deadline) {
-    char buffer[65536];
-    for (;;) {
-      if (untilBytes > 0 && run.output.size() >= untilBytes) return true;
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0) return false;
-      struct pollfd look {
-        terminal.fd(), POLLIN, 0
-      };
-      const int wait = static_cast<int>(untilBytes > 0 ? left.count() : std::min(left, quiet).count());
-      const int ready = ::poll(&look, 1, wait);
-      if (ready == 0) return untilBytes == 0;  // quiet long enough
-      if (ready < 0 && errno == EINTR) continue;
-      const ssize_t got = ready > 0 ? ::read(terminal.fd(), buffer, sizeof buffer) : -1;
-      if (got <= 0) {
-        ended = true;  // every holder of the terminal closed it
-        return untilBytes == 0;
-      }
-      run.output.append(buffer, static_cast<std::size_t>(got));
-      lastOutput = Clock::now();
-      for (std::size_t at; (at = run.output.find("\x1b[c", answered)) != std::string::npos;) {
-        constexpr std::string_view kAnswer = "\x1b[?62;22c";  // a VT220 with colours, no pictures
-        if (::write(terminal.fd(), kAnswer.data(), kAnswer.size()) < 0) ended = true;
-        answered = at + 3;
-      }
-      if (run.output.size() > 2) answered = std::max(answered, run.output.size() - 2);
+TerminalSession::~TerminalSession() {
+  if (child_ > 0) {
+    ::kill(child_, SIGKILL);
+    int status = 0;
+    while (::waitpid(child_, &status, 0) < 0 && errno == EINTR) {
     }
-  };
+  }
+  ::close(master_);
+}
 
-  const Clock::time_point start = Clock::now();
-  const pid_t child = spawn(command, actions, attributes);
-  run.reached = readFor(plan.quiet, plan.untilBytes, start + plan.limit);
+bool TerminalSession::read(std::chrono::milliseconds quiet, std::size_t untilBytes, Clock::time_point deadline) {
+  char buffer[65536];
+  for (;;) {
+    if (untilBytes > 0 && output_.size() >= untilBytes) return true;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    struct pollfd look {
+      master_, POLLIN, 0
+    };
+    const int wait = static_cast<int>(untilBytes > 0 ? left.count() : std::min(left, quiet).count());
+    const int ready = ::poll(&look, 1, wait);
+    if (ready == 0) return untilBytes == 0;  // quiet long enough
+    if (ready < 0 && errno == EINTR) continue;
+    const ssize_t got = ready > 0 ? ::read(master_, buffer, sizeof buffer) : -1;
+    if (got <= 0) {
+      ended_ = true;  // every holder of the terminal closed it
+      return untilBytes == 0;
+    }
+    output_.append(buffer, static_cast<std::size_t>(got));
+    lastOutput_ = Clock::now();
+    for (std::size_t at; (at = output_.find("\x1b[c", answered_)) != std::string::npos;) {
+      constexpr std::string_view kAnswer = "\x1b[?62;22c";  // a VT220 with colours, no pictures
+      if (::write(master_, kAnswer.data(), kAnswer.size()) < 0) ended_ = true;
+      answered_ = at + 3;
+    }
+    if (output_.size() > 2) answered_ = std::max(answered_, output_.size() - 2);
+  }
+}
+
+bool TerminalSession::readQuiet(std::chrono::milliseconds quiet) {
+  return read(quiet, 0, Clock::now() + std::chrono::seconds(10));
+}
+
+void TerminalSession::type(const std::string& keys) {
+  if (!ended_ && ::write(master_, keys.data(), keys.size()) < 0) ended_ = true;
+}
+
+std::int64_t TerminalSession::cpuNanoseconds() const {
+  std::int64_t total = 0;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(child_) + "/task";
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::FILE* stat = std::fopen((task.path() / "schedstat").c_str(), "r");
+    if (stat == nullptr) continue;
+    long long ns = 0;
+    if (std::fscanf(stat, "%lld", &ns) == 1) total += ns;
+    std::fclose(stat);
+  }
+  if (error) throw std::runtime_error("cannot read " + tasks.string() + ": " + error.message());
+  return total;
+}
+
+Sample TerminalSession::finish() {
+  ::kill(child_, SIGKILL);
+  Sample sample = waitFor(child_);
+  child_ = -1;
+  return sample;
+}
+
+TerminalRun runOnTerminal(const Command& command, const TerminalPlan& plan) {
+  TerminalSession session(command);
+  TerminalRun run;
+  const Clock::time_point start = session.started();
+  run.reached = session.read(plan.quiet, plan.untilBytes, start + plan.limit);
   double seconds = secondsSince(start);
-  if (!plan.timedKeys.empty() && !ended) {
+  if (!plan.timedKeys.empty() && !session.ended()) {
     const Clock::time_point typed = Clock::now();
-    if (::write(terminal.fd(), plan.timedKeys.data(), plan.timedKeys.size()) < 0) ended = true;
-    run.reached = readFor(plan.quiet, 0, typed + plan.limit) && lastOutput > typed;
-    seconds = std::chrono::duration<double>(lastOutput - typed).count();
+    run.typedAt = session.output().size();
+    session.type(plan.timedKeys);
+    run.reached = session.read(plan.quiet, 0, typed + plan.limit) && session.lastOutput() > typed;
+    seconds = std::chrono::duration<double>(session.lastOutput() - typed).count();
   }
   for (const std::string& keys : plan.keysAfter) {
-    if (ended) break;
-    if (::write(terminal.fd(), keys.data(), keys.size()) < 0) break;
-    readFor(plan.quiet, 0, Clock::now() + plan.limit);
+    if (session.ended()) break;
+    session.type(keys);
+    session.read(plan.quiet, 0, Clock::now() + plan.limit);
   }
-  ::kill(child, SIGKILL);
-  run.sample = waitFor(child);
+  run.output = session.output();
+  run.sample = session.finish();
   run.sample.seconds = seconds;
   return run;
 }

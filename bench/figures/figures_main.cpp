@@ -22,6 +22,7 @@
 #include "command_run.h"
 #include "marker_figures.h"
 #include "pair_figures.h"
+#include "terminal_figures.h"
 
 namespace zo::bench {
 namespace {
@@ -71,14 +72,6 @@ Sample secondsOnly(double seconds) {
   Sample sample;
   sample.seconds = seconds;
   return sample;
-}
-
-// The environment of a program on a plain terminal, as after a program switch.
-std::map<std::string, std::optional<std::string>> terminalEnv() {
-  return {{"ZO201_DISPLAY", std::nullopt},   {"ZO201_KEYS", std::nullopt},  {"ZO201_TRACE", std::nullopt},
-          {"ZO201_GRAPHICS", "symbols"},     {"ZO201_COLORS", "24bit"},     {"TERM", "xterm-256color"},
-          {"COLORTERM", "truecolor"},        {"ZO201_TERM_CONTINUE", "1"},  {"TMUX", std::nullopt},
-          {"KITTY_WINDOW_ID", std::nullopt}, {"TERM_PROGRAM", std::nullopt}};
 }
 
 void runFigure(Run& run, const Figure& figure) {
@@ -168,9 +161,10 @@ void firstScreenFigures(Run& run) {
       continue;
     }
     std::ofstream(screenFile, std::ios::binary) << (runsBatchFile ? screen.substr(0, batchStart) : screen);
-    Command cat{{"cat", screenFile.string()}};
+    const std::string writer = run.bin("zo_static_write").string();
+    Command cat{{writer, screenFile.string()}};
     if (runsBatchFile) {
-      cat = {{"/bin/sh", "-c", "cat \"$0\" && exec /bin/sh ./TASKRUNACH.BAT", screenFile.string()},
+      cat = {{"/bin/sh", "-c", "\"$0\" \"$1\" && exec /bin/sh ./TASKRUNACH.BAT", writer, screenFile.string()},
              run.dir / "demo"};
     }
     cat.env = terminalEnv();
@@ -184,9 +178,9 @@ void firstScreenFigures(Run& run) {
     runFigure(run, {name,
                     program + std::string(" on a terminal, up to the last byte of its first screen (") +
                         std::to_string(screen.size()) + " bytes)",
-                    runsBatchFile ? "cat of its title's bytes, then /bin/sh running the same batch file"
-                                  : "cat of those bytes on the same terminal",
-                    2.0,
+                    runsBatchFile ? "zo_static_write of its title's bytes, then /bin/sh running the same batch file"
+                                  : "zo_static_write (static: one write of those bytes) on the same terminal",
+                    1.5,
                     [=] { return onTerminal(command); },
                     [=] { return onTerminal(cat); },
                     {},
@@ -201,12 +195,9 @@ void printFigures(Run& run) {
   };
   for (const Kind kind : {Kind{"E", "dot-matrix"}, Kind{"L", "laser"}}) {
     const fs::path out = run.dir / (std::string(kind.letter) + ".prn");
-    const fs::path copy = run.dir / (std::string(kind.letter) + ".copy");
     const fs::path times = run.dir / (std::string(kind.letter) + ".times");
     Command probe{{run.bin("zo_print_dump_probe").string(), kind.letter, out.string(), times.string()}};
     probe.env = terminalEnv();
-    Command cat{{"cat", copy.string()}};
-    cat.stdoutPath = (run.dir / (std::string(kind.letter) + ".cat")).string();
     // One probe run on a terminal: the dump's own seconds, the plain write's, the whole run.
     const auto dump = [=] {
       TerminalPlan plan;
@@ -218,22 +209,11 @@ void printFigures(Run& run) {
       ours.peakKb = result.sample.peakKb;
       return std::pair{ours, secondsOnly(writeSeconds)};
     };
-    const auto catCopy = [=] {
-      if (!fs::exists(copy)) fs::copy_file(out, copy);
-      return runCommand(cat);
-    };
     runFigure(run, {std::string("print dump to a file, ") + kind.name,
-                    std::string("Alt+P's dump (") + kind.letter + ") on a terminal, to a file",
-                    describe(cat) + " (the same bytes)",
-                    2.0,
-                    [=] { return dump().first; },
-                    catCopy,
-                    {},
-                    ""});
-    runFigure(run, {std::string("  ") + kind.name + " dump, against one write()",
-                    "the dump inside the program",
+                    std::string("Alt+P's dump (") + kind.letter +
+                        ") inside a program of the suite on a terminal, from the ready check to the close",
                     "one write() of the same bytes to a file in the same process",
-                    0,
+                    2.0,
                     {},
                     {},
                     dump,
@@ -522,7 +502,11 @@ int figures(int argc, char** argv) {
               run.options.pairs);
   printHeader();
   dateSearchFigures(run);
+  const FigurePlaces places{run.options.bin, run.bin("zo_figures").parent_path(), run.dir};
+  for (const Figure& figure : switchFigures(places)) runFigure(run, figure);
   firstScreenFigures(run);
+  for (const Figure& figure : markerMoveFigures(places, run.options.pairs)) runFigure(run, figure);
+  for (const Figure& figure : chartKeyFigures(places)) runFigure(run, figure);
   printFigures(run);
   importFigure(run);
   prunerFigure(run);
