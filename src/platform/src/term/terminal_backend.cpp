@@ -3,11 +3,13 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <exception>
@@ -151,7 +153,9 @@ class TerminalBackend final : public ConsoleBackend {
       if (why == WaitKind::Poll && presented) grantQuietLooks(*presented);
       return std::nullopt;
     }
-    const Waiting waiting(*this);
+    // A look without waiting is no wait: the program goes on running and its frames go on.
+    std::optional<Waiting> waiting;
+    if (timeout.count() != 0) waiting.emplace(*this);
     const std::optional<Clock::time_point> deadline =
         timeout.count() < 0 ? std::nullopt : std::optional<Clock::time_point>(Clock::now() + timeout);
     bool looked = false;
@@ -187,8 +191,13 @@ class TerminalBackend final : public ConsoleBackend {
 
   bool followChanges(const LiveFrame& frame) override {
     if (following_) return true;
+    // Without its timer the follower could not know when a frame is due: the screen is then
+    // shown at the program's waits only.
+    frameTimer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+    if (frameTimer_ < 0) return false;
     live_ = &frame;
     following_ = true;
+    setFrameTimer(true);  // the program runs
     // The follower takes no signals but the faults of its own: they all go to the program.
     sigset_t all, previous;
     sigfillset(&all);
@@ -294,7 +303,7 @@ class TerminalBackend final : public ConsoleBackend {
  private:
   enum class State { Running, Suspended, Switching, Ended };
 
-  // While the program waits for a key nothing changes: the follower rests.
+  // While the program waits for a key nothing changes: the follower rests, its timer stopped.
   class Waiting {
    public:
     explicit Waiting(TerminalBackend& backend) : backend_(backend) { backend_.setProgramRunning(false); }
@@ -306,13 +315,24 @@ class TerminalBackend final : public ConsoleBackend {
     TerminalBackend& backend_;
   };
 
+  // The follower wakes only when a frame time has passed with the program running: a key
+  // answered within it (a marker move) wakes no other thread.
   void setProgramRunning(bool running) {
     if (!following_) return;
-    {
-      const std::lock_guard lock(followLock_);
-      programRunning_ = running;
+    programRunning_.store(running, std::memory_order_relaxed);
+    setFrameTimer(running);
+  }
+
+  // Starts the frame timer (the first expiry a frame time from now, then every frame time), or
+  // stops it.
+  void setFrameTimer(bool on) {
+    itimerspec timer{};
+    if (on) {
+      constexpr auto kFrameNs = std::chrono::duration_cast<std::chrono::nanoseconds>(kFrameTime).count();
+      timer.it_value.tv_nsec = kFrameNs;
+      timer.it_interval.tv_nsec = kFrameNs;
     }
-    if (running) followWake_.notify_one();
+    ::timerfd_settime(frameTimer_, 0, &timer, nullptr);
   }
 
   // Shows, once a frame time, what the program changed since the last frame while it runs
@@ -323,13 +343,14 @@ class TerminalBackend final : public ConsoleBackend {
     sigemptyset(&faults);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaddset(&faults, sig);
     ::pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
-    std::unique_lock lock(followLock_);
     for (;;) {
-      followWake_.wait(lock, [this] { return stopFollowing_ || programRunning_; });
-      if (followWake_.wait_for(lock, kFrameTime, [this] { return stopFollowing_; })) return;
-      lock.unlock();
-      presentLive();
-      lock.lock();
+      std::uint64_t expiries = 0;
+      const ssize_t got = ::read(frameTimer_, &expiries, sizeof expiries);
+      if (stopFollowing_.load(std::memory_order_acquire)) return;
+      if (got < 0 && errno == EINTR) continue;
+      if (got != static_cast<ssize_t>(sizeof expiries)) return;  // no timer to follow
+      // An expiry that came as the program began to wait shows nothing new.
+      if (programRunning_.load(std::memory_order_relaxed)) presentLive();
     }
   }
 
@@ -363,12 +384,13 @@ class TerminalBackend final : public ConsoleBackend {
 
   void stopFollowing() {
     if (!follower_.joinable()) return;
-    {
-      const std::lock_guard lock(followLock_);
-      stopFollowing_ = true;
-    }
-    followWake_.notify_one();
+    stopFollowing_.store(true, std::memory_order_release);
+    itimerspec now{};
+    now.it_value.tv_nsec = 1;  // an expiry at once wakes the follower to its end
+    ::timerfd_settime(frameTimer_, 0, &now, nullptr);
     follower_.join();
+    ::close(frameTimer_);
+    frameTimer_ = -1;
   }
 
   // Keeps the frame to show; whether it differs from the last one kept.
@@ -624,10 +646,9 @@ class TerminalBackend final : public ConsoleBackend {
   const LiveFrame* live_ = nullptr;
   bool following_ = false;
   std::thread follower_;
-  std::mutex followLock_;
-  std::condition_variable followWake_;
-  bool programRunning_ = true;
-  bool stopFollowing_ = false;
+  int frameTimer_ = -1;  // expires every frame time while the program runs
+  std::atomic<bool> programRunning_{true};
+  std::atomic<bool> stopFollowing_{false};
 };
 
 }  // namespace
