@@ -231,7 +231,9 @@ GraphicsCanvas filledAreaWithALine() {
   return canvas;
 }
 
-TEST(SymbolEncoder, AFilledAreaIsSpacesOnItsColourAndALineThroughItIsDotsOverIt) {
+// A cell that one colour fills is all eight dots in that colour on black, as the dots around it
+// are drawn, never a solid block among them.
+TEST(SymbolEncoder, AFilledAreaIsAllItsDotsInItsColourAndALineThroughItIsDotsOverIt) {
   for (const SymbolColors colors : {SymbolColors::Ansi16, SymbolColors::TrueColor}) {
     const bool rgb = colors == SymbolColors::TrueColor;
     const std::uint32_t blue = rgb ? kPcPalette[1] : 4u, yellow = rgb ? kPcPalette[14] : 11u;
@@ -239,8 +241,9 @@ TEST(SymbolEncoder, AFilledAreaIsSpacesOnItsColourAndALineThroughItIsDotsOverIt)
     for (int row = 5; row <= 14; ++row) {
       for (const int column : {10, 30, 49}) {
         const SymbolCell& cell = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-        EXPECT_EQ(cell.glyph, " ") << row << "," << column;
-        EXPECT_EQ(cell.background, blue) << row << "," << column;
+        EXPECT_EQ(brailleBits(cell), 0xFFu) << row << "," << column;
+        EXPECT_EQ(cell.foreground, blue) << row << "," << column;
+        EXPECT_EQ(cell.background, 0u) << row << "," << column;
       }
       const SymbolCell& line = rows[static_cast<std::size_t>(row)][25];
       EXPECT_EQ(brailleBits(line), 0x47u) << "the left dot column, row " << row;

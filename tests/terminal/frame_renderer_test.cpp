@@ -109,9 +109,11 @@ TEST_P(RendererInBothColorModes, AfterInvalidateEverythingIsDrawnAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RendererInBothColorModes,
-                         ::testing::Values(ColorMode::TrueColor, ColorMode::Ansi16),
+                         ::testing::Values(ColorMode::TrueColor, ColorMode::Ansi16, ColorMode::Indexed256),
                          [](const ::testing::TestParamInfo<ColorMode>& caseInfo) {
-                           return caseInfo.param == ColorMode::TrueColor ? "TrueColor" : "Ansi16";
+                           return caseInfo.param == ColorMode::TrueColor ? "TrueColor"
+                                  : caseInfo.param == ColorMode::Ansi16  ? "Ansi16"
+                                                                         : "Indexed256";
                          });
 
 TEST(FrameRenderer, OneChangedCellIsOneMoveAndOneCharacter) {
@@ -193,7 +195,8 @@ TEST(FrameRenderer, CursorShapeAndVisibility) {
   EXPECT_EQ(renderer.render(frame), "\x1b[10;21H\x1b[?25h");
 }
 
-TEST(FrameRenderer, ALargerTerminalShowsTheScreenInItsMiddleAndBlanksAround) {
+// Around the screen the PC's border colour, black, as a monitor shows it; not the terminal's own.
+TEST(FrameRenderer, ALargerTerminalShowsTheScreenInItsMiddleOnBlack) {
   FrameRenderer renderer(ColorMode::TrueColor);
   renderer.resize(101, 31);
   VtModel terminal(101, 31);
@@ -203,7 +206,7 @@ TEST(FrameRenderer, ALargerTerminalShowsTheScreenInItsMiddleAndBlanksAround) {
   EXPECT_EQ(renderer.rowShift(), 3);
   EXPECT_EQ(renderer.columnShift(), 10);
   expectSameCells(terminal.screenAt(3, 10), frame, "middle");
-  EXPECT_TRUE(terminal.blankOutside(4, 11, 28, 90));
+  EXPECT_TRUE(terminal.blackOutside(4, 11, 28, 90));
   for (int step = 0; step < 50; ++step) {
     frame = changed(frame, rng);
     terminal.feed(renderer.render(frame));

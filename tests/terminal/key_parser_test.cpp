@@ -344,6 +344,18 @@ TEST(KeyParser, TerminalAnswersBecomeReportsNotKeys) {
   EXPECT_TRUE(parser.takeReports().empty());
 }
 
+// The answers to the palette and cursor-style queries, and Alt+Shift+P, which begins like the latter.
+TEST(KeyParser, ColourAndSettingAnswersAreReportsAndAltShiftPStaysAKey) {
+  FakeClock clock;
+  KeyParser parser(clock.clock());
+  parser.feed("a\x1b]4;3;rgb:cdcd/cdcd/0000\x1b\\b\x1bP1$r2 q\x1b\\c\x1bPx\x1bP0$r\x1b\\");
+  std::vector<KeyCode> keys;
+  while (auto k = parser.next()) keys.push_back(*k);
+  EXPECT_EQ(keys, (std::vector<KeyCode>{'a', 'b', 'c', key::alt('P'), 'x'}));
+  EXPECT_EQ(parser.takeReports(),
+            (std::vector<std::string>{"]4;3;rgb:cdcd/cdcd/0000\x1b\\", "P1$r2 q\x1b\\", "P0$r\x1b\\"}));
+}
+
 TEST(KeyParser, AnEscPressedJustBeforeATerminalsAnswerStaysAnEsc) {
   // A late answer to the start-up query, after the user's Esc (seen under a loaded machine).
   FakeClock clock;

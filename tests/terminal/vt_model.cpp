@@ -8,7 +8,9 @@
 namespace zo::platform::term::testing {
 namespace {
 
-constexpr Cell kDefaultCell{' ', 7, 0};  // the terminal's own colours, as the model keeps them
+// The terminal's own colours, which are none of the PC's (a white background, say).
+constexpr std::uint8_t kTerminalDefault = 16;
+constexpr Cell kDefaultCell{' ', kTerminalDefault, kTerminalDefault};
 
 std::vector<int> numbers(std::string_view params) {
   std::vector<int> values;
@@ -30,6 +32,14 @@ int pcColorOfRgb(int r, int g, int b) {
     if (pcColorRgb(c) == Rgb{r, g, b}) return c;
   }
   ADD_FAILURE() << "colour outside the PC palette: " << r << "," << g << "," << b;
+  return 0;
+}
+
+int pcColorOf256(int index) {
+  for (int c = 0; c < 16; ++c) {
+    if (nearest256(c) == index) return c;
+  }
+  ADD_FAILURE() << "colour outside the PC palette: 256-colour " << index;
   return 0;
 }
 
@@ -72,11 +82,11 @@ Screen VtModel::screenAt(int rowShift, int columnShift) const {
   return s;
 }
 
-bool VtModel::blankOutside(int firstRow, int firstColumn, int lastRow, int lastColumn) const {
+bool VtModel::blackOutside(int firstRow, int firstColumn, int lastRow, int lastColumn) const {
   for (int r = 1; r <= rows_; ++r) {
     for (int c = 1; c <= columns_; ++c) {
       const bool inside = r >= firstRow && r <= lastRow && c >= firstColumn && c <= lastColumn;
-      if (!inside && !(cell(r, c) == kDefaultCell)) return false;
+      if (!inside && (cell(r, c).ch != ' ' || cell(r, c).bg != 0)) return false;
     }
   }
   return true;
@@ -109,6 +119,9 @@ void VtModel::sgr(std::string_view params) {
     } else if ((p == 38 || p == 48) && i + 4 < v.size() && v[i + 1] == 2) {
       (p == 38 ? fg_ : bg_) = pcColorOfRgb(v[i + 2], v[i + 3], v[i + 4]);
       i += 4;
+    } else if ((p == 38 || p == 48) && i + 2 < v.size() && v[i + 1] == 5) {
+      (p == 38 ? fg_ : bg_) = pcColorOf256(v[i + 2]);
+      i += 2;
     } else if (p >= 30 && p <= 37) {
       fg_ = pcColorOfAnsi(p - 30, false);
     } else if (p >= 90 && p <= 97) {

@@ -29,8 +29,8 @@ class VtModel {
   int syncBegins() const { return syncBegins_; }
   int syncEnds() const { return syncEnds_; }
   bool blankBeyond(int fromColumn, int fromRow) const;  // cells beyond the corner in default colours
-  // Every cell outside the given block in default colours.
-  bool blankOutside(int firstRow, int firstColumn, int lastRow, int lastColumn) const;
+  // Every cell outside the given block a blank on the PC's black.
+  bool blackOutside(int firstRow, int firstColumn, int lastRow, int lastColumn) const;
 
  private:
   void csi(std::string_view params, char intermediate, char final, bool privateMode);
@@ -40,7 +40,7 @@ class VtModel {
   int columns_, rows_;
   std::vector<Cell> grid_;
   int row_ = 1, column_ = 1;
-  int fg_ = 7, bg_ = 0;
+  int fg_ = 16, bg_ = 16;  // the terminal's own colours
   bool cursorVisible_ = true;
   int cursorStyle_ = 0;
   int syncBegins_ = 0, syncEnds_ = 0;

@@ -1,6 +1,7 @@
 // Braille: every cell holds 2 x 4 dots over its part of the canvas, lit wherever a line or point
 // of the chart passes, in one PC colour per cell over the colour that fills the whole cell (no
-// blend, so a one-pixel line stays a line in its colour); text keeps its characters.
+// blend, so a one-pixel line stays a line in its colour); a cell of one colour alone is all
+// eight dots in it; text keeps its characters.
 
 #include <algorithm>
 #include <array>
@@ -165,9 +166,18 @@ SymbolCell brailleCell(const GraphicsCanvas& canvas, const BrailleGrid& grid, co
   for (int c = 1; c < 16; ++c) {
     if (claim[static_cast<std::size_t>(c)] > claim[static_cast<std::size_t>(chosen)]) chosen = c;
   }
+  // All eight dots in one colour, on black: a cell that one colour fills looks like the dots
+  // around it, never like a solid block among them.
+  constexpr unsigned kAllDots = 0xFF;
   SymbolCell cell;
   cell.background = colorOf(fill, colors);
   if (chosen == 0) {
+    if (fill != 0) {
+      appendUtf8(cell.glyph, static_cast<char32_t>(0x2800 + kAllDots));
+      cell.foreground = cell.background;
+      cell.background = colorOf(0, colors);
+      return cell;
+    }
     cell.glyph.assign(1, ' ');
     cell.foreground = colorOf(7, colors);
     return cell;
@@ -182,12 +192,6 @@ SymbolCell brailleCell(const GraphicsCanvas& canvas, const BrailleGrid& grid, co
     }
   }
   cell.foreground = colorOf(chosen, colors);
-  if (bits == 0xFF && fill == 0) {
-    // A solid area: a space on its colour, so no gaps show between the dots.
-    cell.glyph.assign(1, ' ');
-    cell.background = cell.foreground;
-    return cell;
-  }
   appendUtf8(cell.glyph, static_cast<char32_t>(0x2800 + bits));
   return cell;
 }

@@ -17,15 +17,20 @@ std::string moveTo(int row, int column) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
-// The SGR parameters that draw a cell in its colours, from a reset, e.g. "0;38;2;255;255;85;48;2;0;0;0"
-// or "0;93;40".
-std::string sgrOf(const SymbolCell& cell, SymbolColors colors) {
+// The SGR parameters that draw a cell in its colours, from a reset, e.g. "0;38;2;255;255;85;48;2;0;0;0",
+// "0;93;40" or "0;38;5;227;48;5;16". Cells in the terminal's 16 colours are drawn in the
+// nearest of the 256-colour palette's where the text is too.
+std::string sgrOf(const SymbolCell& cell, SymbolColors colors, ColorMode mode) {
   if (colors == SymbolColors::TrueColor) {
     const auto rgb = [](std::uint32_t color) {
       return std::to_string((color >> 16) & 0xFF) + ";" + std::to_string((color >> 8) & 0xFF) + ";" +
              std::to_string(color & 0xFF);
     };
     return "0;38;2;" + rgb(cell.foreground) + ";48;2;" + rgb(cell.background);
+  }
+  if (mode == ColorMode::Indexed256) {
+    const auto pc = [](std::uint32_t color) { return pcColorOfAnsi(static_cast<int>(color & 15)); };
+    return "0;" + sgrForeground(pc(cell.foreground), mode) + ";" + sgrBackground(pc(cell.background), mode);
   }
   const auto indexed = [](std::uint32_t color, unsigned normal, unsigned bright) {
     return std::to_string(color < 8 ? normal + color : bright + (color & 7));
@@ -42,7 +47,8 @@ bool sameColors(const SymbolCell& a, const SymbolCell& b) {
 class SymbolOutput final : public CanvasOutput {
  public:
   explicit SymbolOutput(ColorMode colors, SymbolStyle style = SymbolStyle::Braille)
-      : colors_(colors == ColorMode::TrueColor ? SymbolColors::TrueColor : SymbolColors::Ansi16),
+      : mode_(colors),
+        colors_(colors == ColorMode::TrueColor ? SymbolColors::TrueColor : SymbolColors::Ansi16),
         style_(style) {}
 
   std::string show(const GraphicsCanvas& canvas, FrameRenderer& text) override {
@@ -64,7 +70,7 @@ class SymbolOutput final : public CanvasOutput {
         if (!placed) out += moveTo(static_cast<int>(r) + 1, static_cast<int>(c) + 1);
         placed = true;
         if (current == nullptr || !sameColors(*current, row[c])) {
-          out += "\x1b[" + sgrOf(row[c], colors_) + "m";
+          out += "\x1b[" + sgrOf(row[c], colors_, mode_) + "m";
           current = &row[c];
         }
         out += row[c].glyph;
@@ -95,6 +101,7 @@ class SymbolOutput final : public CanvasOutput {
   }
 
  private:
+  ColorMode mode_;
   SymbolColors colors_;
   SymbolStyle style_;
   int columns_ = kColumns;

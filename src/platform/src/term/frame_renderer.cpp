@@ -91,7 +91,7 @@ void FrameRenderer::drawCursor(std::string& out, const Screen& screen) {
     return;
   }
   moveTo(out, screen.cursorRow, screen.cursorColumn);
-  if (cursorShape_ != screen.cursorShape) {
+  if (cursorStyles_ && cursorShape_ != screen.cursorShape) {
     out += "\x1b[" + std::to_string(cursorStyleFor(screen.cursorShape)) + " q";
     cursorShape_ = screen.cursorShape;
   }
@@ -136,8 +136,11 @@ std::string FrameRenderer::render(const Screen& screen) {
   if (visibleRows_ < kRows) chooseRows(screen);
   const bool full = !shown_;
   if (full && (terminalColumns_ != kColumns || terminalRows_ != kRows)) {
-    out += "\x1b[0m\x1b[H\x1b[J";  // the space around the PC screen in the terminal's own colours
-    fg_ = bg_ = -1;
+    // The space around the PC screen in the PC's border colour, black, as a monitor shows it
+    // (terminals erase in the current background).
+    out += "\x1b[0;" + sgrBackground(0, mode_) + "m\x1b[H\x1b[J";
+    fg_ = -1;
+    bg_ = 0;
     row_ = 1;
     column_ = 1;
   }

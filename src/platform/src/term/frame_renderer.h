@@ -2,7 +2,7 @@
 // Keeps the frame the terminal shows and turns the next frame into the fewest bytes that
 // bring it there: only changed runs of cells, colour codes only when the colour changes, the
 // cursor's place, shape and visibility only when they change. Pure: frames in, bytes out.
-// In a larger terminal the 80x25 screen stands in the middle. A terminal of 24 rows leaves out
+// In a larger terminal the 80x25 screen stands in the middle, on black. A terminal of 24 rows leaves out
 // a row with nothing on it (the lowest such), so that every row that holds something shows;
 // a screen with no empty row shows the 24 rows that hold the cursor (the row being typed on or
 // waited at).
@@ -23,11 +23,18 @@ class FrameRenderer {
 
   // The terminal's picture is unknown (first frame, back from a shell command, a picture drawn
   // over it): the next render draws every cell, and blanks what lies beyond 80x25 of a
-  // larger terminal.
+  // larger terminal in black.
   void invalidate();
   // The terminal has a new size; the next render draws everything.
   void resize(int terminalColumns, int terminalRows);
   ColorMode colorMode() const { return mode_; }
+  void setColorMode(ColorMode mode) {
+    mode_ = mode;
+    invalidate();
+  }
+  // Whether the cursor's style follows its shape; without, the terminal's own style is left
+  // as it is (a terminal that cannot say its style could not have it back).
+  void setCursorStyles(bool follow) { cursorStyles_ = follow; }
 
   // Where the last render put the screen: terminal row = screen row + rowShift(), less one
   // below the left-out row; terminal column = screen column + columnShift().
@@ -63,6 +70,7 @@ class FrameRenderer {
   int column_ = 0;
   int cursorVisible_ = -1;
   std::optional<CursorShape> cursorShape_;
+  bool cursorStyles_ = true;
 };
 
 // DECSCUSR style for a cursor of the given scan lines: a block, or an underline for a cursor

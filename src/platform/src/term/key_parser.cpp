@@ -199,7 +199,7 @@ Decoded decodeSs3(std::string_view buf, std::size_t start, int extraModifiers) {
   return swallow(length);
 }
 
-// OSC (ESC ]) and APC (ESC _) strings end with BEL or ESC \.
+// OSC (ESC ]), APC (ESC _) and DCS (ESC P) strings end with BEL or ESC \.
 Decoded decodeString(std::string_view buf, bool isReport) {
   for (std::size_t i = 2; i < buf.size(); ++i) {
     if (buf[i] == '\a') return isReport ? report(i + 1) : swallow(i + 1);
@@ -218,8 +218,13 @@ Decoded decodeEscape(std::string_view buf, const ScreenShift& shift) {
   const char c = buf[1];
   if (c == '[') return decodeCsi(buf, 2, 0, shift);
   if (c == 'O') return decodeSs3(buf, 2, 0);
-  if (c == ']') return decodeString(buf, false);
-  if (c == '_') return decodeString(buf, true);
+  // Terminals send these strings only as answers (a colour, a setting, a picture's status).
+  if (c == ']' || c == '_') return decodeString(buf, true);
+  // A setting's answer is DCS 0 or 1 $ r ...; ESC P and anything else is Alt+Shift+P.
+  if (c == 'P' && buf.size() >= 3 && (buf[2] == '0' || buf[2] == '1')) {
+    if (buf.size() < 4) return needMore();
+    if (buf[3] == '$') return decodeString(buf, true);
+  }
   if (c == kEsc) {  // rxvt sends Alt + a key as ESC before the key's sequence
     if (buf.size() < 3) return needMore();
     // A terminal's answer ("ESC [ ?") right after an Esc the user pressed is the Esc key and

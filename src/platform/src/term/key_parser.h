@@ -5,7 +5,7 @@
 // m - 1 a bitmask of Shift 1, Alt 2, Ctrl 4), ESC + letter as Alt+letter, UTF-8 input mapped
 // to code page 437. A sequence split across reads is completed by the next read; a lone ESC
 // becomes the Esc key once nothing followed it for a short while; an unknown sequence is
-// swallowed whole. Answers of the terminal to queries (CSI ? ... and APC strings) are kept
+// swallowed whole. Answers of the terminal to queries (CSI ? ..., OSC, APC and DCS strings) are kept
 // apart as reports and never become keys. Pure: bytes in, keys out, time from an injected clock.
 
 #include <chrono>
@@ -50,7 +50,8 @@ class KeyParser {
   std::optional<KeyCode> next();
   // How long until a pending incomplete sequence is resolved; nothing when none is pending.
   std::optional<std::chrono::milliseconds> timeUntilResolve() const;
-  // Answers of the terminal, as the text after ESC: "[?2026;2$y", "[?62;4c", "_Gi=1;OK".
+  // Answers of the terminal, as the text after ESC: "[?2026;2$y", "[?62;4c", "_Gi=1;OK",
+  // "]4;3;rgb:cdcd/cdcd/0000\x1b\\", "P1$r2 q\x1b\\".
   std::vector<std::string> takeReports();
   // Mouse clicks are reported in the screen's rows and columns, wherever it stands.
   void setScreenShift(ScreenShift shift) { shift_ = shift; }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cerrno>
 #include <cstdlib>
@@ -23,9 +24,11 @@
 
 #include "program/typed_ahead.h"
 #include "term/canvas_output.h"
+#include "term/cursor_style.h"
 #include "term/frame_renderer.h"
 #include "term/key_parser.h"
 #include "term/look_clock.h"
+#include "term/palette.h"
 #include "term/terminal_guard.h"
 #include "term/tty_device.h"
 #include "zo/platform/canvas_encoders.h"
@@ -42,6 +45,9 @@ using std::chrono::milliseconds;
 // Set by a program that hands the terminal to the next one: that one finds the alternate
 // screen already on and the last picture on it, and draws over it without clearing.
 constexpr char kContinueVariable[] = "ZO201_TERM_CONTINUE";
+// The cursor's style as the user had it before the first program (a DECSCUSR number), or
+// "none" when the terminal did not say: the next program gives it back.
+constexpr char kCursorStyleVariable[] = "ZO201_TERM_CURSOR";
 
 constexpr milliseconds kQueryWait{100};
 // What the program writes between waits reaches the terminal this often at most, and at the
@@ -88,11 +94,14 @@ const char* environment(const char* name) { return std::getenv(name); }
 class TerminalBackend final : public ConsoleBackend {
  public:
   TerminalBackend()
-      : renderer_(colorModeFromEnvironment(environment("ZO201_COLORS"), environment("COLORTERM"))),
+      : renderer_(colorModeFromEnvironment(environment("ZO201_COLORS"), environment("COLORTERM"),
+                                           environment("TERM"))),
         start_(Clock::now()) {
     const char* continued = environment(kContinueVariable);
     const bool continuing = continued != nullptr && std::string_view(continued) == "1";
     ::unsetenv(kContinueVariable);
+    if (continuing) userCursorStyle_ = handedOnCursorStyle();
+    ::unsetenv(kCursorStyleVariable);
     const std::vector<TypedKey> typedAhead = takeTypedAhead();
     if (continuing) {
       for (const TypedKey& key : typedAhead) held_.push_back(key.code);
@@ -107,7 +116,7 @@ class TerminalBackend final : public ConsoleBackend {
       tty_.write(continuing ? std::string_view("\x1b[?25l\x1b[?7l") : std::string_view(guard::kTakeSequence));
       size_ = tty_.size();
       renderer_.resize(size_.columns, size_.rows);
-      queryTerminal();
+      queryTerminal(continuing);
       lookClock_.settle();
       lookMemoryTicks_ = lookClock_.ticksIn(kLookMemory);
       frameTicks_ = lookClock_.ticksIn(kFrameTime);
@@ -237,7 +246,12 @@ class TerminalBackend final : public ConsoleBackend {
     if (state_ != State::Running) return;
     // The command runs on the same screen: the picture stays, the cursor shows where the
     // program left it, and the terminal behaves as the user knows it.
-    std::string out = "\x1b[0m\x1b[0 q\x1b[?7h";
+    // In the colours where the cursor stands (a batch file's text in the PC's 7 on 0).
+    const Cell& atCursor = lastScreen_.at(std::clamp(lastScreen_.cursorRow, 1, kRows),
+                                          std::clamp(lastScreen_.cursorColumn, 1, kColumns));
+    std::string out = "\x1b[0;" + sgrForeground(atCursor.fg, renderer_.colorMode()) + ";" +
+                      sgrBackground(atCursor.bg, renderer_.colorMode()) + "m\x1b[?7h";
+    if (userCursorStyle_) out += cursorStyleSequence(*userCursorStyle_);
     out += guard::kMouseOffSequence;
     out += "\x1b[" + std::to_string(renderer_.terminalRow(lastScreen_.cursorRow)) + ";" +
            std::to_string(lastScreen_.cursorColumn + renderer_.columnShift()) + "H";
@@ -272,6 +286,7 @@ class TerminalBackend final : public ConsoleBackend {
     guard::setRawMode(false);
     tty_.restoreSavedMode();
     ::setenv(kContinueVariable, "1", 1);
+    ::setenv(kCursorStyleVariable, userCursorStyle_ ? std::to_string(*userCursorStyle_).c_str() : "none", 1);
     // Keys read with the one that switched, which this program never came to, go on to the next.
     while (auto key = parser_.next()) held_.push_back(*key);
     std::vector<TypedKey> typedAhead;
@@ -285,11 +300,12 @@ class TerminalBackend final : public ConsoleBackend {
     stopFollowing();
     const std::lock_guard lock(outputLock_);
     if (state_ == State::Ended) return;
-    tty_.write(guard::kRestoreSequence);
+    tty_.write(guard::restoreSequence());
     ::tcdrain(tty_.fd());
     tty_.restoreSavedMode();
     guard::disarm();
     ::unsetenv(kContinueVariable);
+    ::unsetenv(kCursorStyleVariable);
     state_ = State::Ended;
   }
 
@@ -495,18 +511,23 @@ class TerminalBackend final : public ConsoleBackend {
     return {ws.ws_xpixel, ws.ws_ypixel};
   }
 
-  // Asks whether the terminal has synchronized output and which pictures it can show; the
-  // device-attributes answer, which every terminal gives, ends the wait early. Keys typed
-  // meanwhile stay in the parser.
-  void queryTerminal() {
+  // Asks whether the terminal has synchronized output, which pictures it can show, whether its
+  // palette may be set and what its cursor looks like; the device-attributes answer, which
+  // every terminal gives, ends the wait early. Keys typed meanwhile stay in the parser.
+  void queryTerminal(bool continuing) {
     std::string queries(kSyncQuery);
     // A multiplexer shows a query it does not know (tmux makes the kitty query its pane title).
     const TerminalHints hints = TerminalHints::fromEnvironment();
     if (!hints.insideMultiplexer()) queries += kKittyGraphicsQuery;
     queries += kSixelGeometryQuery;
+    if (renderer_.colorMode() != ColorMode::TrueColor) queries += kPaletteQuery;
+    // The style the user had is known from the first program; the Linux console shows a DCS.
+    const bool askCursor = !continuing && hints.term != "linux";
+    if (askCursor) queries += kCursorStyleQuery;
     queries += kPrimaryDeviceAttributesQuery;
     tty_.write(queries);
     std::string deviceAttributes, kittyAnswer;
+    bool paletteAnswered = false;
     const auto deadline = Clock::now() + kQueryWait;
     while (deviceAttributes.empty()) {
       const auto now = Clock::now();
@@ -520,17 +541,48 @@ class TerminalBackend final : public ConsoleBackend {
           deviceAttributes = "\x1b" + report;
         } else if (report.rfind("_G", 0) == 0) {
           kittyAnswer = "\x1b" + report;
+        } else if (isPaletteAnswer(report)) {
+          paletteAnswered = true;
+        } else if (const std::optional<int> style = cursorStyleOf(report); style && askCursor) {
+          userCursorStyle_ = style;
         } else if (const PixelArea area = sixelGeometryOf(report); area.known()) {
           sixelLimit_ = area;
         }
       }
     }
+    takeColors(paletteAnswered);
+    renderer_.setCursorStyles(userCursorStyle_.has_value());
     const char* setting = environment("ZO201_GRAPHICS");
     protocol_ = chooseProtocol(setting != nullptr ? setting : "", deviceAttributes, kittyAnswer, hints);
     windowPixels_ = windowPixels();
     // xterm's default font has no braille, and a font cannot be asked for its characters.
     const SymbolStyle symbols = hints.xtermWindow ? SymbolStyle::Blocks : SymbolStyle::Braille;
     canvasOutput_ = makeCanvasOutput(protocol_, renderer_.colorMode(), geometry(), symbols);
+  }
+
+  // The colours to draw in; the PC's palette set where the terminal lets it be, and what every
+  // way out gives back (the terminal's own palette, the cursor's own style).
+  void takeColors(bool paletteAnswered) {
+    const ColorChoice colors =
+        chooseColors(renderer_.colorMode(), environment("ZO201_COLORS"), paletteAnswered);
+    renderer_.setColorMode(colors.mode);
+    std::string restore = userCursorStyle_ ? cursorStyleSequence(*userCursorStyle_) : std::string();
+    if (colors.setPalette) restore += kPaletteResetSequence;
+    const std::string palette = colors.setPalette ? pcPaletteSequence() : std::string();
+    guard::setGiveBack(restore, palette);
+    if (!palette.empty()) tty_.write(palette);
+  }
+
+  // The style the program before this one found, handed on with the terminal.
+  static std::optional<int> handedOnCursorStyle() {
+    const char* value = environment(kCursorStyleVariable);
+    if (value == nullptr) return std::nullopt;
+    int style = 0;
+    const std::string_view text = value;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), style);
+    if (error != std::errc() || end != text.data() + text.size() || style < 0 || style > 6)
+      return std::nullopt;
+    return style;
   }
 
   void takeSignals() {
@@ -621,6 +673,7 @@ class TerminalBackend final : public ConsoleBackend {
   State state_ = State::Running;
   TerminalSize size_;
   bool syncOutput_ = false;
+  std::optional<int> userCursorStyle_;  // the cursor's style before the first program; none when unknown
   bool mouse_ = false;
   bool hasFrame_ = false;
   bool clearFirst_ = false;

@@ -4,8 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace zo::platform::term::guard {
 namespace {
@@ -31,6 +34,10 @@ int gPipe[2] = {-1, -1};
 struct sigaction gPrevious[kSignalSlots];
 bool gHeld[kSignalSlots] = {};
 bool gAtExitRegistered = false;
+char gRestoreExtra[kMostGiveBackBytes];
+volatile std::size_t gRestoreExtraLength = 0;
+char gTakeExtra[kMostGiveBackBytes];
+volatile std::size_t gTakeExtraLength = 0;
 
 void writeAll(const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -50,6 +57,7 @@ void writeSequence(const char (&sequence)[N]) {
 void giveBack() {
   if (!gArmed) return;
   writeSequence(kRestoreSequence);
+  writeAll(gRestoreExtra, gRestoreExtraLength);
   ::tcsetattr(gFd, TCSANOW, &gSaved);
 }
 
@@ -57,6 +65,7 @@ void takeAgain() {
   if (!gArmed || !gRawActive) return;
   ::tcsetattr(gFd, TCSANOW, &gRawMode);
   writeSequence(kTakeSequence);
+  writeAll(gTakeExtra, gTakeExtraLength);
   if (gMouse) writeSequence(kMouseOnSequence);
 }
 
@@ -160,6 +169,24 @@ void arm(int fd, const termios& saved, const termios& raw) {
 }
 
 void setRawMode(bool raw) { gRawActive = raw ? 1 : 0; }
+
+void setGiveBack(std::string_view restore, std::string_view take) {
+  // A handler that runs meanwhile sends no half of the new bytes.
+  gRestoreExtraLength = 0;
+  gTakeExtraLength = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const std::size_t restoreLength = std::min(restore.size(), kMostGiveBackBytes);
+  const std::size_t takeLength = std::min(take.size(), kMostGiveBackBytes);
+  std::memcpy(gRestoreExtra, restore.data(), restoreLength);
+  std::memcpy(gTakeExtra, take.data(), takeLength);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  gRestoreExtraLength = restoreLength;
+  gTakeExtraLength = takeLength;
+}
+
+std::string restoreSequence() {
+  return std::string(kRestoreSequence) + std::string(gRestoreExtra, gRestoreExtraLength);
+}
 void setMouseReporting(bool on) { gMouse = on ? 1 : 0; }
 
 void disarm() {
