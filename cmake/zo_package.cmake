@@ -13,8 +13,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The shared libraries the programs link (the C runtime; SDL2 for the window program) as the
 # linker sees them: dpkg-shlibdeps names their packages. libchafa is loaded only when block
-# symbols are first drawn, so the linker never sees it: it is named here.
+# symbols are first drawn, and cairo (with the font it draws text in) when a printout is first
+# drawn as pages, so the linker never sees them: they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libchafa0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libchafa0, libcairo2, fonts-dejavu-core")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -11,6 +11,7 @@ programs_packages=(
   libchafa-dev libglib2.0-dev        # charts as Unicode block symbols in a terminal
   console-setup-linux                # the 8x14 VGA font, compiled into the programs
   libsdl2-dev                        # the suite in a window of its own: picture, keys, tones
+  libcairo2-dev fonts-dejavu-core    # printouts as PDF and PNG pages: cairo draws them, in DejaVu Sans Mono
 )
 test_packages=(
   libgtest-dev libgmock-dev          # unit tests
@@ -18,6 +19,7 @@ test_packages=(
   tmux                               # real-terminal tests
   xvfb xterm x11-apps xdotool        # the chart as sixel pixels in a real xterm: X server, screenshots, keys
   fonts-dejavu-core                  # an xterm font with cells large enough for the 640x350 canvas
+  poppler-utils                      # the printout tests read the PDF pages back (pdftoppm, pdftotext)
   man-db                             # the install test renders the manual pages
   clang libclang-rt-14-dev           # the fuzz targets in fuzz/: clang with libFuzzer
   strace                             # fault injection: a kill or a full disk at each write step

@@ -93,7 +93,8 @@ TEST_F(InstalledSuite, HoldsTheCommandsTheProgramsAndTheirPagesAndNothingOfTheTe
 
 // Every program switch starts a program: only the window's display program loads graphics
 // libraries when it starts. libchafa (and GLib behind it) is loaded when block symbols are
-// first drawn; libpng and zlib are linked in (brx is linked whole).
+// first drawn, cairo when a printout is first drawn as pages; libpng and zlib are linked in
+// (brx is linked whole).
 TEST_F(InstalledSuite, NoProgramButTheWindowsLoadsAGraphicsLibraryWhenItStarts) {
   std::vector<fs::path> programs = {prefix() / "bin" / "zo201", prefix() / "bin" / "brx"};
   for (const auto& entry : fs::directory_iterator(prefix() / "libexec" / "zo201"))
@@ -107,7 +108,7 @@ TEST_F(InstalledSuite, NoProgramButTheWindowsLoadsAGraphicsLibraryWhenItStarts) 
     while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, readelf)) dynamic.append(buffer, got);
     ASSERT_EQ(::pclose(readelf), 0) << program;
     ASSERT_FALSE(dynamic.empty()) << program;  // a program linked whole says it has no dynamic section
-    for (const char* library : {"chafa", "glib", "pcre", "png", "libz.", "SDL"})
+    for (const char* library : {"chafa", "glib", "pcre", "png", "libz.", "SDL", "cairo"})
       EXPECT_EQ(dynamic.find(library), std::string::npos) << program << " needs " << library;
   }
 }
