@@ -18,14 +18,15 @@ namespace {
 
 // One entry per command; a new command is one more line here and one more file.
 constexpr std::array kCommands{
-    Command{"demo", "DIR",
+    Command{"demo", "[--nyse | --nyse-long [--from DATE]] DIR",
             "write a deterministic demo installation (BRX.NDX, DEF1, MEM1, batch files) into DIR",
             demoDetails, runDemo},
     Command{"init", "DIR", "write DEF1, MEM1 and the two batch files into DIR where they are missing",
             initDetails, runInit},
     Command{"check", "FILE", "report the record count, the date range and every problem of a daily file",
             checkDetails, runCheck},
-    Command{"export", "FILE [--out CSV]", "write a daily file as CSV", exportDetails, runExport},
+    Command{"export", "FILE [--out CSV | --series DIR] [--from DATE] [--to DATE]",
+            "write a daily file as CSV, or as one file a series", exportDetails, runExport},
     Command{"import", "[OPTIONS] CSV|NAME=FILE... FILE",
             "append the days of a CSV, a table or series files to a daily file (created if absent)",
             importDetails, runImport},

@@ -17,6 +17,12 @@ struct CalendarDate {
   friend auto operator<=>(const CalendarDate&, const CalendarDate&) = default;
 };
 
+// The days from `from` to `to`, either end open when unset.
+struct DayRange {
+  std::optional<CalendarDate> from, to;
+  bool holds(const CalendarDate& date) const { return (!from || !(date < *from)) && (!to || !(*to < date)); }
+};
+
 constexpr int kFirstStorableYear = 1950;
 constexpr int kLastStorableYear = 2049;
 

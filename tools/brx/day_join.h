@@ -16,11 +16,6 @@ namespace zo::brx {
 // How the volumes were given: as stored (millions of shares), or in shares or thousands.
 enum class VolumeUnit { Millions, Thousands, Shares };
 
-struct DayRange {
-  std::optional<CalendarDate> from, to;
-  bool holds(const CalendarDate& date) const { return (!from || !(date < *from)) && (!to || !(*to < date)); }
-};
-
 // One reader's days that made no day, because another series had no value on them.
 struct LeftOut {
   std::string source;
