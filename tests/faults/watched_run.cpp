@@ -130,6 +130,10 @@ bool touchesFile(const std::string& line, const std::string& file, const fs::pat
   return touchesDirectory(line, dir);
 }
 
+bool onTheWriterLock(const std::string& line) {
+  return line.find("/" + std::string(kWriterLockName) + ">") != std::string::npos;
+}
+
 bool touchesDirectory(const std::string& line, const fs::path& dir) {
   // A descriptor of the directory, "4</tmp/run>" (the working directory of a call relative to
   // it reads "AT_FDCWD</tmp/run>": no step on the directory).

@@ -45,6 +45,9 @@ std::vector<FileCall> fileCallsOf(const std::string& log);
 bool touchesFile(const std::string& line, const std::string& file, const std::filesystem::path& dir,
                  const std::string& fixedTemporary = "");
 bool touchesDirectory(const std::string& line, const std::filesystem::path& dir);
+// Whether a logged call is one on the directory's writer lock file through its descriptor
+// (the note of who holds the lock written into it, its close).
+bool onTheWriterLock(const std::string& line);
 
 // A logged call as it reads in any run: without the process, the result, the run's directory
 // (written DIR), the random part of a temporary file's name and the process number written

@@ -389,6 +389,12 @@ TEST_P(WriteSteps, AFullDiskAtEachWriteLeavesTheFileAsItWasAndFails) {
       // The flush of the directory after the rename: the new file stands.
       continue;
     }
+    if (test::onTheWriterLock(step.line) && files == reference.after && !writer.reportsFailure(full)) {
+      // The note of who holds the writer lock, which only a writer kept waiting reads, could
+      // not be written: the lock holds all the same, and the write went on (a writer whose
+      // own writes come after it in the same call fails at them and is judged below).
+      continue;
+    }
     // Refused: everything as before, no temporary file (an earlier one is removed at the
     // start), and the user is not told of a success (the message itself may not get through:
     // standard error fails alike).
