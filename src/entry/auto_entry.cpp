@@ -18,6 +18,7 @@
 #include "zo/shared/key_reader.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::keyin {
 namespace {
@@ -205,6 +206,9 @@ void autoEntry(KeyinRun& run) {
   writeAt(console, 1, 2, "AUTOMATIC DATA ENTRY", color::Yellow);
 
   const DailyFile file(run.dailyFile);
+  // Which file the count and the dates come from, noted first: the import is written only
+  // into that file.
+  const FileSnapshot placedAgainst = snapshotOf(run.dailyFile);
   const std::int64_t count = file.recordCount();
   const float lastDate = count > 0 ? file.readRecord(count).date : 0.0f;
 
@@ -229,7 +233,14 @@ void autoEntry(KeyinRun& run) {
   }
   askToWrite(run);
 
-  writeImport(run.dailyFile, start, download.records);
+  try {
+    writeImport(run.dailyFile, placedAgainst, start, download.records);
+  } catch (const WriteRefused& refused) {
+    // Below the header, in place of the review: the days were placed against a file that is
+    // no longer there, or another program is changing it.
+    blankRows(console, 9, platform::kRows);
+    refuseImport(run, 10, messageRows(refused.what(), 2));
+  }
   screenColors(console);
   writeIn(console, "DATA FILE UPDATED.", color::Yellow);
   run.machine.switchTo(program_file::Vadoz);

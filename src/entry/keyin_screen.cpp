@@ -25,6 +25,17 @@ void blankRows(platform::TextConsole& console, int first, int last) {
   for (int row = first; row <= last; ++row) blankColumns(console, row, 1, platform::kColumns);
 }
 
+std::vector<std::string> messageRows(std::string_view message, int column) {
+  if (static_cast<int>(message.size()) <= platform::kColumns - column + 1) return {std::string(message)};
+  std::vector<std::string> sentences;
+  while (!message.empty()) {
+    const std::size_t end = message.find(". ");
+    sentences.emplace_back(message.substr(0, end == std::string_view::npos ? message.size() : end + 1));
+    message.remove_prefix(end == std::string_view::npos ? message.size() : end + 2);
+  }
+  return sentences;
+}
+
 void screenColors(platform::TextConsole& console) { console.setColor(kScreenForeground, kScreenBackground); }
 
 }  // namespace zo::keyin

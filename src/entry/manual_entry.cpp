@@ -14,6 +14,7 @@
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"
 #include "zo/shared/screen_pieces.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::keyin {
 namespace {
@@ -25,6 +26,7 @@ constexpr int kRecordRow = 9;
 constexpr int kRecordMessageRow = 11;
 constexpr int kEntryRow = 15;
 constexpr int kFirstCheckRow = 17;
+constexpr int kRefusalRow = 22;  // a refused write's message, rows 22 and 23
 constexpr int kMessageRow = 23;
 constexpr int kMessageWidth = 78;  // the columns of row 23 a split clears
 
@@ -175,9 +177,8 @@ bool splitLine(KeyinRun& run, const std::string& line) {
   return true;
 }
 
-// Steps 18 to 21: true for "W", false for "E"; "0" starts over.
-bool writeChosen(KeyinRun& run, float record, const DailyRecord& values) {
-  TextConsole& console = run.machine.console;
+// Steps 18 to 20: the values as they will be written.
+void showSecondCheck(TextConsole& console, float record, const DailyRecord& values) {
   writeAt(console, 19, 2, "THE FOLLOWING VALUES WILL ADDED TO THE FILE AS RECORD ");
   writeIn(console, freeFormatItem(record), color::Yellow);
   console.writeLine();
@@ -190,6 +191,11 @@ bool writeChosen(KeyinRun& run, float record, const DailyRecord& values) {
   writeIn(console, "TO WRITE THE FILE;  OR", kScreenForeground);
   writeIn(console, "  E  ", color::Yellow);
   writeIn(console, "TO EDIT THE NUMBERS FIRST.", kScreenForeground);
+}
+
+// Step 21: true for "W", false for "E"; "0" starts over.
+bool writeChosen(KeyinRun& run) {
+  TextConsole& console = run.machine.console;
   for (;;) {
     console.locate(21, 66);
     const char answer = upperCase(console.readOneKey());
@@ -197,6 +203,42 @@ bool writeChosen(KeyinRun& run, float record, const DailyRecord& values) {
     if (answer == 'W') return true;
     if (answer == '0') switchToStartOver(run);
   }
+}
+
+enum class DayWrite {
+  Written,
+  Busy,     // another program holds the writer lock: W may be tried again
+  Changed,  // the file is no longer the one the record number was chosen against
+};
+
+// Step 22: one 28-byte write in place, replacing record `record` or appending when it is
+// count + 1, under the writer lock and only into the file the count was read from.
+DayWrite writeDay(DailyFile& file, const FileSnapshot& seen, float record, const DailyRecord& values,
+                  std::string& refusal) {
+  std::optional<WriterLock> lock;
+  try {
+    lock.emplace(file.path());
+  } catch (const WriteRefused& refused) {
+    refusal = refused.what();
+    return DayWrite::Busy;
+  }
+  try {
+    requireUnchanged(file.path(), seen);
+  } catch (const WriteRefused& refused) {
+    refusal = refused.what();
+    return DayWrite::Changed;
+  }
+  file.writeRecord(static_cast<std::int64_t>(record), values);
+  return DayWrite::Written;
+}
+
+// A refused write: its message from row 22 (a sentence a row where it is longer than one),
+// nothing written.
+void showRefusal(TextConsole& console, const std::string& refusal) {
+  int row = kRefusalRow;
+  for (const std::string& sentence : messageRows(refusal, 2)) writeAt(console, row++, 2, sentence, color::LightRed);
+  screenColors(console);
+  console.beep();
 }
 
 // Steps 23 and 24: returns on "C" (another day); "M" goes to the menu.
@@ -221,20 +263,41 @@ void manualEntry(KeyinRun& run) {
   TextConsole& console = run.machine.console;
   DailyFile file(run.dailyFile);
   for (;;) {
+    // Which file the count comes from, noted first: the day is written only into that file.
+    const FileSnapshot seen = snapshotOf(file.path());
     const std::int64_t count = file.recordCount();
     drawRecordNumberScreen(run, file, count);
     const float record = askRecordNumber(run, count);
     std::string line = readEntryLine(run, record);
-    DailyRecord values;
-    for (bool edit = false;; edit = true) {
+    std::string refusal;
+    std::optional<DayWrite> written;  // none while the numbers are still being edited
+    for (bool edit = false; !written; edit = true) {
       if (edit) editEntryLine(console, line);
       if (!numbersAreOk(console)) continue;
       if (!splitLine(run, line)) continue;
-      values = entryValues(run.items);
-      if (writeChosen(run, record, values)) break;
+      const DailyRecord values = entryValues(run.items);
+      showSecondCheck(console, record, values);
+      while (writeChosen(run)) {
+        blankRows(console, kRefusalRow, kMessageRow);
+        const DayWrite tried = writeDay(file, seen, record, values, refusal);
+        if (tried != DayWrite::Busy) {
+          written = tried;
+          break;
+        }
+        // Asked again: W tries once more, E edits the numbers first.
+        showRefusal(console, refusal);
+      }
+      if (!written) blankRows(console, kRefusalRow, kMessageRow);
     }
-    // One 28-byte write in place: replaces record `record`, or appends when it is count + 1.
-    file.writeRecord(static_cast<std::int64_t>(record), values);
+    if (written == DayWrite::Changed) {
+      // The record number was chosen against a file that is no longer there: asked again
+      // against the file as it is now.
+      showRefusal(console, refusal);
+      writeAt(console, kMessageRow, 2, "PRESS A KEY TO TYPE THE RECORD NUMBER AGAIN.", color::Yellow);
+      screenColors(console);
+      console.readOneKey();
+      continue;
+    }
     waitForAnotherDay(run);
   }
 }

@@ -2,13 +2,21 @@
 // daily file after the import.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "keyin_fixtures.h"
 #include "temp_directory.h"
 #include "zo/keyin/import_placement.h"
 #include "zo/keyin/import_write.h"
+#include "zo/platform/platform_error.h"
 #include "zo/shared/file_replace.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::keyin {
 namespace {
@@ -119,7 +127,8 @@ TEST(ImportBytes, ReplaceFromTheStartRecordAndExtendTheFile) {
 }
 
 // The write streams the old file instead of holding it: the same bytes as importedBytes, for a
-// file the import reaches inside of, at its end, beyond it, and one with a partial last record.
+// file the import reaches inside of, at its end, beyond it from its end + 1, and one with a
+// partial last record.
 TEST(ImportWrite, WritesWhatImportedBytesGives) {
   test::TempDir dir("zo-keyin-import-bytes");
   const std::filesystem::path daily = dir / "BRX.NDX";
@@ -136,14 +145,13 @@ TEST(ImportWrite, WritesWhatImportedBytesGives) {
       {records, 1500},
       {records, 2967},
       {records, 2969},
-      {records, 2971},
       {records + "partial", 2968},
       {records + "partial", 2969},
       {"", 1},
   };
   for (const Case& c : cases) {
     testing::writeBytes(daily, c.old);
-    writeImport(daily, c.start, download);
+    writeImport(daily, snapshotOf(daily), c.start, download);
     EXPECT_EQ(testing::readBytes(daily), importedBytes(c.old, c.start, download))
         << "old " << c.old.size() << " bytes, start " << c.start;
   }
@@ -154,14 +162,111 @@ TEST(ImportWrite, ReplacesTheWholeFileAndLeavesNoTemporaryFile) {
   const std::filesystem::path daily = dir / "BRX.NDX";
   testing::writeBytes(daily, encodeRecords(breadthDays(3)));
   const std::vector<DailyRecord> download = {{151111, 1, 2, 3, 4, 5, 6}};
-  writeImport(daily, 4, download);
+  writeImport(daily, snapshotOf(daily), 4, download);
   EXPECT_EQ(decodeRecords(testing::readBytes(daily)).size(), 4u);
   EXPECT_EQ(decodeRecords(testing::readBytes(daily)).back(), download[0]);
-  writeImport(dir / "NEW.NDX", 1, download);
+  writeImport(dir / "NEW.NDX", snapshotOf(dir / "NEW.NDX"), 1, download);
   EXPECT_EQ(testing::readBytes(dir / "NEW.NDX"), encodeRecords(download));
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 2u);
+}
+
+}  // namespace
+}  // namespace zo::keyin
+
+namespace zo::keyin {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<DailyRecord> kDownload = {{151111, 1, 2, 3, 4, 5, 6}, {151112, 7, 8, 9, 10, 11, 12}};
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// What another program did to the daily file between the placement and W.
+struct Change {
+  const char* what;
+  std::optional<std::string> placedAgainst;  // the file the placement read (none: missing)
+  std::int64_t start;
+  std::function<void(const fs::path&)> make;
+};
+
+// Every change is refused with nothing written: above all no records of zeros for a file
+// that shrank or vanished, and no import into a file that another program replaced.
+TEST(ImportWrite, AFileChangedSinceThePlacementIsRefusedAndLeftAsTheOtherProgramLeftIt) {
+  const std::string ten = encodeRecords(breadthDays(10));
+  const Change changes[] = {
+      {"shrunk", ten, 11, [](const fs::path& f) { fs::resize_file(f, 3 * kRecordSize); }},
+      {"shrunk_below_the_start", ten, 9, [](const fs::path& f) { fs::resize_file(f, 5 * kRecordSize); }},
+      {"vanished", ten, 11, [](const fs::path& f) { fs::remove(f); }},
+      {"grown", ten, 11,
+       [](const fs::path& f) { testing::writeBytes(f, encodeRecords(breadthDays(11))); }},
+      {"replaced_by_one_as_long", ten, 11,
+       [&ten](const fs::path& f) {
+         std::string other = ten;
+         other[0] ^= 1;
+         testing::writeBytes(f.string() + ".new", other);
+         fs::rename(f.string() + ".new", f);
+       }},
+      {"made_where_there_was_none", std::nullopt, 1,
+       [](const fs::path& f) { testing::writeBytes(f, encodeRecords(breadthDays(2))); }},
+  };
+  for (const Change& change : changes) {
+    test::TempDir dir("zo-keyin-import-changed");
+    const fs::path daily = dir / "BRX.NDX";
+    if (change.placedAgainst) testing::writeBytes(daily, *change.placedAgainst);
+    const FileSnapshot seen = snapshotOf(daily);
+    change.make(daily);
+    const std::optional<std::string> changed =
+        fs::exists(daily) ? std::optional(testing::readBytes(daily)) : std::nullopt;
+    try {
+      writeImport(daily, seen, change.start, kDownload);
+      ADD_FAILURE() << change.what << ": written";
+    } catch (const WriteRefused& refused) {
+      EXPECT_STREQ(refused.what(), "BRX.NDX WAS CHANGED BY ANOTHER PROGRAM SINCE IT WAS READ. NOTHING WAS WRITTEN.")
+          << change.what;
+    }
+    const std::optional<std::string> after =
+        fs::exists(daily) ? std::optional(testing::readBytes(daily)) : std::nullopt;
+    EXPECT_EQ(after, changed) << change.what;
+    EXPECT_EQ(namesIn(dir.path()), changed ? std::vector<std::string>{"BRX.NDX"} : std::vector<std::string>{})
+        << change.what << ": no temporary file, no lock file left";
+  }
+}
+
+TEST(ImportWrite, AnotherWriterAtWorkIsWaitedForAMomentThenRefusedWithItsMessage) {
+  test::TempDir dir("zo-keyin-import-busy");
+  const fs::path daily = dir / "BRX.NDX";
+  const std::string ten = encodeRecords(breadthDays(10));
+  testing::writeBytes(daily, ten);
+  const FileSnapshot seen = snapshotOf(daily);
+  const WriterLock other(daily);  // as PRUNER or SETVALS would hold it
+  try {
+    writeImport(daily, seen, 11, kDownload);
+    ADD_FAILURE() << "written while another writer holds the lock";
+  } catch (const WriteRefused& refused) {
+    EXPECT_EQ(std::string(refused.what()), "BRX.NDX IS BEING CHANGED BY ANOTHER PROGRAM (pid " +
+                                               std::to_string(::getpid()) + "). TRY AGAIN WHEN IT HAS FINISHED.");
+  }
+  EXPECT_EQ(testing::readBytes(daily), ten);
+}
+
+TEST(ImportWrite, AStartBeyondTheEndPlusOneIsRefusedNeverFilledWithZeros) {
+  test::TempDir dir("zo-keyin-import-gap");
+  const fs::path daily = dir / "BRX.NDX";
+  for (const std::string& old : {encodeRecords(breadthDays(10)), encodeRecords(breadthDays(10)) + "part", std::string()}) {
+    testing::writeBytes(daily, old);
+    const std::int64_t beyond = static_cast<std::int64_t>(old.size()) / kRecordSize + 2;
+    EXPECT_THROW(writeImport(daily, snapshotOf(daily), beyond, kDownload), platform::PlatformError) << beyond;
+    EXPECT_EQ(testing::readBytes(daily), old) << beyond;
+  }
+  EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"BRX.NDX"});
 }
 
 }  // namespace

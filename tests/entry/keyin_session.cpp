@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <thread>
 
 #include "keyin_fixtures.h"
 #include "temp_directory.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::keyin::testing {
 namespace {
@@ -46,9 +49,9 @@ bool KeyinRun::switchedTo(std::string_view programFile) const {
   return std::find(all.begin(), all.end(), programFile) != all.end();
 }
 
-KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files,
-                  const std::vector<std::string>& otherFiles) {
-  const test::TempDir work("zo-keyin-work");
+namespace {
+
+void putFiles(const fs::path& work, const KeyinFiles& files, const std::vector<std::string>& otherFiles) {
   if (files.daily) writeBytes(work / "BRX.NDX", *files.daily);
   if (files.download) writeBytes(work / "BRX.TXT", *files.download);
   for (const std::string& name : otherFiles) {
@@ -60,20 +63,65 @@ KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files,
       writeBytes(work / name, "");
     }
   }
+}
+
+test::SessionSetup setupIn(const fs::path& work, const std::string& keys) {
   test::SessionSetup setup;
   setup.program = "keyin";
-  setup.workDir = work.path();
+  setup.workDir = work;
   setup.keys = keys;
   setup.binDir = programDirectory();
   setup.timeout = std::chrono::seconds(30);
+  return setup;
+}
+
+KeyinRun resultIn(const fs::path& work, test::SessionResult result) {
   KeyinRun run;
-  run.result = test::runSession(setup);
+  run.result = std::move(result);
   run.screens = run.result.screens();
   if (fs::exists(work / "BRX.NDX")) run.dailyAfter = readBytes(work / "BRX.NDX");
-  for (const auto& entry : fs::directory_iterator(work.path()))
+  for (const auto& entry : fs::directory_iterator(work))
     run.directoryAfter.push_back(entry.path().filename());
   std::sort(run.directoryAfter.begin(), run.directoryAfter.end());
   return run;
+}
+
+std::string textOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files,
+                  const std::vector<std::string>& otherFiles) {
+  const test::TempDir work("zo-keyin-work");
+  putFiles(work.path(), files, otherFiles);
+  return resultIn(work.path(), test::runSession(setupIn(work.path(), keys)));
+}
+
+KeyinRun runKeyinBesideAWriter(const std::string& keys, const KeyinFiles& files, std::string_view shown,
+                               const std::function<void(const fs::path&)>& change) {
+  const test::TempDir work("zo-keyin-work");
+  const test::TempDir traceDir("zo-keyin-trace");
+  putFiles(work.path(), files, {});
+  test::SessionSetup setup = setupIn(work.path(), keys);
+  const fs::path trace = traceDir / "trace.txt";
+  setup.environment.emplace_back("ZO201_TRACE", trace.string());
+  std::optional<WriterLock> other(std::in_place, work / "BRX.NDX");
+  test::SessionResult result;
+  std::thread keyin([&] { result = test::runSession(setup); });
+  if (change) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (textOf(trace).find(shown) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    change(work.path());
+    other.reset();
+  }
+  keyin.join();
+  other.reset();
+  result.trace = textOf(trace);  // the run's trace went to the file watched
+  return resultIn(work.path(), std::move(result));
 }
 
 }  // namespace zo::keyin::testing

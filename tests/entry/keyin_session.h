@@ -3,6 +3,8 @@
 // the download a test gives it. The program directory holds KEYIN and a stand-in main menu
 // that only ends, so a switch to the menu shows in the trace and ends the run.
 
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,5 +35,12 @@ struct KeyinRun {
 // pipes (FIFOs) when they end in "|".
 KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files,
                   const std::vector<std::string>& otherFiles = {});
+
+// Another writer at work beside KEYIN: the test holds the directory's writer lock from before
+// KEYIN starts. Once a screen showing `shown` is in the trace (KEYIN waits at it for its next
+// key), `change` is made to the work directory and the lock let go, all within the moment a
+// writer waits for another. Without a `change` the lock is held for the whole run.
+KeyinRun runKeyinBesideAWriter(const std::string& keys, const KeyinFiles& files, std::string_view shown = {},
+                               const std::function<void(const std::filesystem::path&)>& change = {});
 
 }  // namespace zo::keyin::testing

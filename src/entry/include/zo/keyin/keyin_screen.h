@@ -1,7 +1,9 @@
 #pragma once
 // Small writing helpers of KEYIN's screens, all on the program's blue background.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
@@ -20,6 +22,9 @@ void writeIn(platform::TextConsole& console, std::string_view text, int foregrou
 void blankColumns(platform::TextConsole& console, int row, int column, int count);
 // Blanks rows `first` .. `last` whole.
 void blankRows(platform::TextConsole& console, int first, int last);
+// The rows of a message written from `column`: the message whole where it fits before the end
+// of the row, otherwise a sentence a row.
+std::vector<std::string> messageRows(std::string_view message, int column);
 // The screen colours, light cyan on blue.
 void screenColors(platform::TextConsole& console);
 
