@@ -20,6 +20,7 @@
 #include "required_tool.h"
 #include "temp_directory.h"
 #include "watched_run.h"
+#include "writer_fixtures.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/settings_files.h"
 #include "zo/shared/writer_lock.h"
@@ -30,6 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Files;
 using test::RunOutcome;
+using test::writeDays;
+using test::writeTradingDays;
 
 // What differs between two directories, by name ("" when nothing does).
 std::string differences(const Files& actual, const Files& expected) {
@@ -100,30 +103,6 @@ const test::Environment kHeadless{{"ZO201_DISPLAY", "headless"}, {"ZO201_KEYS", 
 bool endsWithTheErrorReport(const RunOutcome& outcome) { return outcome.status == 1; }
 bool endsInFailure(const RunOutcome& outcome) { return outcome.status != 0; }
 
-void writeDays(const fs::path& path, int count, float firstDate) {
-  std::string bytes;
-  for (int i = 0; i < count; ++i) {
-    appendRecord(bytes, DailyRecord{firstDate + static_cast<float>(i), 1500, 1400, 3000, 1500, 1400, 600});
-  }
-  test::writeFileBytes(path, bytes);
-}
-
-// `count` trading days (Monday to Friday) as YYMMDD from `first` on.
-void writeTradingDays(const fs::path& path, int count, std::chrono::year_month_day first) {
-  std::string bytes;
-  for (std::chrono::sys_days day{first}; count > 0; day += std::chrono::days{1}) {
-    const std::chrono::weekday weekday{day};
-    if (weekday == std::chrono::Saturday || weekday == std::chrono::Sunday) continue;
-    const std::chrono::year_month_day date{day};
-    const int yymmdd = (static_cast<int>(date.year()) % 100) * 10000 +
-                       static_cast<int>(static_cast<unsigned>(date.month())) * 100 +
-                       static_cast<int>(static_cast<unsigned>(date.day()));
-    appendRecord(bytes, DailyRecord{static_cast<float>(yymmdd), 1500, 1400, 3000, 1500, 1400, 600});
-    --count;
-  }
-  test::writeFileBytes(path, bytes);
-}
-
 // What a replacement of `file` killed in an earlier run left beside it; the writer removes it
 // when it starts.
 void leaveAnEarlierTemporary(const fs::path& dir, const std::string& file) {
@@ -189,9 +168,7 @@ std::vector<Writer> writers() {
          using namespace std::chrono;
          writeTradingDays(dir / "BRX.NDX", 520, year{2013} / November / 1);
          leaveAnEarlierTemporary(dir, "BRX.NDX");
-         test::writeFileBytes(dir / "BRX.TXT",
-                              " 1,151112\r\n151112,0,1123\r\n151112,0,2019\r\n151112,35123400,0\r\n"
-                              "151112,12042100,0\r\n151112,22118000,0\r\n151112,0,918.83,0\r\n");
+         test::writeFileBytes(dir / "BRX.TXT", test::kOneDayDownload);
          test::writeFileBytes(dir / "keys.txt", "<F7>xW");
        },
        endsWithTheErrorReport},

@@ -102,7 +102,8 @@ TEST(DailyFileScan, APipeOrADeviceIsRefusedAtOnce) {
   EXPECT_EQ(messageOf([&] { DailyFileScan scan(pipe); }),
             "read record from " + pipe.path().string() + ": is a pipe (FIFO), not a file");
   const DailyFile device("/dev/zero");
-  EXPECT_EQ(messageOf([&] { DailyFileScan scan(device); }), "read record from /dev/zero: is a device, not a file");
+  EXPECT_EQ(messageOf([&] { DailyFileScan scan(device); }),
+            "read record from /dev/zero: is a device, not a file");
 }
 
 }  // namespace

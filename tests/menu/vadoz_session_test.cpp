@@ -4,6 +4,7 @@
 // program or a stand-in script that notes how it was started.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -217,6 +218,29 @@ TEST_F(VadozSession, AMissingSecondBatchFileGivesAMessageAndNoShell) {
   const SessionResult result = run("<Alt+E>s<Enter>");
   EXPECT_TRUE(details(result, "shell").empty());
   EXPECT_NE(result.lastScreen().findRow("B_BATCH.BAT is not in this directory"), 0);
+}
+
+// The bit of signal `sig` in a mask line of /proc/PID/status ("SigIgn:\t0000000001001000").
+bool maskHas(const std::string& status, const std::string& field, int sig) {
+  const std::size_t at = status.find(field + ":");
+  if (at == std::string::npos) return false;
+  return (std::stoull(status.substr(at + field.size() + 1), nullptr, 16) >> (sig - 1)) & 1;
+}
+
+// TASKRUNA started by the menu's switch: its batch file's shell runs as one started from a
+// prompt, SIGXFSZ not ignored (the programs ignore it for themselves) and no note of the
+// signals the switch held back in its environment. (The shell clears its signal mask itself.)
+TEST_F(VadozSession, TheFirstBatchFileRunsAfterTheSwitchWithItsSignalsAsFromAPrompt) {
+  install("taskruna");
+  writeText(workDir / "TASKRUNACH.BAT", "cat /proc/$$/status > status.txt\nenv > environment.txt\n");
+  const SessionResult result = run("<Alt+E>f<Enter>");
+  ASSERT_EQ(details(result, "switch"), std::vector<std::string>{"TASKRUNA.EXE 0"});
+  const std::string status = readText(workDir / "status.txt");
+  ASSERT_NE(status.find("SigIgn:"), std::string::npos) << status;
+  EXPECT_FALSE(maskHas(status, "SigIgn", SIGXFSZ)) << "SIGXFSZ ignored in the batch file's shell";
+  const std::string environment = readText(workDir / "environment.txt");
+  ASSERT_NE(environment.find("PWD="), std::string::npos);
+  EXPECT_EQ(environment.find("ZO201_SWITCH"), std::string::npos) << environment;
 }
 
 // A pipe would hold the shell for ever: refused by name at once, and the menu comes back.

@@ -87,7 +87,8 @@ class TemporaryFile final : public FileSink {
       struct stat left {};
       if (::lstat(name.c_str(), &left) == 0) {
         // A leftover is replaced; a link is removed, never written through.
-        if (!S_ISREG(left.st_mode) && !S_ISLNK(left.st_mode)) fail("replace", name, platform::notAFileReason(left.st_mode));
+        if (!S_ISREG(left.st_mode) && !S_ISLNK(left.st_mode))
+          fail("replace", name, platform::notAFileReason(left.st_mode));
         if (::unlink(name.c_str()) != 0) failWithErrno("replace", name, errno);
       }
       fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

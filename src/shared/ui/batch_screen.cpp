@@ -53,8 +53,8 @@ int runBatchScreen(platform::Machine& machine, std::string_view title, std::stri
   // is pressed: the screen is redrawn as soon as the shell returns.
   const std::string name(fileName);
   const std::optional<std::string> notAFile = platform::notAFileAt(name);
-  const std::string run = notAFile ? "(printf '%s\\n' " + shellQuoted(name + " " + *notAFile) + " >&2; exit " +
-                                         std::to_string(kNotAFileStatus) + ")"
+  const std::string run = notAFile ? "(printf '%s\\n' " + shellQuoted(name + " " + *notAFile) +
+                                         " >&2; exit " + std::to_string(kNotAFileStatus) + ")"
                                    : "/bin/sh ./" + shellQuoted(name);
   const int status =
       machine.runShell(run + " || { status=$?; " + std::string(kWaitForAKey) + "; exit $status; }");

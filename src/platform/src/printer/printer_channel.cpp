@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "printer/printer_ports.h"
+#include "program/process_signals.h"
 #include "zo/platform/console_backend.h"
 #include "zo/platform/key_codes.h"
 #include "zo/platform/platform_error.h"
@@ -82,6 +83,7 @@ struct PrinterChannel::Impl {
       ::prctl(PR_SET_PDEATHSIG, SIGTERM);
       if (::getppid() != parent) ::_exit(127);
       ::signal(SIGPIPE, SIG_DFL);
+      giveChildPlainSignals();
       ::dup2(ends[0], 0);
       ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);

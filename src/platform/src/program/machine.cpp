@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "program/process_signals.h"
 #include "zo/platform/console_backend.h"
 #include "zo/platform/printer_channel.h"
 #include "zo/platform/program.h"
@@ -26,6 +27,7 @@ int Machine::runShell(std::string_view commandLine) {
   backend.suspend();
   const pid_t child = fork();
   if (child == 0) {
+    giveChildPlainSignals();
     if (!keyboard) {
       const int nothing = ::open("/dev/null", O_RDONLY);
       if (nothing >= 0) ::dup2(nothing, 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "program/display_choice.h"
+#include "program/process_signals.h"
 #include "program/sibling_program.h"
 #include "window/window_backend.h"
 #include "zo/platform/console_backend.h"
@@ -74,7 +75,9 @@ std::string reportText(std::string_view programName, const PlatformError& error)
   argv.push_back(nullptr);
   std::cout.flush();
   std::cerr.flush();
+  holdSignalsForSwitch();
   ::execv(executable.c_str(), argv.data());
+  releaseSignalsAfterFailedSwitch();
   std::cerr << "cannot start " << executable.string() << ": " << std::strerror(errno) << "\n";
   std::exit(127);
 }
@@ -83,13 +86,17 @@ std::string reportText(std::string_view programName, const PlatformError& error)
 
 int runProgram(std::string_view programName, int argc, char** argv,
                const std::function<void(Machine&)>& program) {
+  setUpProgramSignals();
   std::unique_ptr<ConsoleBackend> backend;
   try {
     backend = makeBackend();
   } catch (const PlatformError& error) {
+    releaseSignalsHeldBySwitch();
     std::cerr << reportText(programName, error) << "\n";
     return 1;
   }
+  // The backend's handlers are set: a signal held back across the switch to this program acts.
+  releaseSignalsHeldBySwitch();
 
   std::optional<ProgramSwitchRequest> next;
   std::optional<std::filesystem::path> nextExecutable;

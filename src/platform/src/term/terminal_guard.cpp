@@ -10,14 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "program/process_signals.h"
+
 namespace zo::platform::term::guard {
 namespace {
 
 // Every signal whose default action ends the process (SIGKILL aside, which cannot be caught):
-// each one gives the terminal back first. The real-time signals end it too; arm() adds them.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGSEGV, SIGABRT,  SIGBUS,  SIGFPE,
-                                  SIGILL,  SIGTRAP,   SIGSYS,  SIGUSR1, SIGUSR2, SIGPIPE,  SIGALRM, SIGXCPU,
-                                  SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT};
+// each one gives the terminal back first. Those sent from outside (the real-time signals
+// among them, which arm() adds) and the faults the program makes itself.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 constexpr int kSignalSlots = 65;  // signal numbers 1 to 64
 
 // Everything a signal handler touches: plain data, written before the handlers go in.
@@ -156,7 +157,13 @@ void arm(int fd, const termios& saved, const termios& raw) {
     gHeld[sig] = true;
     install(sig, handler);
   };
-  for (int sig : kEndingSignals) take(sig, onEndingSignal);
+  for (int sig : kFaultSignals) take(sig, onEndingSignal);
+  for (int sig : kOutsideEndingSignals) {
+    // A file-size limit is a failing write for the programs, which ignore SIGXFSZ: so it stays.
+    struct sigaction now {};
+    if (sig == SIGXFSZ && ::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) continue;
+    take(sig, onEndingSignal);
+  }
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig, onEndingSignal);
   take(SIGTSTP, onStop);
   take(SIGCONT, onContinue);

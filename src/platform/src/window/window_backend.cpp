@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "program/process_signals.h"
 #include "program/sibling_program.h"
 #include "program/typed_ahead.h"
 #include "window/display_protocol.h"
@@ -190,6 +191,7 @@ class WindowBackend final : public ConsoleBackend {
     if (child == 0) {
       // The display program beside this one; only it links the window and sound libraries,
       // so the programs start without loading them.
+      giveChildPlainSignals();
       ::close(ends[0]);
       setCloseOnExec(ends[1], false);
       ::setenv(kServeVariable, std::to_string(ends[1]).c_str(), 1);
