@@ -1,8 +1,8 @@
 #include "zo/pruner/pruner.h"
 
 #include <cctype>
+#include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "zo/platform/key_codes.h"
@@ -17,6 +17,7 @@
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"
 #include "zo/shared/screen_pieces.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::pruner {
 namespace {
@@ -82,9 +83,15 @@ std::string refusalFor(std::int64_t lastRecord) {
          freeFormatItem(static_cast<float>(lastRecord)) + "(THE LAST RECORD).";
 }
 
+// The record the user chose, and the daily file as it was when its records were counted.
+struct Choice {
+  std::int64_t recordNumber = 0;
+  FileSnapshot counted;
+};
+
 // The warning, the bottom lines and the prompt, until the user types a record of the file.
 // "X" leaves for the main menu and "0" opens the help, as F10 and F1 do.
-std::int64_t askRecordNumber(platform::Machine& machine, const FunctionKeys::Action& help) {
+Choice askRecordNumber(platform::Machine& machine, const FunctionKeys::Action& help) {
   TextConsole& console = machine.console;
   std::string refusal;
   for (;;) {
@@ -103,8 +110,10 @@ std::int64_t askRecordNumber(platform::Machine& machine, const FunctionKeys::Act
     if (typed == "X") machine.switchTo(program_file::Vadoz);
     if (typed == "0") help();
     const double number = textToNumber(typed);
+    // Looked at before the count: a change after it is then a change since the count.
+    const FileSnapshot counted = snapshotOf(kDailyFile);
     const std::int64_t lastRecord = DailyFile(std::string(kDailyFile)).recordCount();
-    if (isRecordOf(number, lastRecord)) return static_cast<std::int64_t>(number);
+    if (isRecordOf(number, lastRecord)) return Choice{static_cast<std::int64_t>(number), counted};
     console.beep();
     refusal = refusalFor(lastRecord);
   }
@@ -120,32 +129,40 @@ void waitForConfirmation(TextConsole& console) {
   }
 }
 
-void deleteRecord(platform::Machine& machine, std::int64_t recordNumber) {
+// The deletion under the data directory's writer lock, taken only now that the user has
+// confirmed it, against the file the user's number counted: a file another program changed
+// meanwhile, or one it is changing, is refused (WriteRefused) before anything is written.
+void deleteRecord(platform::Machine& machine, const Choice& choice) {
   TextConsole& console = machine.console;
   console.writeLine();
+  const WriterLock lock(kDailyFile);
+  requireUnchanged(kDailyFile, choice.counted);
   console.writeLine("Loading file, please wait ...");
   console.writeLine();
   console.writeLine("Writing files, please wait ...");
   // The traps act between blocks: Esc, F1 or F10 abandon the rewrite, leaving BRX.NDX whole.
   removeRecord(
-      std::string(kDailyFile), recordNumber, [&console] { (void)console.pollKey(); },
+      std::string(kDailyFile), choice.recordNumber, [&console] { (void)console.pollKey(); },
       [&console](int) { console.writeLine(); });
 }
 
-// What a deletion that was interrupted left in its fixed temporary file, possibly as large as
-// the daily file: only a regular file of that name is PRUNER's.
-void removeStaleFixedTemporary() {
-  std::error_code error;
-  if (std::filesystem::symlink_status(kTemporaryName, error).type() == std::filesystem::file_type::regular)
-    std::filesystem::remove(kTemporaryName, error);
+// What an interrupted deletion left beside the daily file, possibly as large as it. Only when
+// no other program is writing: what stands beside the file then may be that one's work.
+void removeLeftovers() {
+  try {
+    const WriterLock lock(kDailyFile, std::chrono::milliseconds(0));
+    removeStaleReplacements(std::string(kDailyFile));
+    removeStaleFixedTemporary(kDailyFile, kTemporaryName);
+  } catch (const platform::PlatformError&) {
+    // Another writer at work, or no lock to be had: the next start removes them.
+  }
 }
 
 }  // namespace
 
 void runPruner(platform::Machine& machine) {
   TextConsole& console = machine.console;
-  removeStaleReplacements(std::string(kDailyFile));
-  removeStaleFixedTemporary();
+  removeLeftovers();
 
   FunctionKeys keys(machine);
   const FunctionKeys::Action help =
@@ -157,13 +174,19 @@ void runPruner(platform::Machine& machine) {
   showStartScreen(console);
   while (console.readKey() != key::Space) {
   }
-  const std::int64_t recordNumber = askRecordNumber(machine, help);
+  const Choice choice = askRecordNumber(machine, help);
   drawBottomLines(console, std::string(80, ' '));
   waitForConfirmation(console);
   try {
-    deleteRecord(machine, recordNumber);
+    deleteRecord(machine, choice);
     console.writeLine();
     console.writeLine("File conversion complete.");
+  } catch (const WriteRefused& refusal) {
+    // Another program's change comes first: nothing was written.
+    setColor(console, color::LightRed);
+    console.writeLine(refusal.what());
+    console.writeLine("BRX.NDX IS UNCHANGED.");
+    setColor(console, color::LightCyan);
   } catch (const platform::PlatformError& error) {
     // Nothing was renamed: the daily file is as it was.
     console.writeLine();

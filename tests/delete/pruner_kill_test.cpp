@@ -70,6 +70,8 @@ TEST(PrunerKilled, AtAnyMomentTheDailyFileIsTheOldOrTheNewOneWhole) {
     EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"),
               now == before ? after : sampleBytes(kRecords, 7).erase(6 * 28, 28))
         << "attempt " << attempt;
+    // The lock file a killed deletion leaves holds no lock: the next one took it and let go.
+    EXPECT_FALSE(fs::exists(dir / ".zo201.lock")) << "attempt " << attempt;
   }
   // Kills at these moments land both before and after the rename on any machine in use.
   EXPECT_GT(sawOld, 0);

@@ -136,5 +136,40 @@ TEST(PrunerStart, RemovesTheTemporaryFilesAnInterruptedDeletionLeft) {
   EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"), sampleBytes(3));
 }
 
+// With BRX.NDX a link into another directory, a deletion writes its BRX.$$$ beside the link's
+// target; what an interrupted one left there is removed at the next start, when it is a
+// regular file: a link or a directory of that name is no file of PRUNER's.
+TEST(PrunerStart, RemovesTheTemporaryFileItLeftBesideTheTargetOfALink) {
+  struct Leftover {
+    const char* what;
+    void (*make)(const fs::path& at);
+    bool removed;
+  };
+  const Leftover leftovers[] = {
+      {"a regular file", [](const fs::path& at) { std::ofstream(at) << "half of a file"; }, true},
+      {"a link", [](const fs::path& at) { fs::create_symlink("precious", at); }, false},
+      {"a directory", [](const fs::path& at) { fs::create_directory(at); }, false},
+  };
+  for (const Leftover& leftover : leftovers) {
+    test::TempDir dir;
+    fs::create_directory(dir / "data");
+    fs::create_directory(dir / "work");
+    std::ofstream(dir / "data" / "BRX.NDX", std::ios::binary) << sampleBytes(3);
+    std::ofstream(dir / "data" / "precious") << "keep me";
+    fs::create_symlink("../data/BRX.NDX", dir / "work" / "BRX.NDX");
+    leftover.make(dir / "data" / "BRX.$$$");
+    test::SessionSetup setup;
+    setup.program = "pruner";
+    setup.workDir = dir / "work";
+    setup.keys = "<Esc>";
+    const test::SessionResult result = test::runSession(setup);
+    ASSERT_FALSE(result.timedOut) << result.output;
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir / "data" / "BRX.$$$")), !leftover.removed) << leftover.what;
+    EXPECT_EQ(test::fileBytes(dir / "data" / "precious"), "keep me") << leftover.what;
+    EXPECT_EQ(test::fileBytes(dir / "data" / "BRX.NDX"), sampleBytes(3)) << leftover.what;
+    EXPECT_TRUE(fs::is_symlink(dir / "work" / "BRX.NDX")) << leftover.what;
+  }
+}
+
 }  // namespace
 }  // namespace zo::pruner::testing

@@ -252,6 +252,8 @@ Reference referenceOf(const Writer& writer, const fs::path& root) {
   reference.after = test::filesIn(dir);
   EXPECT_EQ(withoutTemporariesOf(reference.after, writer), reference.after)
       << "a temporary file stands beside " << writer.file << " after an undisturbed run";
+  EXPECT_FALSE(reference.after.contains(std::string(kWriterLockName)))
+      << "the writer lock file stands after an undisturbed run";
   for (const test::FileCall& call : test::fileCallsOf(outcome.log)) {
     if (test::touchesFile(call.line, writer.file, dir, writer.fixedTemporary))
       reference.steps.push_back(call);

@@ -12,6 +12,7 @@
 #include "command_chart.h"
 #include "command_series.h"
 #include "zo/platform/platform_error.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::brx {
 namespace {
@@ -49,7 +50,9 @@ void printOverview(std::ostream& out) {
   }
   out << "\nbrx COMMAND --help describes one command. After \"--\" every argument is a file or\n"
          "directory name, even one that starts with '-'. Exit status: 0 success, 1 input or target\n"
-         "refused (check: problems found), 2 wrong command line or a file error.\n";
+         "refused (check: problems found), 2 wrong command line or a file error, 3 another program\n"
+         "was changing the data directory's files (nothing written: run it again when that one is\n"
+         "done).\n";
 }
 
 void printCommandHelp(const Command& command, std::ostream& out) {
@@ -94,6 +97,9 @@ int runCommand(std::string_view name, const CommandArgs& args, CommandIo& io) {
   } catch (const CommandFailure& error) {
     io.err << "brx: " << name << ": " << error.what() << "\n";
     return kExitRefused;
+  } catch (const WriteRefused& refusal) {
+    io.err << "brx: " << name << ": " << refusal.what() << "\n";
+    return kExitBusy;
   } catch (const platform::PlatformError& error) {
     io.err << "brx: " << name << ": " << error.what() << "\n";
     return kExitUsage;

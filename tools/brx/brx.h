@@ -15,6 +15,7 @@ namespace zo::brx {
 constexpr int kExitOk = 0;
 constexpr int kExitRefused = 1;  // the data or the target was refused (or check found problems)
 constexpr int kExitUsage = 2;    // wrong command line, or a file could not be read or written
+constexpr int kExitBusy = 3;     // another program was changing the data directory: nothing written
 
 struct CommandIo {
   std::ostream& out;

@@ -15,6 +15,7 @@
 #include "sample_histories.h"
 #include "zo/platform/platform_error.h"
 #include "zo/shared/settings_files.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::brx {
 
@@ -79,6 +80,8 @@ int runDemo(const CommandArgs& args, CommandIo& io) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) throw platform::PlatformError("create directory", directory.string(), error.message());
+  // One writer at a time, from the look for files already there to the last file written.
+  const WriterLock lock(directory / "BRX.NDX");
   for (const char* name : {"BRX.NDX", "DEF1", "MEM1"}) {
     if (std::filesystem::exists(std::filesystem::symlink_status(directory / name))) {
       throw CommandFailure((directory / name).string() + " already exists; brx demo never overwrites a file");

@@ -59,9 +59,10 @@ std::string_view importDetails() {
          "its own. The first bad row refuses the whole input (\"line N: reason\") and FILE stays as it was.\n"
          "The new content is written to a temporary file beside FILE, flushed and renamed over it, so\n"
          "FILE is never half written; temporary files an interrupted import left beside FILE are removed\n"
-         "first. A row is refused by the rules brx check reports (no negative or non-finite count or\n"
-         "volume, up plus down volume at most the total). Each input holds at most 256 MB. On a terminal\n"
-         "a long import shows its progress.\n";
+         "first. While another program of the suite changes a file of FILE's directory, the import waits\n"
+         "a moment, then refuses (exit 3) and writes nothing. A row is refused by the rules brx check\n"
+         "reports (no negative or non-finite count or volume, up plus down volume at most the total). Each\n"
+         "input holds at most 256 MB. On a terminal a long import shows its progress.\n";
 }
 
 namespace {
@@ -274,7 +275,7 @@ void refuseCrossing(const std::string& reason, const ParsedArgs& parsed, const D
 // The suite's own CSV, read as it streams in.
 int importSuiteCsv(const ParsedArgs& parsed, const ImportSettings& settings, const ImportInput& input,
                    std::unique_ptr<FileReader> file, std::string text, const std::string& head, CommandIo& io) {
-  DailyTarget target(parsed.positional.back());
+  DailyTarget target(parsed.positional.back(), !settings.dryRun);
   ImportSummary summary;
   ProgressLine progress(io.err, io.errIsTerminal, "brx: import: ");
   const std::optional<float> from = settings.range.from ? std::optional(toYymmdd(*settings.range.from)) : std::nullopt;
@@ -347,7 +348,7 @@ int runImport(const CommandArgs& args, CommandIo& io) {
   if (suiteCandidate && isSuiteCsv(texts[0]))
     return importSuiteCsv(parsed, settings, inputs[0], nullptr, std::move(texts[0]), "", io);
 
-  DailyTarget target(parsed.positional.back());
+  DailyTarget target(parsed.positional.back(), !settings.dryRun);
   ProgressLine progress(io.err, io.errIsTerminal, "brx: import: ");
   std::vector<DatedRows> readers;
   JoinedDays days;

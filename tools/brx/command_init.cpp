@@ -9,6 +9,7 @@
 #include "zo/platform/platform_error.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/settings_files.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::brx {
 
@@ -27,6 +28,9 @@ int runInit(const CommandArgs& args, CommandIo& io) {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
   if (error) throw platform::PlatformError("create directory", directory.string(), error.message());
+  // One writer at a time, from the look for missing files (and the count of BRX.NDX) to the
+  // last file written.
+  const WriterLock lock(directory / "DEF1");
 
   const auto missing = [&](const char* name) {
     return !std::filesystem::exists(std::filesystem::symlink_status(directory / name));

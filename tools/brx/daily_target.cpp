@@ -42,7 +42,8 @@ bool isMissing(const std::string& file) {
 
 }  // namespace
 
-DailyTarget::DailyTarget(std::string file) : file_(std::move(file)) {
+DailyTarget::DailyTarget(std::string file, bool willWrite) : file_(std::move(file)) {
+  if (willWrite) lock_.emplace(file_);
   if (!isMissing(file_)) existing_ = std::make_unique<FileReader>(file_, kMaxInputBytes, "open");
   const std::uint64_t bytes = existing_ ? existing_->size() : 0;
   if (bytes % kRecordSize != 0) {

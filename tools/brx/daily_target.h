@@ -12,14 +12,18 @@
 
 #include "zo/shared/daily_file.h"
 #include "zo/shared/file_replace.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::brx {
 
 class DailyTarget {
  public:
   // Opens FILE when it exists (a link to nothing makes its file) and reads its last record;
-  // refuses a length that is not a multiple of 28 bytes. Nothing is written.
-  explicit DailyTarget(std::string file);
+  // refuses a length that is not a multiple of 28 bytes. Nothing is written. A target that
+  // `willWrite` first takes the writer lock of FILE's directory, held until it goes (one
+  // writer at a time from the reading of FILE to its replacement); a busy one is refused with
+  // WriteRefused.
+  explicit DailyTarget(std::string file, bool willWrite = true);
   DailyTarget(const DailyTarget&) = delete;
   DailyTarget& operator=(const DailyTarget&) = delete;
   ~DailyTarget();
@@ -37,6 +41,7 @@ class DailyTarget {
 
  private:
   std::string file_;
+  std::optional<WriterLock> lock_;  // let go last, once the file is closed
   std::unique_ptr<FileReader> existing_;
   std::uint64_t count_ = 0;
   std::optional<float> lastDate_;

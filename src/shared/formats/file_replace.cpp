@@ -361,15 +361,21 @@ bool isStaleReplacementOf(const std::string& entry, const std::string& name) {
   return entry.find_first_not_of("0123456789", pidPrefix.size()) == std::string::npos;
 }
 
+// The file a replacement of `target` writes, through its links; empty for a link that leads
+// nowhere sound (no replacement could have written beside it).
+std::filesystem::path writtenFile(const std::filesystem::path& target) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(target, error)) return target;
+  std::filesystem::path path = followLinks(target, error);
+  return error ? std::filesystem::path() : path;
+}
+
 }  // namespace
 
 void removeStaleReplacements(const std::filesystem::path& target) {
+  const std::filesystem::path path = writtenFile(target);
+  if (path.empty()) return;
   std::error_code error;
-  std::filesystem::path path = target;
-  if (std::filesystem::is_symlink(target, error)) {
-    path = followLinks(target, error);
-    if (error) return;  // a link that leads nowhere sound has no replacements beside it
-  }
   const std::string name = path.filename().string();
   for (const auto& entry : std::filesystem::directory_iterator(directoryOf(path), error)) {
     if (!isStaleReplacementOf(entry.path().filename().string(), name)) continue;
@@ -377,6 +383,15 @@ void removeStaleReplacements(const std::filesystem::path& target) {
     if (entry.is_regular_file(ignored) && !entry.is_symlink(ignored))
       std::filesystem::remove(entry.path(), ignored);
   }
+}
+
+void removeStaleFixedTemporary(const std::filesystem::path& target, std::string_view temporaryName) {
+  const std::filesystem::path path = writtenFile(target);
+  if (path.empty()) return;
+  const std::filesystem::path left = directoryOf(path) / temporaryName;
+  std::error_code error;
+  if (std::filesystem::symlink_status(left, error).type() == std::filesystem::file_type::regular)
+    std::filesystem::remove(left, error);
 }
 
 }  // namespace zo

@@ -84,5 +84,9 @@ class FileReader {
 // exact names only: ".NAME.zo-XXXXXX", and from earlier versions ".NAME.brx-XXXXXX" and
 // "NAME.tmp-PID". Each program calls it at start for every file it rewrites whole.
 void removeStaleReplacements(const std::filesystem::path& target);
+// Removes the temporary file of the fixed name `temporaryName` that an interrupted
+// replaceFileThrough of `target` left beside the file it writes (through symbolic links, the
+// file they name), if it is a regular file.
+void removeStaleFixedTemporary(const std::filesystem::path& target, std::string_view temporaryName);
 
 }  // namespace zo
