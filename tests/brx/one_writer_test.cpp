@@ -55,7 +55,8 @@ class OneWriter : public ::testing::TestWithParam<LockedCase> {};
 
 std::vector<std::string> argsIn(const LockedCase& c, const ScratchDir& dir) {
   std::vector<std::string> args;
-  for (const std::string& arg : c.args) args.push_back(arg == "DIR" ? dir.path().string() : (dir / arg).string());
+  for (const std::string& arg : c.args)
+    args.push_back(arg == "DIR" ? dir.path().string() : (dir / arg).string());
   return args;
 }
 
@@ -78,13 +79,13 @@ TEST_P(OneWriter, ARunWhileAnotherWriterHoldsTheLockIsRefusedAndWritesNothing) {
   EXPECT_EQ(everythingIn(dir.path()), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OneWriter,
-                         ::testing::Values(LockedCase{"import", "import", {"rows.csv", "BRX.NDX"}, "BRX.NDX"},
-                                           LockedCase{"import_while_settings_change", "import",
-                                                      {"rows.csv", "BRX.NDX"}, "MEM1"},
-                                           LockedCase{"init", "init", {"DIR"}, "BRX.NDX"},
-                                           LockedCase{"demo", "demo", {"fresh"}, "fresh/BRX.NDX"}),
-                         [](const ::testing::TestParamInfo<LockedCase>& caseInfo) { return caseInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OneWriter,
+    ::testing::Values(LockedCase{"import", "import", {"rows.csv", "BRX.NDX"}, "BRX.NDX"},
+                      LockedCase{"import_while_settings_change", "import", {"rows.csv", "BRX.NDX"}, "MEM1"},
+                      LockedCase{"init", "init", {"DIR"}, "BRX.NDX"},
+                      LockedCase{"demo", "demo", {"fresh"}, "fresh/BRX.NDX"}),
+    [](const ::testing::TestParamInfo<LockedCase>& caseInfo) { return caseInfo.param.name; });
 
 TEST(OneWriterImport, AWriterThatFinishesWithinTheWaitIsWaitedForAndTheImportLands) {
   ScratchDir dir;
@@ -98,11 +99,27 @@ TEST(OneWriterImport, AWriterThatFinishesWithinTheWaitIsWaitedForAndTheImportLan
   });
   const test::CommandResult result =
       test::runBrx("import", {(dir / "rows.csv").string(), (dir / "BRX.NDX").string()});
+  const auto took = std::chrono::steady_clock::now() - started;
   release.join();
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_GE(std::chrono::steady_clock::now() - started, kHeld) << "did not wait for the other writer";
+  EXPECT_GE(took, kHeld) << "did not wait for the other writer";
   EXPECT_EQ(test::parseRecords(test::readBytes(dir / "BRX.NDX")).size(), 3u);
   EXPECT_FALSE(std::filesystem::exists(dir / std::string(kWriterLockName)));
+}
+
+// A dry run writes nothing: it reads FILE as a reader does, without waiting for the writer.
+TEST(OneWriterImport, ADryRunDoesNotWaitForAnotherWriter) {
+  ScratchDir dir;
+  fill(dir);
+  const std::string before = test::readBytes(dir / "BRX.NDX");
+  const WriterLock other(dir / "BRX.NDX");
+  const auto started = std::chrono::steady_clock::now();
+  const test::CommandResult result =
+      test::runBrx("import", {"--dry-run", (dir / "rows.csv").string(), (dir / "BRX.NDX").string()});
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kWriterPatience / 2);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(result.out.find("nothing written"), std::string::npos) << result.out;
+  EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), before);
 }
 
 }  // namespace

@@ -114,18 +114,21 @@ TEST_P(PrunerInTmuxWhileTheFileChanges, IsRefusedAtTheSpaceBarAndWritesNothing) 
   EXPECT_EQ(waitForExit(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, PrunerInTmuxWhileTheFileChanges,
-    ::testing::Values(Change{"recordOneDeletedByARename",
-                             [](const std::string& dailyFile) {
-                               std::ofstream(dailyFile + ".new", std::ios::binary) << sampleBytes(5, 1);
-                               std::filesystem::rename(dailyFile + ".new", dailyFile);
-                             }},
-                      Change{"aDayAppendedInPlace",
-                             [](const std::string& dailyFile) {
-                               std::ofstream(dailyFile, std::ios::binary | std::ios::app) << sampleBytes(6).substr(5 * 28);
-                             }}),
-    [](const ::testing::TestParamInfo<Change>& caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, PrunerInTmuxWhileTheFileChanges,
+                         ::testing::Values(Change{"recordOneDeletedByARename",
+                                                  [](const std::string& dailyFile) {
+                                                    std::ofstream(dailyFile + ".new", std::ios::binary)
+                                                        << sampleBytes(5, 1);
+                                                    std::filesystem::rename(dailyFile + ".new", dailyFile);
+                                                  }},
+                                           Change{"aDayAppendedInPlace",
+                                                  [](const std::string& dailyFile) {
+                                                    std::ofstream(dailyFile, std::ios::binary | std::ios::app)
+                                                        << sampleBytes(6).substr(5 * 28);
+                                                  }}),
+                         [](const ::testing::TestParamInfo<Change>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
 
 }  // namespace
 }  // namespace zo::pruner::testing

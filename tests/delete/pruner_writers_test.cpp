@@ -38,7 +38,8 @@ using namespace std::chrono_literals;
 
 const std::string kBusyPattern =
     "BRX.NDX IS BEING CHANGED BY ANOTHER PROGRAM \\(pid ([0-9]+)\\)\\. TRY AGAIN WHEN IT HAS FINISHED\\.";
-constexpr const char* kChanged = "BRX.NDX WAS CHANGED BY ANOTHER PROGRAM SINCE IT WAS READ. NOTHING WAS WRITTEN.";
+constexpr const char* kChanged =
+    "BRX.NDX WAS CHANGED BY ANOTHER PROGRAM SINCE IT WAS READ. NOTHING WAS WRITTEN.";
 constexpr const char* kUnchanged = "BRX.NDX IS UNCHANGED.";
 constexpr const char* kComplete = "File conversion complete.";
 
@@ -97,7 +98,8 @@ ImportedDays importedDays(int count, int seed) {
     const float advancing = static_cast<float>(1000 + seed % 500 + i);
     days.csv += "1995-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "," +
                 std::to_string(static_cast<int>(advancing)) + ",800,500,300,200,450\n";
-    appendRecord(days.bytes, DailyRecord{static_cast<float>(950100 + day), advancing, 800, 500, 300, 200, 450});
+    appendRecord(days.bytes,
+                 DailyRecord{static_cast<float>(950100 + day), advancing, 800, 500, 300, 200, 450});
   }
   return days;
 }
@@ -131,7 +133,7 @@ TEST(PrunerAndAnotherWriter, RefusesWhileTheOtherHoldsTheLockAndLeavesItsFilesAl
   ASSERT_FALSE(result.timedOut) << result.output;
   EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"), before);
   EXPECT_TRUE(shownAcrossRows(result, "BRX.NDX IS BEING CHANGED BY ANOTHER PROGRAM (pid " +
-                                           std::to_string(::getpid()) + "). TRY AGAIN WHEN IT HAS FINISHED."))
+                                          std::to_string(::getpid()) + "). TRY AGAIN WHEN IT HAS FINISHED."))
       << result.trace.substr(result.trace.size() > 6000 ? result.trace.size() - 6000 : 0);
   EXPECT_TRUE(result.anyScreenShows(kUnchanged));
   EXPECT_FALSE(result.anyScreenShows(kComplete));
@@ -157,7 +159,8 @@ TEST(PrunerAndAnotherWriter, HoldsTheLockThroughItsRenameAndAnImportMeanwhileIsR
   ASSERT_GT(deletion, 0);
   // BRX.$$$ stands only while the deletion is written, under the lock.
   const auto deadline = std::chrono::steady_clock::now() + 20s;
-  while (!fs::exists(dir / "BRX.$$$") && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
+  while (!fs::exists(dir / "BRX.$$$") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(5ms);
   ASSERT_TRUE(fs::exists(dir / "BRX.$$$")) << "the deletion never began";
   const std::string holder = test::fileBytes(dir / std::string(kWriterLockName));
 
@@ -168,7 +171,8 @@ TEST(PrunerAndAnotherWriter, HoldsTheLockThroughItsRenameAndAnImportMeanwhileIsR
   EXPECT_EQ(importStatus, 3);
   const std::string importOutput = test::fileBytes(dir / "import.out");
   std::smatch busy;
-  ASSERT_TRUE(std::regex_match(importOutput, busy, std::regex("brx: import: " + kBusyPattern + "\n"))) << importOutput;
+  ASSERT_TRUE(std::regex_match(importOutput, busy, std::regex("brx: import: " + kBusyPattern + "\n")))
+      << importOutput;
   EXPECT_EQ(busy[1].str() + " BRX.NDX\n", holder) << "the refusal names PRUNER, the lock's holder";
   EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"), sampleBytes(6, 3));
   EXPECT_NE(test::fileBytes(dir / "trace").find(kComplete), std::string::npos);
@@ -186,8 +190,8 @@ TEST(PrunerAndAnotherWriter, StartedTogetherWithAnImportEachCompletesOrRefusesAn
   const std::string initial = sampleBytes(kRecords);
   std::mt19937 random(20270103);
   struct Tally {
-    int runs = 0, deleted = 0, deletionRefusedBusy = 0, deletionRefusedChanged = 0, imported = 0, importRefused = 0,
-        deletionFirst = 0, importFirst = 0;
+    int runs = 0, deleted = 0, deletionRefusedBusy = 0, deletionRefusedChanged = 0, imported = 0,
+        importRefused = 0, deletionFirst = 0, importFirst = 0;
   } tally;
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < end || tally.runs == 0) {
@@ -233,10 +237,10 @@ TEST(PrunerAndAnotherWriter, StartedTogetherWithAnImportEachCompletesOrRefusesAn
     const std::string trace = test::fileBytes(dir / "trace");
     const std::string importOutput = test::fileBytes(dir / "import.out");
     std::ostringstream runRecord;
-    runRecord << "run " << tally.runs << ": " << (importStartsFirst ? "import" : "deletion") << " started first, "
-                  << gap.count() << " us before the other; deletion of record " << record << " (status "
-                  << deletionStatus << "), import of " << days.bytes.size() / 28 << " days (status "
-                  << importStatus << ": " << importOutput << "); renames in order:";
+    runRecord << "run " << tally.runs << ": " << (importStartsFirst ? "import" : "deletion")
+              << " started first, " << gap.count() << " us before the other; deletion of record " << record
+              << " (status " << deletionStatus << "), import of " << days.bytes.size() / 28
+              << " days (status " << importStatus << ": " << importOutput << "); renames in order:";
     for (const std::string& name : renamed) runRecord << " " << name;
     const std::string what = runRecord.str();
 
@@ -273,7 +277,8 @@ TEST(PrunerAndAnotherWriter, StartedTogetherWithAnImportEachCompletesOrRefusesAn
     ASSERT_EQ(imports, int{imported}) << what;
     ASSERT_TRUE(test::fileBytes(dir / "BRX.NDX") == expected)
         << "the daily file is not the completed changes in their order: " << what;
-    for (const char* left : {"BRX.$$$", ".zo201.lock"}) ASSERT_FALSE(fs::exists(dir / left)) << left << ": " << what;
+    for (const char* left : {"BRX.$$$", ".zo201.lock"})
+      ASSERT_FALSE(fs::exists(dir / left)) << left << ": " << what;
 
     tally.deleted += deleted;
     tally.deletionRefusedBusy += deletionRefusedBusy;
