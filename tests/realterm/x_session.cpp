@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -176,7 +177,10 @@ XTermSession::XTermSession(const std::vector<std::string>& xtermOptions, const s
   if (xvfb_ <= 0) return;
   std::vector<std::string> argv = {"xterm"};
   argv.insert(argv.end(), xtermOptions.begin(), xtermOptions.end());
-  argv.insert(argv.end(), {"-geometry", "80x25+0+0", "-e", "/bin/sh", "-c", shellCommand});
+  // 80 x 25 at the top left unless the options say another size.
+  if (std::find(xtermOptions.begin(), xtermOptions.end(), "-geometry") == xtermOptions.end())
+    argv.insert(argv.end(), {"-geometry", "80x25+0+0"});
+  argv.insert(argv.end(), {"-e", "/bin/sh", "-c", shellCommand});
   // Under load an xterm started right after its server reported ready now and then ends with
   // "Can't open display"; a fresh xterm on the same server then comes up.
   for (int attempt = 1; attempt <= 3; ++attempt) {

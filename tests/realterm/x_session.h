@@ -31,7 +31,8 @@ struct WindowGeometry {
 class XTermSession {
  public:
   // Starts Xvfb on a free display from :90 upward (screen width x height, 24 bits) and an xterm
-  // with `xtermOptions` running `shellCommand` through /bin/sh.
+  // with `xtermOptions` running `shellCommand` through /bin/sh, 80 x 25 at the top left unless
+  // the options hold a -geometry.
   XTermSession(const std::vector<std::string>& xtermOptions, const std::string& shellCommand,
                int screenWidth = 1280, int screenHeight = 1024);
   ~XTermSession();
