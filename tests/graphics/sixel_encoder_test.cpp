@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -132,6 +133,72 @@ TEST(SixelEncoder, ChartStaysSmall) {
   EXPECT_LT(encodeSixel(testing::sampleChart()).size(),
             12000u);  // about 8 KB: small enough to redraw per key
   EXPECT_LT(encodeSixel(GraphicsCanvas{}).size(), 600u);
+}
+
+}  // namespace
+}  // namespace zo::platform
+
+namespace zo::platform {
+namespace {
+
+// A picture smaller than the canvas (xterm's own font: 398x298 for 640x350) loses no line: every
+// one-pixel line of the canvas, across and down, shows in the picture, each pixel in the colour
+// that covers most of what it covers.
+TEST(SmallerPicture, EveryOnePixelLineShowsAndEachPixelTakesTheColourCoveringMostOfIt) {
+  const PicturePlace place{0, 0, 398, 298};
+  ASSERT_TRUE(place.shrunk());
+  for (int step = 0; step < 3; ++step) {
+    GraphicsCanvas canvas;
+    // One-pixel lines down, three columns apart, starting at each of three offsets; a
+    // nearest-pixel picture would drop some of them.
+    for (int x = step; x < kCanvasWidth; x += 3) canvas.line(x, 0, x, 20, 9);
+    for (int y = 100 + step; y < 340; y += 3) canvas.line(0, y, 20, y, 12);
+    for (int x = step; x < kCanvasWidth; x += 3) {
+      const int column = x * 398 / 640;
+      bool shown = false;
+      for (int dx = -1; dx <= 1; ++dx) shown = shown || place.colorAt(canvas, column + dx, 5) == 9;
+      EXPECT_TRUE(shown) << "line down at x " << x;
+    }
+    for (int y = 100 + step; y < 340; y += 3) {
+      const int row = y * 298 / 350;
+      bool shown = false;
+      for (int dy = -1; dy <= 1; ++dy) shown = shown || place.colorAt(canvas, 5, row + dy) == 12;
+      EXPECT_TRUE(shown) << "line across at y " << y;
+    }
+  }
+  // Picture pixel (1, 5) covers canvas columns 1-2 of rows 5-6: any drawn pixel draws it, in the
+  // colour that covers most of the four.
+  GraphicsCanvas canvas;
+  canvas.point(1, 5, 4);
+  EXPECT_EQ(place.colorAt(canvas, 1, 5), 4);
+  canvas.point(2, 5, 4);
+  canvas.point(1, 6, 15);
+  EXPECT_EQ(place.colorAt(canvas, 1, 5), 4);
+  canvas.point(2, 6, 15);
+  canvas.point(2, 5, 15);
+  EXPECT_EQ(place.colorAt(canvas, 1, 5), 15);
+  EXPECT_EQ(place.colorAt(canvas, 3, 5), 0) << "nothing drawn under it: black";
+  // Over the canvas's size the picture shows the nearest pixel, as before.
+  const PicturePlace larger{0, 0, 1280, 700};
+  EXPECT_FALSE(larger.shrunk());
+  EXPECT_EQ(larger.colorAt(canvas, 2, 10), 4);
+}
+
+// A marker moved on a smaller picture repaints every picture pixel that covers the change.
+TEST(SmallerPicture, TheTerminalPixelsOfAChangeCoverEveryPixelItTouches) {
+  const PicturePlace place{10, 0, 398, 298};
+  const PixelRect canvasRect{101, 50, 102, 51};  // one canvas pixel
+  const PixelRect shown = place.onTerminal(canvasRect);
+  int covering = 0;
+  for (int x = shown.x0 - 3; x < shown.x1 + 3; ++x) {
+    const int first = (x - 10) * 640 / 398, end = std::max(first + 1, (x - 10 + 1) * 640 / 398);
+    if (first > 101 || end <= 101) continue;
+    ++covering;
+    EXPECT_TRUE(x >= shown.x0 && x < shown.x1) << x;
+  }
+  EXPECT_EQ(covering, 1);
+  EXPECT_LE(shown.width(), covering + 1) << "a pixel more at most";
+  EXPECT_LT(shown.y0, shown.y1);
 }
 
 }  // namespace

@@ -209,9 +209,10 @@ TEST(SymbolStyles, BrailleUnlessBlocksAreAskedForAndAPixelOutputsStandInIsBlocks
   EXPECT_FALSE(holdsBraille(
       makeCanvasOutput(GraphicsProtocol::Symbols, ColorMode::TrueColor, geometry, SymbolStyle::Blocks)
           ->show(canvas, text)));
-  // Sixel in a text area of 80x25 cells of 6x13 pixels, too small for the canvas: the stand-in.
+  // Sixel in a text area of 80x25 cells of 3x7 pixels, too small even for half the canvas: the
+  // stand-in.
   const std::string standIn =
-      makeCanvasOutput(GraphicsProtocol::Sixel, ColorMode::TrueColor, {80, 25, {480, 325}, {}})
+      makeCanvasOutput(GraphicsProtocol::Sixel, ColorMode::TrueColor, {80, 25, {240, 175}, {}})
           ->show(canvas, text);
   EXPECT_EQ(standIn.find("\x1bP"), std::string::npos) << "no sixel in a too small area";
   EXPECT_FALSE(holdsBraille(standIn));
@@ -252,9 +253,20 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"Large", {160, 50, {1600, 1000}, {}}, kSixel, {true, {160, 0, 1280, 979}, 10, 20, true}},
         LayoutCase{
             "KittyUsesTheLastRow", {80, 25, {804, 504}, {}}, kKitty, {true, {80, 0, 640, 499}, 10, 20, true}},
-        LayoutCase{"TooNarrow", {80, 25, {639, 500}, {}}, kSixel, {}},
-        LayoutCase{"TooLow", {80, 25, {800, 349}, {}}, kSixel, {}},
-        LayoutCase{"SixelLimitTooSmall", {80, 25, {1364, 829}, {600, 400}}, kSixel, {}}),
+        // Smaller areas than the canvas: a smaller picture, its largest 4:3.
+        LayoutCase{"Narrower", {80, 25, {639, 500}, {}}, kSixel, {true, {0, 40, 560, 420}, 7, 20, true}},
+        LayoutCase{"Lower", {80, 25, {800, 349}, {}}, kSixel, {true, {190, 0, 416, 312}, 10, 13, true}},
+        // xterm's own font, 6x13, at 80 x 24 (the kernel counts its border in): 398x298.
+        LayoutCase{
+            "XtermDefaultFont", {80, 24, {484, 316}, {}}, kSixel, {true, {36, 0, 398, 298}, 6, 13, true}},
+        LayoutCase{"SixelLimitSmaller",
+                   {80, 25, {1364, 829}, {600, 400}},
+                   kSixel,
+                   {true, {408, 198, 533, 399}, 17, 33, false}},
+        LayoutCase{"KittySmaller", {80, 25, {484, 329}, {}}, kKitty, {true, {18, 0, 433, 324}, 6, 13, true}},
+        // Less than half the canvas either way: symbols.
+        LayoutCase{"TooNarrow", {80, 25, {319, 500}, {}}, kSixel, {}},
+        LayoutCase{"TooLow", {80, 25, {800, 174}, {}}, kSixel, {}}),
     [](const ::testing::TestParamInfo<LayoutCase>& item) { return std::string(item.param.name); });
 
 // The sixel image's pixels as the terminal would draw them from the top left of `bytes`' images
@@ -393,7 +405,9 @@ TEST_P(SixelPictures, TheScreenShowsTheCanvasScaledAndAMarkerMoveSendsOnlyThePar
 INSTANTIATE_TEST_SUITE_P(Areas, SixelPictures,
                          ::testing::Values(SixelCase{"Cells10x20", {80, 25, {800, 500}, {800, 500}}},
                                            SixelCase{"Cells17x33Limited", {80, 25, {1364, 829}, {1000, 825}}},
-                                           SixelCase{"Large", {160, 50, {1600, 1000}, {}}}),
+                                           SixelCase{"Large", {160, 50, {1600, 1000}, {}}},
+                                           // Smaller than the canvas: xterm's own font at 80 x 24.
+                                           SixelCase{"XtermDefaultFont", {80, 24, {484, 316}, {}}}),
                          [](const ::testing::TestParamInfo<SixelCase>& item) {
                            return std::string(item.param.name);
                          });
@@ -404,7 +418,7 @@ TEST(SixelOutput, ATextAreaTooSmallShowsSymbolsAndPixelsComeBackWhenItGrows) {
   FrameRenderer text(ColorMode::TrueColor);
   auto output = makeCanvasOutput(kSixel, ColorMode::TrueColor, {80, 25, {800, 500}, {}});
   EXPECT_NE(output->show(canvas, text).find("\x1bP"), std::string::npos);
-  output->setGeometry({80, 25, {400, 300}, {}});
+  output->setGeometry({80, 25, {240, 175}, {}});
   const std::string small = output->show(canvas, text);
   EXPECT_EQ(small.find("\x1bP"), std::string::npos);
   CellModel cells;

@@ -180,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Protocols, FrameBytes,
                                            FrameCase{"SixelAreaUnknown", "sixel", 0, 0, true},
                                            FrameCase{"Sixel800x500", "sixel", 800, 500, true},
                                            FrameCase{"SixelScale2", "sixel", 1280, 700, true, 2},
-                                           FrameCase{"SixelAreaTooSmall", "sixel", 480, 325, false},
+                                           // xterm's own font: a picture smaller than the canvas.
+                                           FrameCase{"SixelAreaSmaller", "sixel", 480, 325, true},
+                                           FrameCase{"SixelAreaTooSmall", "sixel", 240, 175, false},
                                            FrameCase{"Kitty", "kitty", 0, 0, true}),
                          [](const ::testing::TestParamInfo<FrameCase>& item) {
                            return std::string(item.param.name);

@@ -3,7 +3,8 @@
 // their own: the largest area of the text area above its last row (and of the largest sixel
 // image the terminal takes) that keeps the PC screen's 4:3 shape, each side a whole multiple of the canvas
 // where that loses less than 5%, centred to the cell; every screen pixel shows the canvas pixel nearest its
-// place (rounded down), so no line is thinned or blurred.
+// place (rounded down), so no line is thinned or blurred. In an area smaller than the canvas the
+// picture is smaller, and each of its pixels is lit where any canvas pixel it covers is.
 
 #include <algorithm>
 #include <cstdint>
@@ -28,7 +29,8 @@ inline Picture expectedPicture(int textWidth, int textHeight, int cellWidth, int
             usableHeight = std::min(textHeight - cellHeight, limitHeight);
   int width = std::min(usableWidth, usableHeight * 4 / 3);
   int height = width * 3 / 4;
-  if (width < 640) {
+  // Smaller than the canvas only where the area is.
+  if (width < 640 && usableWidth >= 640 && usableHeight >= 350) {
     width = 640;
     height = std::min(usableHeight, 480);
   }

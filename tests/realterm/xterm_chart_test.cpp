@@ -254,54 +254,68 @@ INSTANTIATE_TEST_SUITE_P(Fonts, XTermChartFonts,
                            return std::string(item.param.name);
                          });
 
-TEST_F(XTermChart, ATextAreaSmallerThanTheCanvasShowsTheChartAsSymbolsInPlace) {
-  start({});  // xterm's own 6x13 font: a 480x325 text area
+// xterm's own font (6x13 cells, a 480x325 text area) is smaller than the canvas: the chart is a
+// smaller picture, and no line of it is lost.
+TEST_F(XTermChart, ATextAreaSmallerThanTheCanvasShowsTheChartAsASmallerPictureKeepingEveryLine) {
+  start({});
   ASSERT_LT(text_.width, kCanvasWidth);
+  const int cellWidth = text_.width / 80, cellHeight = text_.height / 25;
+  const Picture picture = expectedPicture(80 * cellWidth, 25 * cellHeight, cellWidth, cellHeight);
+  ASSERT_LT(picture.width, kCanvasWidth);
+  ASSERT_GE(picture.width, kCanvasWidth / 2);
   GraphicsCanvas canvas;
   drawProbeChart(canvas, kFirstMarker);
   ASSERT_TRUE(session_->key("g"));
   ASSERT_TRUE(waitForState("chart 630 1")) << state();
-  const int cellWidth = text_.width / 80, cellHeight = text_.height / 25;
-  const auto cell = [&](int row, int column) {
-    return Area{text_.x + (column - 1) * cellWidth, text_.y + (row - 1) * cellHeight, cellWidth, cellHeight};
+  // Canvas pixels lit whose part of the picture (the pixel covering them, or one beside it) is
+  // black on the screen, the picture's top left at (x, y); and picture pixels lit where nothing
+  // near their part of the canvas is.
+  const auto faults = [&](const RgbImage& s, int x, int y) {
+    long lost = 0, stray = 0;
+    const auto screenLit = [&](int px, int py) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int sx = x + px + dx, sy = y + py + dy;
+          if (sx >= 0 && sy >= 0 && sx < s.width && sy < s.height && !isBlack(s.at(sx, sy))) return true;
+        }
+      return false;
+    };
+    for (int cy = 0; cy < kCanvasHeight; ++cy)
+      for (int cx = 0; cx < kCanvasWidth; ++cx)
+        if (canvas.pixel(cx, cy) != 0 &&
+            !screenLit(cx * picture.width / kCanvasWidth, cy * picture.height / kCanvasHeight))
+          ++lost;
+    for (int py = 0; py < picture.height; ++py)
+      for (int px = 0; px < picture.width; ++px) {
+        if (isBlack(s.at(x + px, y + py))) continue;
+        bool near = false;
+        const int cx = px * kCanvasWidth / picture.width, cy = py * kCanvasHeight / picture.height;
+        for (int dy = -2; dy <= 3 && !near; ++dy)
+          for (int dx = -2; dx <= 3 && !near; ++dx) {
+            const int ax = cx + dx, ay = cy + dy;
+            near = ax >= 0 && ay >= 0 && ax < kCanvasWidth && ay < kCanvasHeight && canvas.pixel(ax, ay) != 0;
+          }
+        stray += !near;
+      }
+    return std::pair<long, long>{lost, stray};
   };
-  // The title on row 1 and the marker readout on row 25 are in their rows: nothing scrolled.
-  const std::string title = "3 DAY CHARTS";
-  const auto titleShown = [&](const RgbImage& s) {
-    for (std::size_t i = 0; i < title.size(); ++i) {
-      const Area at = cell(1, 34 + static_cast<int>(i));
-      if (title[i] != ' ' && countIn(s, at, [](std::uint32_t c) { return near(c, 0xFFFFFF, 8); }) == 0)
-        return false;
-    }
-    return true;
+  const auto best = [&](const RgbImage& s) {
+    std::pair<long, long> fewest{-1, -1};
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        const auto f = faults(s, text_.x + picture.left + dx, text_.y + picture.top + dy);
+        if (fewest.first < 0 || f.first + f.second < fewest.first + fewest.second) fewest = f;
+      }
+    return fewest;
   };
-  const auto readoutCells = [&](const RgbImage& s) {
-    int cyan = 0;
-    for (int column = 2; column <= 11; ++column) {
-      if (column != 8)
-        cyan += countIn(s, cell(25, column), [](std::uint32_t c) { return near(c, 0x55FFFF, 8); }) > 0;
-    }
-    return cyan;
-  };
-  // On a loaded machine the picture arrives in pieces: wait for both rows, with a deadline.
-  RgbImage shot = shootUntil([&](const RgbImage& s) { return titleShown(s) && readoutCells(s) == 9; });
-  EXPECT_TRUE(titleShown(shot)) << "the title is not on the top row";
-  EXPECT_EQ(readoutCells(shot), 9) << "the marker readout is not on the bottom row";
-  // The chart's body as blocks: where the canvas has many lit pixels in a cell, the cell is lit.
-  double lit = 0, litAgree = 0;
-  for (int row = 2; row <= 24; ++row) {
-    for (int column = 1; column <= 80; ++column) {
-      int canvasLit = 0;
-      for (int y = 0; y < 14; ++y)
-        for (int x = 0; x < 8; ++x) canvasLit += canvas.pixel((column - 1) * 8 + x, (row - 1) * 14 + y) != 0;
-      if (canvasLit < 20) continue;
-      ++lit;
-      litAgree += countIn(shot, cell(row, column), [](std::uint32_t c) { return !isBlack(c); }) > 0;
-    }
-  }
-  ASSERT_GT(lit, 100);
-  EXPECT_GT(litAgree / lit, 0.95) << "the chart's lines are not shown as blocks";
-  EXPECT_LT(bestMatch(shot, canvas, Picture{}, text_).share, 0.5) << "pixels cannot fit this text area";
+  std::pair<long, long> found;
+  const RgbImage shot = shootUntil([&](const RgbImage& s) {
+    found = best(s);
+    return found.first == 0 && found.second == 0;
+  });
+  keepShot(shot, "xterm-chart-smaller");
+  EXPECT_EQ(found.first, 0) << "lit canvas pixels lost in the smaller picture";
+  EXPECT_EQ(found.second, 0) << "picture pixels lit where the canvas is black";
 
   ASSERT_TRUE(session_->key("Escape"));
   ASSERT_TRUE(waitForState("text-after")) << state();

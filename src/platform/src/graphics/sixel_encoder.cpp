@@ -65,22 +65,51 @@ SixelColors sixelColors(const GraphicsCanvas& canvas) {
   return used;
 }
 
+bool PicturePlace::shrunk() const { return width < kCanvasWidth || height < kCanvasHeight; }
+
 int PicturePlace::colorAt(const GraphicsCanvas& canvas, int x, int y) const {
   if (x < left || y < top || x >= left + width || y >= top + height) return 0;
-  return canvas.pixel(static_cast<int>(static_cast<long>(x - left) * kCanvasWidth / width),
-                      static_cast<int>(static_cast<long>(y - top) * kCanvasHeight / height));
+  const auto first = [](int at, int size, int canvasSize) {
+    return static_cast<int>(static_cast<long>(at) * canvasSize / size);
+  };
+  const int column = first(x - left, width, kCanvasWidth), row = first(y - top, height, kCanvasHeight);
+  if (!shrunk()) return canvas.pixel(column, row);
+  // The canvas pixels this one covers: drawn when any of them is, in the colour of the most.
+  const int columnEnd = std::max(column + 1, first(x - left + 1, width, kCanvasWidth));
+  const int rowEnd = std::max(row + 1, first(y - top + 1, height, kCanvasHeight));
+  std::array<int, 16> covered{};
+  const auto& pixels = canvas.pixels();
+  for (int r = row; r < rowEnd; ++r) {
+    for (int c = column; c < columnEnd; ++c)
+      ++covered[static_cast<std::size_t>(pixels[static_cast<std::size_t>(r * kCanvasWidth + c)] & 0x0F)];
+  }
+  int chosen = 0;
+  for (int c = 1; c < 16; ++c) {
+    if (covered[static_cast<std::size_t>(c)] > (chosen == 0 ? 0 : covered[static_cast<std::size_t>(chosen)]))
+      chosen = c;
+  }
+  return chosen;
 }
 
 PixelRect PicturePlace::onTerminal(const PixelRect& canvasRect) const {
   // Terminal pixel x shows canvas column floor((x - left) * 640 / width): canvas column c covers
   // x from ceil(c * width / 640) on.
+  // A picture smaller than the canvas: terminal pixel x covers canvas columns from
+  // floor((x - left) * 640 / width) up to where the next one starts, so the first pixel that
+  // covers column c is floor(c * width / 640).
   const auto firstX = [&](int c) {
     return left + static_cast<int>((static_cast<long>(c) * width + kCanvasWidth - 1) / kCanvasWidth);
   };
   const auto firstY = [&](int r) {
     return top + static_cast<int>((static_cast<long>(r) * height + kCanvasHeight - 1) / kCanvasHeight);
   };
-  return {firstX(canvasRect.x0), firstY(canvasRect.y0), firstX(canvasRect.x1), firstY(canvasRect.y1)};
+  const int x0 = width < kCanvasWidth
+                     ? left + static_cast<int>(static_cast<long>(canvasRect.x0) * width / kCanvasWidth)
+                     : firstX(canvasRect.x0);
+  const int y0 = height < kCanvasHeight
+                     ? top + static_cast<int>(static_cast<long>(canvasRect.y0) * height / kCanvasHeight)
+                     : firstY(canvasRect.y0);
+  return {x0, y0, firstX(canvasRect.x1), firstY(canvasRect.y1)};
 }
 
 std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
@@ -95,6 +124,7 @@ std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& pl
   const PixelRect painted{std::max(paint.x0, image.x0), std::max(paint.y0, image.y0),
                           std::min(paint.x1, image.x1), std::min(paint.y1, image.y1)};
   const bool opaque = painted == image;
+  const bool shrunk = place.shrunk();
   // The canvas column and row each terminal pixel shows, -1 outside the picture.
   std::vector<int> column(static_cast<std::size_t>(width)), row(static_cast<std::size_t>(height));
   for (int x = 0; x < width; ++x) {
@@ -129,7 +159,9 @@ std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& pl
           canvasRow < 0 ? nullptr : &pixels[static_cast<std::size_t>(canvasRow * kCanvasWidth)];
       for (int x = paintX0; x < paintX1; ++x) {
         const int canvasColumn = column[static_cast<std::size_t>(x)];
-        const int c = source == nullptr || canvasColumn < 0 ? 0 : source[canvasColumn] & 0x0F;
+        const int c = shrunk ? place.colorAt(canvas, image.x0 + x, image.y0 + y)
+                      : source == nullptr || canvasColumn < 0 ? 0
+                                                              : source[canvasColumn] & 0x0F;
         bits[static_cast<std::size_t>(c * width + x)] |= static_cast<std::uint8_t>(1u << dy);
         inBand[static_cast<std::size_t>(c)] = true;
       }

@@ -326,6 +326,8 @@ class PixelOutput final : public CanvasOutput {
   std::uint32_t nextOverlay_ = kBaseImage + 1;
 };
 
+constexpr PixelArea kSmallestPicture{kCanvasWidth / 2, kCanvasHeight / 2};
+
 int snapToMultiple(int size, int unit) {
   const int whole = size / unit;
   return whole >= 1 && whole * unit * 100 >= size * 95 ? whole * unit : size;
@@ -353,11 +355,14 @@ PictureLayout layoutPicture(const TerminalGeometry& geometry, GraphicsProtocol p
   }
   int width = std::min(limitWidth, limitHeight * 4 / 3);
   int height = width * 3 / 4;
-  if (width < kCanvasWidth) {
-    if (limitWidth < kCanvasWidth || limitHeight < kCanvasHeight) return {};
+  if (width < kCanvasWidth && limitWidth >= kCanvasWidth && limitHeight >= kCanvasHeight) {
+    // Not 4:3, but the canvas's own pixels.
     width = kCanvasWidth;
     height = std::min(limitHeight, kCanvasWidth * 3 / 4);
   }
+  // A smaller area takes a smaller picture, down to half the canvas each way: below, its text
+  // could not be read.
+  if (width < kSmallestPicture.width || height < kSmallestPicture.height) return {};
   width = snapToMultiple(width, kCanvasWidth);
   height = snapToMultiple(height, kCanvasHeight);
   // Centred, to the nearest cell, so that an image placed at a cell starts where the picture does.

@@ -31,7 +31,8 @@ struct TerminalGeometry {
 };
 
 // Where a picture goes: the largest area of the text window that keeps the PC screen's 4:3 shape
-// (whole multiples of the canvas where they lose little), centred; `fromTopLeft` when a sixel image
+// (whole multiples of the canvas where they lose little; smaller than the canvas where the area is,
+// down to half of it), centred; `fromTopLeft` when a sixel image
 // may start at the screen's top left, else it starts at the cell `cellRow`, `cellColumn` (from 0).
 struct PictureLayout {
   bool pixels = false;  // false: the text area is too small, show symbols
@@ -60,8 +61,9 @@ class CanvasOutput {
 };
 
 // A pixel output lays the picture out by layoutPicture (at the top left, unscaled, when the area is
-// not known); when the area is too small for it, the picture would scroll or be cut, so it shows
-// the canvas as symbols instead until the area is large enough. Shown again over its own picture,
+// not known); an area smaller than the canvas takes a smaller picture that keeps every line, and
+// only one smaller than half the canvas each way shows the canvas as symbols instead, until the
+// area is large enough. Shown again over its own picture,
 // it sends only the part that changed. Symbols fill the whole terminal, as braille dots unless
 // `symbols` says blocks; a pixel output's stand-in is always block symbols.
 std::unique_ptr<CanvasOutput> makeCanvasOutput(GraphicsProtocol protocol, ColorMode colors,

@@ -31,10 +31,13 @@ struct PixelRect {
 
 // Where the canvas lies on the terminal's pixels: `width` x `height` pixels from (left, top), the
 // pixel at (x, y) of the picture showing canvas pixel (x * 640 / width, y * 350 / height), rounded
-// down (the nearest pixel, so no line is thinned or blurred). Black around it.
+// down (the nearest pixel, so no line is thinned or blurred). Black around it. A picture smaller
+// than the canvas (in either direction) keeps every line: each of its pixels is drawn when any
+// canvas pixel it covers is drawn, in the colour that covers most of them.
 struct PicturePlace {
   int left = 0, top = 0, width = kCanvasWidth, height = kCanvasHeight;
   PixelRect rect() const { return {left, top, left + width, top + height}; }
+  bool shrunk() const;
   // The canvas colour shown at terminal pixel (x, y): 0 outside the picture.
   int colorAt(const GraphicsCanvas& canvas, int x, int y) const;
   // The terminal pixels that show the canvas pixels in `canvasRect` (canvas coordinates).
