@@ -36,7 +36,7 @@ void drawLabel(platform::TextConsole& console, int row, int foreground, int back
   writeAt(console, row, kLabelColumn, kLabels[itemOf(row)]);
 }
 
-Values buildScreen(platform::TextConsole& console) {
+ChartDefaultsAsRead buildScreen(platform::TextConsole& console) {
   console.setColor(color::LightCyan, color::Blue);
   console.clear();
   writeAt(console, 1, 2, "  CHANGE DEFAULT VALUES PROGRAM");
@@ -48,7 +48,8 @@ Values buildScreen(platform::TextConsole& console) {
   console.setColor(color::Yellow, color::Blue);
   writeAt(console, 7, 2, "SELECT WITH UP AND DOWN ARROW KEYS THEN PRESS THE SPACE BAR TO CHANGE.");
   writeAt(console, 8, 2, "TYPE THE NEW NUMBER AND PRESS ENTER.");
-  const Values valuesNow = toValues(loadChartDefaults());
+  const ChartDefaultsAsRead read = readChartDefaults();
+  const Values valuesNow = toValues(read.values);
   writeAt(console, 10, 14, "SUGGESTED VALUES:    VALUES NOW:     CHANGED TO:");
   console.setColor(color::LightCyan, color::Blue);
   for (std::size_t k = 0; k < kLabels.size(); ++k) {
@@ -59,7 +60,7 @@ Values buildScreen(platform::TextConsole& console) {
   console.setColor(color::Yellow, color::Blue);
   writeAt(console, 19, 2, "PRESS Q TO SAVE THE NUMBERS.");
   console.setColor(color::LightCyan, color::Blue);
-  return valuesNow;
+  return read;
 }
 
 void editValue(platform::TextConsole& console, int row, const Values& valuesNow, Values& changedTo) {
@@ -80,12 +81,14 @@ void writeFunctionKeyLines(platform::TextConsole& console) {
   console.writeLine("<F1> HELP SCREEN     <F2> TO RUN PROGRAM AGAIN     <F10> EXIT TO MENU");
 }
 
-[[noreturn]] void saveAndWait(platform::TextConsole& console, const Values& changedTo) {
+[[noreturn]] void saveAndWait(platform::TextConsole& console, const ChartDefaultsAsRead& read,
+                              const Values& changedTo) {
   console.setColor(color::LightCyan, color::Blue);
   writeAt(console, 21, 1, "THE NUMBERS ARE NOW:");
   console.locate(22, 1);
   for (const float value : changedTo) console.write(freeFormatItem(value) + "  ");
-  saveChartDefaults(toDefaults(changedTo));
+  // Over the DEF1 this screen was built from only: one changed since is refused, not undone.
+  saveChartDefaultsOver(read, toDefaults(changedTo));
   writeFunctionKeyLines(console);
   // Only the function keys leave this wait.
   for (;;) {
@@ -101,7 +104,8 @@ void writeFunctionKeyLines(platform::TextConsole& console) {
 }  // namespace
 
 void changeDefaults(platform::TextConsole& console) {
-  const Values valuesNow = buildScreen(console);
+  const ChartDefaultsAsRead read = buildScreen(console);
+  const Values valuesNow = toValues(read.values);
   Values changedTo = valuesNow;
   int selectedRow = kNoRow;
   for (;;) {
@@ -116,7 +120,7 @@ void changeDefaults(platform::TextConsole& console) {
       drawLabel(console, selectedRow, color::Red, color::Cyan);
       if (action.space) editValue(console, selectedRow, valuesNow, changedTo);
     }
-    if (action.save) saveAndWait(console, changedTo);
+    if (action.save) saveAndWait(console, read, changedTo);
     if (selectedRow == kNoRow) continue;
     // The highlight stays until the next key, which the loop then takes.
     console.waitForKey();

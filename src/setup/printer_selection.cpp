@@ -1,5 +1,5 @@
 // The printer selection: type E or L, port 1 or 2, confirmed with Y, written to MEM1 with its
-// other items as they were read.
+// other items as the file holds them.
 #include <string>
 
 #include "zo/platform/text_console.h"
@@ -58,7 +58,7 @@ void showCurrentSettings(platform::TextConsole& console, const UserMemo& memo) {
 
 void selectPrinter(platform::TextConsole& console) {
   for (;;) {
-    UserMemo memo = loadUserMemo();
+    const UserMemo memo = loadUserMemo();
     showCurrentSettings(console, memo);
     const char type = askOneOf(console, 11, "To select type  E  or  L.", "EL");
     console.setColor(color::Yellow, color::Blue);
@@ -70,9 +70,9 @@ void selectPrinter(platform::TextConsole& console) {
     const char answer =
         askOneOf(console, 19, "Check your selections, press Y to confirm or press N to try again.", "YN");
     if (answer == 'N') continue;  // the file's settings are read and shown again
-    memo.printerType = std::string(1, type);
-    memo.printerPort = std::string(1, port);
-    saveUserMemo(memo);
+    // MEM1 read again under the writer lock, only the printer items set: a chart's last record
+    // written since the screen started stays, and every other item as the file holds it.
+    changeUserMemo({.printerType = type, .printerPort = port});
     return;
   }
 }

@@ -2,7 +2,6 @@
 
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
-#include "zo/shared/file_replace.h"
 #include "zo/shared/function_keys.h"
 #include "zo/shared/program_files.h"
 
@@ -15,7 +14,6 @@ struct PrinterSelectionRequest {};
 }  // namespace
 
 void runSetvals(platform::Machine& machine) {
-  for (const char* file : {"DEF1", "MEM1"}) removeStaleReplacements(file);
   namespace key = platform::key;
   FunctionKeys keys(machine);
   keys.arm(key::F1,

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "fake_backend.h"
 #include "file_bytes.h"
+#include "keys_with_a_change.h"
 #include "temp_directory.h"
 #include "zo/amendr/amendr.h"
 #include "zo/platform/graphics_canvas.h"
@@ -29,33 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A user's keys, with another program's change made the moment one of them is taken.
-class KeysWithAChange : public test::FakeBackend {
- public:
-  KeysWithAChange(Record& record, platform::KeyCode when, std::function<void()> change)
-      : FakeBackend(record), when_(when), change_(std::move(change)) {}
-  std::optional<platform::KeyCode> nextKey(std::chrono::milliseconds timeout, platform::WaitKind why) override {
-    const std::optional<platform::KeyCode> key = FakeBackend::nextKey(timeout, why);
-    if (key == when_ && change_) std::exchange(change_, nullptr)();
-    return key;
-  }
-
- private:
-  platform::KeyCode when_;
-  std::function<void()> change_;
-};
-
-// Works in `dir` while it lives.
-class WorkingIn {
- public:
-  explicit WorkingIn(const fs::path& dir) : before_(fs::current_path()) { fs::current_path(dir); }
-  ~WorkingIn() { fs::current_path(before_); }
-  WorkingIn(const WorkingIn&) = delete;
-  WorkingIn& operator=(const WorkingIn&) = delete;
-
- private:
-  fs::path before_;
-};
+using test::KeysWithAChange;
+using test::WorkingIn;
 
 DailyRecord dayOf(int n) {
   const auto v = static_cast<float>(n);

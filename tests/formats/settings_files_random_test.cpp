@@ -119,6 +119,16 @@ TEST(SettingsFilesRandom, DamagedMem1GivesValuesOrANamedError) {
     EXPECT_LE(memo.reservedText1.size() + memo.reservedText2.size() + memo.printerType.size() +
                   memo.printerPort.size(),
               bytes.size());
+    // What reads can be written back: each writer's rewrite reads again as the same items,
+    // with its own set.
+    UserMemo expected = memo;
+    expected.lastRecord = 700;
+    changeUserMemo({.lastRecord = 700}, path);
+    EXPECT_EQ(loadUserMemo(path), expected) << testing::PrintToString(bytes);
+    expected.printerType = "L";
+    expected.printerPort = "2";
+    changeUserMemo({.printerType = 'L', .printerPort = '2'}, path);
+    EXPECT_EQ(loadUserMemo(path), expected) << testing::PrintToString(bytes);
   }
   EXPECT_GT(accepted, kCases / 10);
   EXPECT_LT(accepted, kCases);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "test_name.h"
 #include "zo/platform/platform_error.h"
 #include "zo/shared/numbers.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo {
 namespace {
@@ -128,6 +130,100 @@ INSTANTIATE_TEST_SUITE_P(
                       Mem1Case{"a port other than 1 or 2 is read as it stands",
                                "1,0,\"\",\"\",\"E\",\"3\"\r\n", UserMemo{1, 0, "", "", "E", "3"}}),
     test::nameBy(&Mem1Case::what));
+
+// A rewrite of MEM1 sets its own items and carries every other one byte for byte as the file
+// holds it: numbers as written (beyond 16 bits too), quoted texts with their quotes, unquoted
+// texts as they ran, a double quote inside one among them.
+struct Mem1Rewrite {
+  const char* what;
+  std::string before;
+  UserMemoChange change;
+  std::string after;
+};
+
+const UserMemoChange kChartEndsAt700{.lastRecord = 700};
+const UserMemoChange kLaserOnPort2{.printerType = 'L', .printerPort = '2'};
+
+class UserMemoRewrite : public ::testing::TestWithParam<Mem1Rewrite> {};
+
+TEST_P(UserMemoRewrite, CarriesTheItemsItDoesNotSetAsTheFileHoldsThem) {
+  TempDir dir;
+  writeBytes(dir / "MEM1", GetParam().before);
+  changeUserMemo(GetParam().change, dir / "MEM1");
+  EXPECT_EQ(readBytes(dir / "MEM1"), GetParam().after);
+  EXPECT_FALSE(std::filesystem::exists(dir / std::string(kWriterLockName))) << "the lock let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UserMemoRewrite,
+    ::testing::Values(
+        Mem1Rewrite{"a number beyond 16 bits by the printer choice", "70000,70000,\"\",\"\",\"E\",\"1\"\r\n",
+                    kLaserOnPort2, "70000,70000,\"\",\"\",\"L\",\"2\"\r\n"},
+        Mem1Rewrite{"a number beyond 16 bits by the chart", "1250,70000,\"\",\"\",\"E\",\"1\"\r\n", kChartEndsAt700,
+                    "700,70000,\"\",\"\",\"E\",\"1\"\r\n"},
+        Mem1Rewrite{"numbers as written", "1.25E+3,-0.50,\"\",\"\",\"E\",\"1\"\r\n", kLaserOnPort2,
+                    "1.25E+3,-0.50,\"\",\"\",\"L\",\"2\"\r\n"},
+        Mem1Rewrite{"a quoted item of commas, blanks and a tab", "5,0,\" a,b ;\t, \",\"\xe9\",\"E\",\"1\"\r\n",
+                    kChartEndsAt700, "700,0,\" a,b ;\t, \",\"\xe9\",\"E\",\"1\"\r\n"},
+        Mem1Rewrite{"an unquoted item with a double quote inside", "5,0,say \"hi\",x \t,E,1\r\n", kChartEndsAt700,
+                    "700,0,say \"hi\",x \t,E,1\r\n"},
+        Mem1Rewrite{"unquoted printer items replaced by quoted ones", "5,0,say \"hi\",,E,1\r\n", kLaserOnPort2,
+                    "5,0,say \"hi\",,\"L\",\"2\"\r\n"},
+        Mem1Rewrite{"a printer type the screen does not offer, carried by the chart",
+                    "5,0,\"\",\"\",\"Laser 4\",\"COM3\"\r\n", kChartEndsAt700,
+                    "700,0,\"\",\"\",\"Laser 4\",\"COM3\"\r\n"},
+        Mem1Rewrite{"items spread over lines, and what follows them, come back on one line",
+                    "5\r\n0\r\n\"a\"\r\n\"b\"\r\n\"L\"\r\n\"2\"\r\nextra", kChartEndsAt700,
+                    "700,0,\"a\",\"b\",\"L\",\"2\"\r\n"}),
+    test::nameBy(&Mem1Rewrite::what));
+
+// A MEM1 that reads but that no rewrite could write back (its items carried as they stand) is
+// refused when read, naming the line, the item and what to mend: an empty item 6 without
+// quotes, which a rewrite's line would end on.
+TEST(UserMemoFile, OneThatCouldNotBeWrittenBackIsRefusedWhenRead) {
+  TempDir dir;
+  const struct {
+    const char* bytes;
+    const char* reason;
+  } cases[] = {
+      {"1250,0,\"\",\"\",\"E\",,\r\n",
+       "line 1, item 6 is empty without quotes and could not be written back: write it as \"\""},
+      {"1250\r\n0\r\n\"\"\r\n\"\"\n\"E\"\r,,",
+       "line 6, item 6 is empty without quotes and could not be written back: write it as \"\""},
+  };
+  for (const auto& c : cases) {
+    writeBytes(dir / "MEM1", c.bytes);
+    const platform::PlatformError error = errorOf([&] { loadUserMemo(dir / "MEM1"); });
+    EXPECT_EQ(error.file(), (dir / "MEM1").string());
+    EXPECT_EQ(error.reason(), c.reason);
+    EXPECT_EQ(errorOf([&] { changeUserMemo(kChartEndsAt700, dir / "MEM1"); }).reason(), c.reason);
+    EXPECT_EQ(readBytes(dir / "MEM1"), c.bytes) << "left as it was";
+  }
+  // Mended as the message says, it reads and is written back.
+  writeBytes(dir / "MEM1", "1250,0,\"\",\"\",\"E\",\"\"\r\n");
+  EXPECT_EQ(loadUserMemo(dir / "MEM1").printerPort, "");
+  // An empty item that is not the last is written back as it stands.
+  writeBytes(dir / "MEM1", "1250,,,,\"E\",\"1\"\r\n");
+  changeUserMemo(kLaserOnPort2, dir / "MEM1");
+  EXPECT_EQ(readBytes(dir / "MEM1"), "1250,,,,\"L\",\"2\"\r\n");
+}
+
+TEST(ChartDefaultsFile, ASaveOverTheFileReadIsRefusedOnceAnotherProgramChangedIt) {
+  TempDir dir;
+  writeBytes(dir / "DEF1", "45,9.25,2,18,12,.04,.7\r\n");
+  const ChartDefaultsAsRead read = readChartDefaults(dir / "DEF1");
+  EXPECT_EQ(read.values, (ChartDefaults{45, 9.25f, 2, 18, 12, .04f, .7f}));
+  saveChartDefaultsOver(read, ChartDefaults{}, dir / "DEF1");
+  EXPECT_EQ(readBytes(dir / "DEF1"), kSuggestedDef1) << "unchanged since it was read: saved";
+  // Saved again over the bytes read first: they are no longer the file's.
+  try {
+    saveChartDefaultsOver(read, ChartDefaults{1, 2, 3, 4, 5, 6, 7}, dir / "DEF1");
+    ADD_FAILURE() << "not refused";
+  } catch (const WriteRefused& refused) {
+    EXPECT_STREQ(refused.what(), "DEF1 WAS CHANGED BY ANOTHER PROGRAM SINCE IT WAS READ. NOTHING WAS WRITTEN.");
+  }
+  EXPECT_EQ(readBytes(dir / "DEF1"), kSuggestedDef1);
+}
 
 TEST(SettingsFileErrors, MissingFileIsReportedByName) {
   TempDir dir;

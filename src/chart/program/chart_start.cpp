@@ -7,7 +7,6 @@
 #include "zo/plotrix/end_choice_screens.h"
 #include "zo/plotrix/screen_text.h"
 #include "zo/shared/daily_file.h"
-#include "zo/shared/file_replace.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"
 
@@ -103,7 +102,6 @@ ChartStart runChartStart(platform::Machine& machine) {
   TextConsole& console = machine.console;
   ChartStart start;
   start.chartMode = static_cast<float>(machine.handOverValue);
-  removeStaleReplacements("MEM1");  // left by a chart program killed while it rewrote MEM1
   start.memo = loadUserMemo();
   clearToStandardScreen(console);
   console.writeLine();
@@ -118,7 +116,9 @@ ChartStart runChartStart(platform::Machine& machine) {
   setChartWindow(start);
   showLoading(console);
   start.memo.lastRecord = toInt16(start.endRecord);
-  saveUserMemo(start.memo);
+  // MEM1 read again under the writer lock, only its last record set: a printer choice made
+  // since the start stays.
+  changeUserMemo({.lastRecord = start.memo.lastRecord});
   return start;
 }
 

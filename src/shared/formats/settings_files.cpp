@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "zo/platform/platform_error.h"
 #include "zo/shared/file_replace.h"
 #include "zo/shared/numbers.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo {
 namespace {
@@ -92,6 +94,7 @@ class ItemReader {
       fail(kReadOperation, path_,
            "item " + std::to_string(read_ + 1) + " " + shownItem(item) + " is not a number");
     }
+    asWritten_ = item;
     finish();
     return textToNumber(item);
   }
@@ -106,15 +109,21 @@ class ItemReader {
              "item " + std::to_string(read_ + 1) + " opens a quote that is not closed on its line");
       }
       item = text_.substr(pos_ + 1, close - pos_ - 1);
+      asWritten_ = text_.substr(pos_, close + 1 - pos_);
       pos_ = close + 1;
     } else {
       const std::size_t begin = pos_;
       while (pos_ < text_.size() && !endsItem(text_[pos_])) ++pos_;
       item = text_.substr(begin, pos_ - begin);
+      asWritten_ = item;
     }
     finish();
     return item;
   }
+
+  // The item last read as the file holds it (a quoted text with its quotes), and its line.
+  const std::string& asWritten() const { return asWritten_; }
+  int line() const { return line_; }
 
  private:
   static bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
@@ -122,6 +131,11 @@ class ItemReader {
 
   void start() {
     while (pos_ < text_.size() && (text_[pos_] == ' ' || isLineEnd(text_[pos_]))) ++pos_;
+    for (; counted_ < pos_; ++counted_) {
+      // CR LF, CR alone and LF alone each end a line.
+      const char c = text_[counted_];
+      if (c == '\n' || (c == '\r' && (counted_ + 1 >= text_.size() || text_[counted_ + 1] != '\n'))) ++line_;
+    }
     if (pos_ >= text_.size()) {
       fail(kReadOperation, path_,
            "holds " + std::to_string(read_) + " of the " + std::to_string(wanted_) + " values it needs");
@@ -140,7 +154,73 @@ class ItemReader {
   int wanted_;
   int read_ = 0;
   std::size_t pos_ = 0;
+  std::string asWritten_;
+  int line_ = 1;
+  std::size_t counted_ = 0;  // line ends counted up to here
 };
+
+constexpr std::size_t kMemoItems = 6;
+
+// MEM1 as read: the values, and each item's text as the file holds it with the line it is on.
+struct MemoRead {
+  UserMemo memo;
+  std::array<std::string, kMemoItems> asWritten;
+  std::array<int, kMemoItems> lines{};
+};
+
+MemoRead readMemoItems(std::string bytes, const std::filesystem::path& path) {
+  ItemReader reader(std::move(bytes), path, static_cast<int>(kMemoItems));
+  MemoRead read;
+  std::size_t next = 0;
+  const auto note = [&] {
+    read.asWritten[next] = reader.asWritten();
+    read.lines[next++] = reader.line();
+  };
+  read.memo.lastRecord = toInt16(reader.number());
+  note();
+  read.memo.reservedNumber = toInt16(reader.number());
+  note();
+  for (std::string* text : {&read.memo.reservedText1, &read.memo.reservedText2, &read.memo.printerType,
+                            &read.memo.printerPort}) {
+    *text = reader.string();
+    note();
+  }
+  return read;
+}
+
+// MEM1 as every rewrite writes it: the six items on one line, separated by commas.
+std::string memoLine(const std::array<std::string, kMemoItems>& items) {
+  std::string line;
+  for (const std::string& item : items) line += (line.empty() ? "" : ",") + item;
+  return line + "\r\n";
+}
+
+// A MEM1 is refused when read if a rewrite that carries its items as they stand would not read
+// back the same: then no program could ever write it back. With every item carried as the
+// file holds it, that is an empty item 6 written without quotes (possible only with a comma
+// after it), which the rewrite's line would end on and so lose.
+void requireWritableBack(const MemoRead& read, const std::filesystem::path& path) {
+  std::size_t item = 0;
+  try {
+    const MemoRead back = readMemoItems(memoLine(read.asWritten), path);
+    while (item < kMemoItems && back.asWritten[item] == read.asWritten[item]) ++item;
+    if (item == kMemoItems) return;
+  } catch (const platform::PlatformError&) {
+    item = kMemoItems - 1;  // the line read back short: its last item is the one lost
+  }
+  const std::string where = "line " + std::to_string(read.lines[item]) + ", item " + std::to_string(item + 1);
+  fail(kReadOperation, path,
+       read.asWritten[item].empty()
+           ? where + " is empty without quotes and could not be written back: write it as \"\""
+           : where + " " + shownItem(read.asWritten[item]) +
+                 " could not be written back as it stands: write it between double quotes");
+}
+
+MemoRead readWritableMemo(std::string text, const std::filesystem::path& path) {
+  MemoRead read = readMemoItems(std::move(text), path);
+  requireWritableBack(read, path);
+  return read;
+}
 
 std::string quoted(const std::string& item, const std::filesystem::path& path) {
   // A quote or a line end inside the item would make the file read back differently.
@@ -197,15 +277,7 @@ UserMemo loadUserMemo(const std::filesystem::path& path) {
 }
 
 UserMemo userMemoFromText(std::string text, const std::filesystem::path& path) {
-  ItemReader reader(std::move(text), path, 6);
-  UserMemo memo;
-  memo.lastRecord = toInt16(reader.number());
-  memo.reservedNumber = toInt16(reader.number());
-  memo.reservedText1 = reader.string();
-  memo.reservedText2 = reader.string();
-  memo.printerType = reader.string();
-  memo.printerPort = reader.string();
-  return memo;
+  return readWritableMemo(std::move(text), path).memo;
 }
 
 void saveUserMemo(const UserMemo& memo, const std::filesystem::path& path) {
@@ -214,6 +286,32 @@ void saveUserMemo(const UserMemo& memo, const std::filesystem::path& path) {
                            "," + quoted(memo.reservedText2, path) + "," + quoted(memo.printerType, path) +
                            "," + quoted(memo.printerPort, path) + "\r\n";
   replaceSettingsFile(path, text);
+}
+
+void changeUserMemo(const UserMemoChange& change, const std::filesystem::path& path) {
+  const WriterLock lock(path);
+  // Under the lock, so that no other writer's temporary file is taken for a stale one.
+  removeStaleReplacements(path);
+  MemoRead read = readWritableMemo(readSettingsFile(path), path);
+  if (change.lastRecord) read.asWritten[0] = freeFormatSettings(*change.lastRecord);
+  if (change.printerType) read.asWritten[4] = quoted(std::string(1, *change.printerType), path);
+  if (change.printerPort) read.asWritten[5] = quoted(std::string(1, *change.printerPort), path);
+  replaceSettingsFile(path, memoLine(read.asWritten));
+}
+
+ChartDefaultsAsRead readChartDefaults(const std::filesystem::path& path) {
+  ChartDefaultsAsRead read;
+  read.bytes = readSettingsFile(path);
+  read.values = chartDefaultsFromText(read.bytes, path);
+  return read;
+}
+
+void saveChartDefaultsOver(const ChartDefaultsAsRead& read, const ChartDefaults& values,
+                           const std::filesystem::path& path) {
+  const WriterLock lock(path);
+  removeStaleReplacements(path);
+  if (readSettingsFile(path) != read.bytes) throw changedSinceRead(path);
+  saveChartDefaults(values, path);
 }
 
 }  // namespace zo

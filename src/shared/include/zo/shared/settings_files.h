@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace zo {
@@ -36,9 +37,39 @@ ChartDefaults loadChartDefaults(const std::filesystem::path& path = "DEF1");
 void saveChartDefaults(const ChartDefaults& defaults, const std::filesystem::path& path = "DEF1");
 UserMemo loadUserMemo(const std::filesystem::path& path = "MEM1");
 // The same from a file's bytes already read; `path` names the file in messages. A file that
-// holds control bytes, a quote left open or a number item that is text is refused.
+// holds control bytes, a quote left open or a number item that is text is refused, and so is
+// a MEM1 whose items could not be written back as they stand (the message names the line and
+// what to mend).
 ChartDefaults chartDefaultsFromText(std::string text, const std::filesystem::path& path);
 UserMemo userMemoFromText(std::string text, const std::filesystem::path& path);
+// Writes all six items anew (for a MEM1 made from nothing: a new installation, a test).
 void saveUserMemo(const UserMemo& memo, const std::filesystem::path& path = "MEM1");
+
+// The items a program sets in MEM1. Every other item is written back exactly as the file holds
+// it at the time of the write, its text byte for byte (a number as it was written, 70000
+// too; a quoted text with its quotes; an unquoted one as it ran).
+struct UserMemoChange {
+  std::optional<std::int16_t> lastRecord = std::nullopt;
+  std::optional<char> printerType = std::nullopt;
+  std::optional<char> printerPort = std::nullopt;
+};
+
+// Read-modify-write under the directory's writer lock: reads MEM1 again, sets the items of
+// `change` and writes the others back as they stand, so that what another program wrote since
+// this one read MEM1 stays. Throws WriteRefused while another writer holds the lock, and
+// PlatformError as loadUserMemo and a save do.
+void changeUserMemo(const UserMemoChange& change, const std::filesystem::path& path = "MEM1");
+
+// DEF1 as a program read it: the values and the file's bytes, which its save checks.
+struct ChartDefaultsAsRead {
+  ChartDefaults values;
+  std::string bytes;
+};
+ChartDefaultsAsRead readChartDefaults(const std::filesystem::path& path = "DEF1");
+// Writes all seven values under the writer lock, over exactly the file that was read: one
+// that another program changed since (`read` no longer its bytes) is refused with WriteRefused
+// and left as it is.
+void saveChartDefaultsOver(const ChartDefaultsAsRead& read, const ChartDefaults& values,
+                           const std::filesystem::path& path = "DEF1");
 
 }  // namespace zo
