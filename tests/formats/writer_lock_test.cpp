@@ -129,5 +129,18 @@ TEST(FileSnapshot, AWriteIsRefusedOnceAnotherFileOrLengthStandsAtTheName) {
   }
 }
 
+TEST(FileSnapshot, ALoopOfLinksAtTheNameIsNamedAsOne) {
+  test::TempDir dir{"zo-lock"};
+  fs::create_symlink("b", dir / "a");
+  fs::create_symlink("a", dir / "b");
+  try {
+    (void)snapshotOf(dir / "a");
+    ADD_FAILURE() << "a loop of links taken for a file";
+  } catch (const platform::PlatformError& error) {
+    EXPECT_NE(std::string(error.what()).find("the name is a loop of symbolic links"), std::string::npos)
+        << error.what();
+  }
+}
+
 }  // namespace
 }  // namespace zo

@@ -114,6 +114,8 @@ FileSnapshot snapshotOf(const std::filesystem::path& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) return {};
+    if (errno == ELOOP)
+      throw platform::PlatformError("look at", path.string(), "the name is a loop of symbolic links");
     failWithErrno("look at", path, errno);
   }
   return FileSnapshot{true, info.st_dev, info.st_ino, static_cast<std::int64_t>(info.st_size)};
