@@ -31,22 +31,44 @@ bool isBlankLine(std::string_view line) {
   return true;
 }
 
-// The lines of the text (ended by CR LF, LF or CR alone, as a DOS program's line input takes
-// them), up to a DOS end-of-file mark, without blank lines at the end (an editor or a transfer
-// often leaves some).
-std::vector<std::string_view> linesOf(std::string_view text) {
-  text = text.substr(0, text.find(kDosEndOfFile));
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find_first_of("\r\n");
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-    text.remove_prefix(end + (crLf ? 2 : 1));
+// The lines of the text one at a time (ended by CR LF, LF or CR alone, as a DOS program's
+// line input takes them), up to a DOS end-of-file mark, and without blank lines at the end (an
+// editor or a transfer often leaves some). Nothing is held but the place in the text, so a
+// file of millions of lines costs no more memory than its own bytes.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : rest_(text.substr(0, text.find(kDosEndOfFile))) {
+    // How many lines count: those up to the last one that is not blank.
+    std::string_view line;
+    for (Lines all(rest_, 0); all.next(line);) {
+      if (!isBlankLine(line)) count_ = all.read_;
+    }
   }
-  while (!lines.empty() && isBlankLine(lines.back())) lines.pop_back();
-  return lines;
-}
+  // How many lines the text has.
+  std::size_t count() const { return count_; }
+  // The next line into `line`, false after the last one.
+  bool next(std::string_view& line) {
+    if (read_ >= count_ || rest_.empty()) return false;
+    const std::size_t end = rest_.find_first_of("\r\n");
+    line = rest_.substr(0, end);
+    ++read_;
+    if (end == std::string_view::npos) {
+      rest_ = {};
+    } else {
+      const bool crLf = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';
+      rest_.remove_prefix(end + (crLf ? 2 : 1));
+    }
+    return true;
+  }
+
+ private:
+  // Every line, blank ones at the end too.
+  Lines(std::string_view text, int) : rest_(text), count_(static_cast<std::size_t>(-1)) {}
+
+  std::string_view rest_;
+  std::size_t count_ = 0;
+  std::size_t read_ = 0;
+};
 
 std::string_view lastCharacters(std::string_view text, std::size_t count) {
   return text.size() <= count ? text : text.substr(text.size() - count);
@@ -54,49 +76,55 @@ std::string_view lastCharacters(std::string_view text, std::size_t count) {
 
 std::string countText(std::size_t value) { return std::to_string(value); }
 
-struct Item {
-  std::string_view text;
-  int line;
+// The one-day stream: an item ends at a comma, a blank or a line end; blanks before an item
+// are skipped, and a comma where an item should begin stands for an empty item. Only the
+// items a one-day download holds are kept, and the first one beyond them is noted by its line.
+struct Items {
+  std::vector<std::string_view> texts;  // the first 21
+  std::size_t count = 0;                // up to 22: one more than a download holds
+  int lastLine = 0;                     // the line of the last item counted
 };
 
-// The one-day stream: an item ends at a comma, a blank or a line end; blanks before an item
-// are skipped, and a comma where an item should begin stands for an empty item.
-std::vector<Item> itemsOf(const std::vector<std::string_view>& lines) {
-  std::vector<Item> items;
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    const std::string_view line = lines[index];
-    const int lineNumber = static_cast<int>(index) + 1;
+Items itemsOf(Lines lines) {
+  Items items;
+  const auto add = [&items](std::string_view text, int lineNumber) {
+    if (items.count < kOneDayItems) items.texts.push_back(text);
+    ++items.count;
+    items.lastLine = lineNumber;
+  };
+  std::string_view line;
+  for (int lineNumber = 1; items.count <= kOneDayItems && lines.next(line); ++lineNumber) {
     std::size_t pos = 0;
     bool itemExpected = true;
-    for (;;) {
+    while (items.count <= kOneDayItems) {
       while (pos < line.size() && isBlank(line[pos])) ++pos;
       if (pos >= line.size()) break;
       if (line[pos] == ',') {
-        if (itemExpected) items.push_back({{}, lineNumber});
+        if (itemExpected) add({}, lineNumber);
         ++pos;
         itemExpected = true;
         continue;
       }
       const std::size_t start = pos;
       while (pos < line.size() && line[pos] != ',' && !isBlank(line[pos])) ++pos;
-      items.push_back({line.substr(start, pos - start), lineNumber});
+      add(line.substr(start, pos - start), lineNumber);
       itemExpected = false;
     }
   }
   return items;
 }
 
-ParsedDownload parseOneDay(const std::vector<std::string_view>& lines, Download download) {
-  const std::vector<Item> items = itemsOf(lines);
-  if (items.size() > kOneDayItems) {
-    return DownloadFault{items[kOneDayItems].line, "MORE THAN 21 ITEMS: A ONE-DAY DOWNLOAD HOLDS 21."};
+ParsedDownload parseOneDay(const Lines& lines, Download download) {
+  const Items items = itemsOf(lines);
+  if (items.count > kOneDayItems) {
+    return DownloadFault{items.lastLine, "MORE THAN 21 ITEMS: A ONE-DAY DOWNLOAD HOLDS 21."};
   }
-  if (items.size() < kOneDayItems) {
-    const int line = items.empty() ? static_cast<int>(lines.size()) : items.back().line;
-    return DownloadFault{line, "THE DOWNLOAD ENDS HERE AFTER " + countText(items.size()) +
+  if (items.count < kOneDayItems) {
+    const int line = items.count == 0 ? static_cast<int>(lines.count()) : items.lastLine;
+    return DownloadFault{line, "THE DOWNLOAD ENDS HERE AFTER " + countText(items.count) +
                                    " ITEMS: A ONE-DAY DOWNLOAD HOLDS 21."};
   }
-  const auto item = [&items](std::size_t number) { return singleOf(items[number - 1].text); };
+  const auto item = [&items](std::size_t number) { return singleOf(items.texts[number - 1]); };
   DailyRecord day;
   day.date = item(2);
   day.adv = item(5);
@@ -109,17 +137,18 @@ ParsedDownload parseOneDay(const std::vector<std::string_view>& lines, Download 
   return download;
 }
 
-ParsedDownload parseMultiDay(const std::vector<std::string_view>& lines, Download download) {
+ParsedDownload parseMultiDay(Lines lines, Download download) {
   const auto days = static_cast<std::size_t>(download.days);
   const std::size_t blockLines = days + 1;
   const std::size_t needed = blockLines * kSeriesBlocks;
   // The import table of the download: six series of `days` values, the dates from block 1.
   std::vector<float> dates(days, 0.0f);
   std::vector<float> series(days * kSeriesBlocks, 0.0f);
-  for (std::size_t index = 0; index < std::min(lines.size(), needed); ++index) {
+  const std::size_t lineCount = lines.count();
+  std::string_view line;
+  for (std::size_t index = 0; index < needed && lines.next(line); ++index) {
     const std::size_t inBlock = index % blockLines;
     if (inBlock == 0) continue;  // a heading line
-    const std::string_view line = lines[index];
     const std::size_t firstComma = line.find(',');
     const std::size_t secondComma =
         firstComma == std::string_view::npos ? firstComma : line.find(',', firstComma + 1);
@@ -131,12 +160,12 @@ ParsedDownload parseMultiDay(const std::vector<std::string_view>& lines, Downloa
     if (block == 0) dates[day] = singleOf(line.substr(0, firstComma));
     series[block * days + day] = singleOf(line.substr(secondComma + 1));
   }
-  if (lines.size() < needed) {
-    return DownloadFault{static_cast<int>(lines.size()), "THE DOWNLOAD ENDS HERE: SIX BLOCKS OF " +
+  if (lineCount < needed) {
+    return DownloadFault{static_cast<int>(lineCount), "THE DOWNLOAD ENDS HERE: SIX BLOCKS OF " +
                                                              countText(blockLines) + " LINES NEED " +
                                                              countText(needed) + " LINES."};
   }
-  if (lines.size() > needed) {
+  if (lineCount > needed) {
     return DownloadFault{
         static_cast<int>(needed) + 1,
         "A SEVENTH BLOCK BEGINS HERE: A DOWNLOAD HOLDS SIX BLOCKS OF " + countText(blockLines) + " LINES."};
@@ -161,9 +190,9 @@ ParsedDownload parseMultiDay(const std::vector<std::string_view>& lines, Downloa
 }  // namespace
 
 ParsedDownload parseDownload(std::string_view text) {
-  const std::vector<std::string_view> lines = linesOf(text);
-  if (lines.empty()) return DownloadFault{0, "THE FILE IS EMPTY."};
-  const std::string_view header = lines.front();
+  const Lines lines(text);
+  std::string_view header;
+  if (!Lines(lines).next(header)) return DownloadFault{0, "THE FILE IS EMPTY."};
   Download download;
   if (header.size() < kOneDayHeaderLimit) {
     download.layout = DownloadLayout::OneDay;

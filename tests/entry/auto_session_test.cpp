@@ -3,6 +3,9 @@
 // written.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <string>
 #include <variant>
 
 #include "keyin_fixtures.h"
@@ -247,6 +250,50 @@ TEST(AutoEntry, ADownloadThatIsAPipeIsRefusedByNameAtOnce) {
   EXPECT_TRUE(run.screens.back().contains("NOTHING HAS BEEN WRITTEN TO BRX.NDX."));
   EXPECT_EQ(run.dailyAfter, kDaily);
 }
+
+// The largest download KEYIN reads, of lines or items as short as they come, is refused in
+// memory of a small multiple of its size: the lines and items are taken one at a time, never
+// all held at once.
+struct LargeDownload {
+  const char* name;
+  const char* header;
+  const char* filler;  // repeated to 16 MB
+  const char* reason;  // the start of the refusal
+};
+
+class LargeDownloads : public ::testing::TestWithParam<LargeDownload> {};
+
+TEST_P(LargeDownloads, AreRefusedInASmallMultipleOfTheirSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's own memory is many times the program's";
+#endif
+  constexpr std::size_t kSize = (std::size_t{16} << 20) - 64;  // within the 16 MB KEYIN reads
+  const LargeDownload& c = GetParam();
+  std::string text = c.header;
+  const std::string filler = c.filler;
+  while (text.size() + filler.size() <= kSize) text += filler;
+  const KeyinRun run = runKeyin("<F7>", {kDaily, std::move(text)});
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_EQ(run.screens.back().row(4).find(c.reason), 1u) << run.screens.back().rowText(4);
+  EXPECT_EQ(run.dailyAfter, kDaily);
+  // The largest resident size of the programs this test started (KEYIN, and the test process
+  // itself as it forked).
+  rusage usage{};
+  ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+  const auto peakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+  EXPECT_LT(peakBytes, 2 * kSize) << "a peak of " << peakBytes / (1 << 20) << " MB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Auto, LargeDownloads,
+    ::testing::Values(
+        LargeDownload{"one_day_of_empty_items", " 1,151112\r\n", ",", "MORE THAN 21 ITEMS"},
+        LargeDownload{"one_day_of_one_item_lines", " 1,151112\r\n", "\n1", "MORE THAN 21 ITEMS"},
+        // blank to the end: not a line of them counts
+        LargeDownload{"multi_day_of_blank_lines", "    3,NYSE-A,151111-151113,1\r\n", "\n", "THE DOWNLOAD ENDS HERE"},
+        LargeDownload{"multi_day_of_short_lines", "    3,NYSE-A,151111-151113,1\r\n", "1,,1\n",
+                      "A SEVENTH BLOCK"}),
+    [](const ::testing::TestParamInfo<LargeDownload>& param) { return std::string(param.param.name); });
 
 TEST(AutoEntry, AMissingDailyFileIsStartedByTheImport) {
   const KeyinRun run = runKeyin("<F7>xxW", {std::nullopt, kThree});
