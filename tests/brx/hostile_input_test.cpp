@@ -236,6 +236,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "line 2: up volume 2 + down volume 1.5 is above the total volume 3"}),
     [](const ::testing::TestParamInfo<CsvDamage>& caseInfo) { return std::string(caseInfo.param.what); });
 
+// Each volume is stored as the nearest single-precision number to its own amount: a day with
+// no unchanged volume may then store up + down a unit of the last place above the total,
+// which is no fault; one unit of the total's own size above it is.
+TEST(BrxImport, TakesUpAndDownVolumeThatPassTheTotalOnlyByRounding) {
+  ScratchDir dir;
+  test::writeBytes(dir / "rounded.csv", kHeader + "2020-01-02,1,1,25.498,9.83,15.668,100\n");
+  const test::CommandResult rounded =
+      test::runBrx("import", {(dir / "rounded.csv").string(), (dir / "BRX.NDX").string()});
+  EXPECT_EQ(rounded.status, 0) << rounded.err;
+  test::writeBytes(dir / "above.csv", kHeader + "2020-01-03,1,1,25.498,9.831,15.668,100\n");
+  const test::CommandResult above = test::runBrx("import", {(dir / "above.csv").string(), (dir / "BRX.NDX").string()});
+  EXPECT_EQ(above.status, 1);
+  EXPECT_NE(above.err.find("is above the total volume"), std::string::npos) << above.err;
+}
+
 TEST(BrxImport, ReadsLinesEndedByCarriageReturnsAlone) {
   ScratchDir dir;
   test::writeBytes(dir / "rows.csv",

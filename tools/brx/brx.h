@@ -67,10 +67,12 @@ int runCheck(const CommandArgs& args, CommandIo& io);
 int runExport(const CommandArgs& args, CommandIo& io);
 int runImport(const CommandArgs& args, CommandIo& io);
 int runInit(const CommandArgs& args, CommandIo& io);
+int runBreadth(const CommandArgs& args, CommandIo& io);
 std::string_view demoDetails();
 std::string_view checkDetails();
 std::string_view exportDetails();
 std::string_view importDetails();
 std::string_view initDetails();
+std::string_view breadthDetails();
 
 }  // namespace zo::brx

@@ -33,9 +33,7 @@ std::vector<std::string> recordProblems(const DailyRecord& record) {
   if (!std::isfinite(record.oex)) {
     problems.push_back("index close " + numberText(record.oex) + " is not a finite number");
   }
-  // The sum in double precision, so that no rounding of its own hides or invents a problem.
-  if (static_cast<double>(record.upVol) + static_cast<double>(record.downVol) >
-      static_cast<double>(record.vol)) {
+  if (std::isfinite(record.vol) && !volumesAddUp(record)) {
     problems.push_back("up volume " + numberText(record.upVol) + " + down volume " +
                        numberText(record.downVol) + " is above the total volume " + numberText(record.vol));
   }

@@ -2,6 +2,8 @@
 // What makes one daily record sound, as `brx check` reports it and `brx import` refuses it:
 // one set of rules for both, so that nothing imported is later reported as a problem.
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,12 +18,14 @@ std::vector<std::string> recordProblems(const DailyRecord& record);
 // and the same for all but the date (for a record whose date was made from a calendar day).
 bool isSoundRecord(const DailyRecord& record);
 bool amountsAreSound(const DailyRecord& record);
-// Whether up and down volume add up to at most the total (the sum in double precision, so
-// that no rounding of its own hides or invents a problem); all that is left to check of
-// amounts that are known to be finite and not negative.
+// Whether up and down volume add up to at most the total. The sum is taken in double
+// precision, and allowed to pass the total by the rounding the three stored values may carry
+// (each is the nearest single-precision number to its own amount, so a day whose unchanged
+// volume is nil may store up + down a unit of the last place above the total).
 inline bool volumesAddUp(const DailyRecord& record) {
-  return static_cast<double>(record.upVol) + static_cast<double>(record.downVol) <=
-         static_cast<double>(record.vol);
+  const double total = static_cast<double>(record.vol);
+  const double lastPlace = static_cast<double>(std::nextafter(record.vol, std::numeric_limits<float>::infinity())) - total;
+  return static_cast<double>(record.upVol) + static_cast<double>(record.downVol) <= total + 2 * lastPlace;
 }
 
 }  // namespace zo::brx
