@@ -108,6 +108,67 @@ TEST_P(BreadthUniverses, GiveTheirDaysOrTheirRefusal) {
 INSTANTIATE_TEST_SUITE_P(Table, BreadthUniverses, ::testing::ValuesIn(kUniverses),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// Into a daily file as brx import writes one: appended after its last record, all or nothing.
+TEST(BreadthIntoADailyFile, AppendsAfterTheLastRecordAndRefusesWhatWouldNotFollowIt) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "stocks");
+  test::writeBytes(dir / "stocks" / "A.csv", "date,close,volume\n2020-01-02,10,1e6\n2020-01-03,11,1e6\n2020-01-06,10,2e6\n");
+  test::writeBytes(dir / "index.csv", kIndex);
+  const auto breadth = [&](std::vector<std::string> options) {
+    std::vector<std::string> args{(dir / "stocks").string(), "--index", (dir / "index.csv").string()};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back((dir / "BRX.NDX").string());
+    return test::runBrx("breadth", args);
+  };
+  const test::CommandResult first = breadth({"--to", "2020-01-03"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("1 record added, 1 in all"), std::string::npos) << first.out;
+  const std::string afterFirst = test::readBytes(dir / "BRX.NDX");
+
+  const test::CommandResult again = breadth({});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("is not after the last record"), std::string::npos) << again.err;
+  EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), afterFirst);
+
+  const test::CommandResult rest = breadth({"--from", "2020-01-04"});
+  ASSERT_EQ(rest.status, 0) << rest.err;
+  const std::vector<test::Fields> records = test::parseRecords(test::readBytes(dir / "BRX.NDX"));
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_TRUE(test::sameBits(records[1], {200106, 0, 1, 2, 0, 2, 102}));
+}
+
+TEST(BreadthIntoADailyFile, RefusesDaysFrom1999Into2000WithTheWayToSplitThem) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "stocks");
+  test::writeBytes(dir / "stocks" / "A.csv", "date,close\n1999-12-30,1\n1999-12-31,2\n2000-01-03,3\n");
+  test::writeBytes(dir / "index.csv", "date,close\n1999-12-30,1\n1999-12-31,2\n2000-01-03,3\n");
+  const test::CommandResult result = test::runBrx(
+      "breadth", {(dir / "stocks").string(), "--index", (dir / "index.csv").string(), (dir / "BRX.NDX").string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("--to 1999-12-31 and --from 2000-01-01"), std::string::npos) << result.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "BRX.NDX"));
+}
+
+TEST(BreadthCommandLine, NamesWhatIsMissingOrWrong) {
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"stocks", "out.ndx"}, "missing --index"},
+      {{"--index", "i.csv"}, "missing DIR"},
+      {{"stocks", "--index", "i.csv"}, "missing FILE (or --csv OUT.csv)"},
+      {{"stocks", "--index", "i.csv", "--csv", "o.csv", "extra"}, "unexpected argument \"extra\""},
+      {{"stocks", "--index", "i.csv", "--max-gap", "two", "f"}, "--max-gap takes a whole number"},
+      {{"stocks", "--index", "i.csv", "--from", "tomorrow", "f"}, "--from takes a date"},
+      {{"stocks", "--index", "i.csv", "--columns", "price=Last", "f"}, "is not NAME=COLUMN"},
+  };
+  for (const auto& wrong : cases) {
+    const test::CommandResult result = test::runBrx("breadth", wrong.args);
+    EXPECT_EQ(result.status, 2) << wrong.says;
+    EXPECT_NE(result.err.find(wrong.says), std::string::npos) << result.err;
+  }
+}
+
 // A straightforward count to hold the command against: for every trading day and every stock,
 // the stock's row that day and its row before, looked up by date.
 struct ReferenceDay {

@@ -1,5 +1,6 @@
 // brx breadth: the daily file's seven values computed from a folder of stock price histories.
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +16,9 @@
 #include "breadth_csv.h"
 #include "brx.h"
 #include "calendar_date.h"
+#include "century_split.h"
 #include "command_args.h"
+#include "daily_target.h"
 #include "file_bytes.h"
 #include "prices/breadth_days.h"
 #include "prices/price_folder.h"
@@ -104,6 +107,15 @@ IndexHistory readIndex(const std::string& path, PriceReadOptions options) {
   return index;
 }
 
+// The cores this process may run on (a container or taskset may allow fewer than the machine has).
+unsigned usableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    return static_cast<unsigned>(CPU_COUNT(&allowed));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 // "\r" and one line on a terminal, redrawn a few times a second while the workers count.
 void showProgress(const FolderProgress& progress, std::size_t files, std::chrono::steady_clock::time_point start) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -120,7 +132,7 @@ void showProgress(const FolderProgress& progress, std::size_t files, std::chrono
 FolderCount countWithProgress(const std::vector<std::filesystem::path>& files, const TradingCalendar& calendar,
                               const PriceReadOptions& options, int maxGap) {
   FolderProgress progress;
-  const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned workers = usableCores();
   if (!::isatty(STDERR_FILENO)) return countPriceFiles(files, calendar, options, maxGap, workers, progress);
   const auto start = std::chrono::steady_clock::now();
   std::atomic<bool> finished{false};
@@ -168,32 +180,37 @@ void writeReport(std::ostream& report, const FolderCount& count, const BreadthDa
   for (const RefusedFile& refused : count.refused) report << "refused: " << refused.file.string() << ": " << refused.reason << "\n";
 }
 
-// --strict and other options without a value, taken out before the common grammar reads the rest.
-bool takeFlag(CommandArgs& args, std::string_view flag) {
-  const auto end = std::find(args.begin(), args.end(), "--");
-  const auto found = std::find(args.begin(), end, flag);
-  if (found == end) return false;
-  args.erase(found);
-  return true;
+// The days appended to the daily file FILE by the import's own writer, all or nothing: after
+// its last record, and never from 1999 into 2000, which one daily file cannot hold.
+void appendToDailyFile(const std::string& file, const std::vector<DailyRecord>& records, CommandIo& io) {
+  DailyTarget target(file);
+  if (target.lastDate() && !(records.front().date > *target.lastDate())) {
+    throw CommandFailure("the first day counted, " + csvDate(records.front().date) + ", is not after the last record of " +
+                         file + " (" + csvDate(*target.lastDate()) + "); give --from a later date; nothing written");
+  }
+  std::vector<CalendarDate> dates;
+  for (const DailyRecord& record : records) dates.push_back(*yymmddDate(record.date));
+  if (crossesCentury(target.lastDate(), dates)) {
+    throw CommandFailure("the days run from 1999 into 2000, which one daily file cannot hold: count each side into a "
+                         "daily file of its own with --to 1999-12-31 and --from 2000-01-01; nothing written");
+  }
+  const std::size_t added = target.append([&records](const DailyTarget::RecordRuns& take) { take(records); });
+  io.out << file << ": " << added << (added == 1 ? " record" : " records") << " added, " << target.count() + added
+         << " in all\n";
 }
 
 }  // namespace
 
-bool namesOption(const CommandArgs& args, std::string_view option) {
-  const auto end = std::find(args.begin(), args.end(), "--");
-  return std::any_of(args.begin(), end, [option](const std::string& arg) {
-    return arg == option || (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=');
-  });
-}
-
-int runBreadth(const CommandArgs& given, CommandIo& io) {
-  CommandArgs args = given;
-  const bool strict = takeFlag(args, "--strict");
-  const bool toCsv = namesOption(args, "--csv");
-  const ParsedArgs parsed =
-      parseArgs(args, toCsv ? std::vector<std::string>{"DIR"} : std::vector<std::string>{"DIR", "FILE"},
-                {"--index", "--from", "--to", "--csv", "--max-gap", "--min-issues", "--columns", "--date-format",
-                 "--report"});
+int runBreadth(const CommandArgs& args, CommandIo& io) {
+  const ParsedArgs parsed = parseOptions(args,
+                                         {"--index", "--from", "--to", "--csv", "--max-gap", "--min-issues", "--columns",
+                                          "--date-format", "--report"},
+                                         {"--strict"});
+  const bool toCsv = parsed.options.contains("--csv");
+  const std::size_t wanted = toCsv ? 1 : 2;
+  if (parsed.positional.size() < wanted) throw UsageError(parsed.positional.empty() ? "missing DIR" : "missing FILE (or --csv OUT.csv)");
+  if (parsed.positional.size() > wanted) throw UsageError("unexpected argument \"" + parsed.positional[wanted] + "\"");
+  const bool strict = parsed.flags.contains("--strict");
   const auto index = parsed.options.find("--index");
   if (index == parsed.options.end()) throw UsageError("missing --index INDEX.csv");
   PriceReadOptions options;
@@ -234,17 +251,14 @@ int runBreadth(const CommandArgs& given, CommandIo& io) {
     throw CommandFailure(std::to_string(count.refused.size()) + " files refused (--strict); nothing written");
   if (days.records.empty()) throw CommandFailure("no day to write; nothing written");
 
-  const std::string csv = exportCsv(days.records);
   if (toCsv) {
     const std::string& out = parsed.options.at("--csv");
-    replaceFileContents(out, csv);
+    replaceFileContents(out, exportCsv(days.records));
     io.out << out << ": " << days.records.size() << " days written\n";
     return kExitOk;
   }
-  // Into the daily file by the import's own way, with its rules and its all-or-nothing write.
-  std::istringstream rows(csv);
-  CommandIo importIo{io.out, io.err, rows};
-  return runImport({"-", parsed.positional[1]}, importIo);
+  appendToDailyFile(parsed.positional[1], days.records, io);
+  return kExitOk;
 }
 
 }  // namespace zo::brx
