@@ -1,5 +1,6 @@
 #include "bench_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -62,6 +63,55 @@ std::int64_t writeImportCsv(const std::filesystem::path& path, std::int64_t rows
   }
   if (!out) throw std::runtime_error("cannot write " + path.string());
   return written;
+}
+
+std::uint64_t writePriceFolder(const std::filesystem::path& folder, const std::filesystem::path& index,
+                               int stocks, int days) {
+  std::filesystem::create_directories(folder);
+  // The weekdays from 1990-01-01 (a Monday) on, as YYYY-MM-DD.
+  std::vector<std::string> dates;
+  for (int year = 1990, month = 1, day = 1, weekday = 0; static_cast<int>(dates.size()) < days; ++weekday) {
+    if (weekday % 7 < 5) {
+      char text[48];
+      std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+      dates.emplace_back(text);
+    }
+    if (++day > daysIn(year, month)) {
+      day = 1;
+      if (++month > 12) {
+        month = 1;
+        ++year;
+      }
+    }
+  }
+  std::ofstream indexOut(index, std::ios::trunc);
+  indexOut << "Date,Close\n";
+  for (std::size_t i = 0; i < dates.size(); ++i) indexOut << dates[i] << "," << 100 + static_cast<double>(i) / 100 << "\n";
+  if (!indexOut) throw std::runtime_error("cannot write " + index.string());
+
+  std::uint64_t bytes = 0;
+  std::string text;
+  for (int stock = 0; stock < stocks; ++stock) {
+    std::uint32_t state = 1234u + static_cast<std::uint32_t>(stock);
+    int cents = 5000;
+    text = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+    for (const std::string& date : dates) {
+      state = state * 1664525u + 1013904223u;
+      cents = std::max(100, cents + static_cast<int>(state >> 29) * 25 - 75);
+      char line[192];
+      const double close = cents / 100.0;
+      std::snprintf(line, sizeof line, "%s,%.2f,%.2f,%.2f,%.2f,%.6f,%u\n", date.c_str(), close, close + 1,
+                    close - 1, close, close * 0.98, 100000 + (state >> 12) % 4900000);
+      text += line;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "S%04d.csv", stock);
+    std::ofstream out(folder / name, std::ios::trunc);
+    out << text;
+    if (!out) throw std::runtime_error("cannot write " + (folder / name).string());
+    bytes += text.size();
+  }
+  return bytes;
 }
 
 }  // namespace zo::bench

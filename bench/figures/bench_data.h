@@ -15,4 +15,11 @@ void writeDailyFile(const std::filesystem::path& path, std::int64_t records);
 // Returns the number of rows written.
 std::int64_t writeImportCsv(const std::filesystem::path& path, std::int64_t rows);
 
+// A folder of `stocks` price files of `days` weekdays each from 1990-01-01 on, in the common
+// download layout (Date,Open,High,Low,Close,Adj Close,Volume), and beside it the index file
+// `index` over the same days: the universe brx breadth counts. Returns the bytes of the stock
+// files.
+std::uint64_t writePriceFolder(const std::filesystem::path& folder, const std::filesystem::path& index,
+                               int stocks, int days);
+
 }  // namespace zo::bench

@@ -253,6 +253,38 @@ void importFigure(Run& run) {
                   ""});
 }
 
+// The breadth of a universe of stock price files against reading the files once: both on two
+// cores (the smallest machine the suite is for), the count parsing on both at once.
+void breadthFigure(Run& run) {
+  const bool smoke = run.options.smoke;
+  const int stocks = smoke ? 30 : 3000, days = smoke ? 500 : 10000;
+  const fs::path folder = run.dir / "prices", index = run.dir / "index.csv";
+  const std::uint64_t bytes = writePriceFolder(folder, index, stocks, days);
+  std::vector<std::string> pin;
+  if (::access("/usr/bin/taskset", X_OK) == 0) pin = {"/usr/bin/taskset", "-c", "0,1"};
+  const auto pinned = [&pin](std::vector<std::string> argv) {
+    argv.insert(argv.begin(), pin.begin(), pin.end());
+    return Command{argv};
+  };
+  const Command breadth = pinned({run.bin("brx").string(), "breadth", folder.string(), "--index", index.string(),
+                                  "--csv", (run.dir / "breadth.csv").string(), "--report",
+                                  (run.dir / "breadth.report").string()});
+  const Command cat = pinned({"sh", "-c", "cat \"$0\"/* > /dev/null", folder.string()});
+  runFigure(run, {"brx breadth, " + std::to_string(stocks) + " stocks x " + std::to_string(days) + " days (" +
+                      std::to_string(bytes >> 20) + " MB)",
+                  describe(breadth),
+                  std::string(pin.empty() ? "" : "taskset -c 0,1 ") + "sh -c 'cat prices/* > /dev/null'", 3.0,
+                  [=] { return runCommand(breadth); },
+                  [=] { return runCommand(cat); }, {}, ""});
+  // Its own memory goal (a few counters a trading day, one file a core), not the programs'.
+  const Sample sample = runCommand(breadth);
+  std::printf("    peak memory of brx breadth: %.2f MB (goal <= 64 MB) %s\n", static_cast<double>(sample.peakKb) / 1024,
+              sample.peakKb <= 64 * 1024 ? "met" : "MISSED");
+  if (sample.peakKb > 64 * 1024) ++run.failures;
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
 // A program run headless from a key script that ends at its last prompt (exit status 40,
 // the end of the script, counts as done).
 Sample scripted(const Command& command) {
@@ -509,6 +541,7 @@ int figures(int argc, char** argv) {
   for (const Figure& figure : chartKeyFigures(places)) runFigure(run, figure);
   printFigures(run);
   importFigure(run);
+  breadthFigure(run);
   prunerFigure(run);
   listerFigure(run);
   listerOnTerminalFigure(run);

@@ -9,8 +9,8 @@ namespace {
 
 constexpr double kSharesPerStoredUnit = 1e6;
 
-float storedVolume(long double shares) {
-  return static_cast<float>(static_cast<double>(shares) / kSharesPerStoredUnit);
+float storedVolume(double shares) {
+  return static_cast<float>(shares / kSharesPerStoredUnit);
 }
 
 bool inRange(std::int64_t day, const BreadthDayRules& rules) {

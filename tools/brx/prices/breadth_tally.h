@@ -31,8 +31,8 @@ class TradingCalendar {
 
 struct DayTally {
   std::int32_t advancing = 0, declining = 0, unchanged = 0;
-  // Shares, summed exactly for whole numbers far beyond any market's volume.
-  long double advancingVolume = 0, decliningVolume = 0, unchangedVolume = 0;
+  // Shares: whole numbers are summed exactly up to 2^53, a million times a market's daily volume.
+  double advancingVolume = 0, decliningVolume = 0, unchangedVolume = 0;
   std::int32_t issues() const { return advancing + declining + unchanged; }
 };
 

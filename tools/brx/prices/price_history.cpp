@@ -153,23 +153,50 @@ const char* splitLine(const char* p, const char* end, const StopBytes& stops, Li
 std::optional<double> plainDecimal(std::string_view field) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   constexpr std::size_t kMostDigits = 15;
+  const char* p = field.data();
+  const char* const end = p + field.size();
   std::uint64_t digits = 0;
-  std::size_t count = 0, fraction = 0;
-  bool point = false;
-  for (const char c : field) {
-    if (c >= '0' && c <= '9') {
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      ++count;
-      fraction += point ? 1 : 0;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return std::nullopt;
-    }
+  const auto digitAt = [](const char* at) { return static_cast<unsigned>(*at - '0'); };
+  for (; p < end && digitAt(p) < 10; ++p) digits = digits * 10 + digitAt(p);
+  std::size_t count = static_cast<std::size_t>(p - field.data()), fraction = 0;
+  if (p < end && *p == '.') {
+    const char* const point = ++p;
+    for (; p < end && digitAt(p) < 10; ++p) digits = digits * 10 + digitAt(p);
+    fraction = static_cast<std::size_t>(p - point);
+    count += fraction;
   }
-  if (count == 0 || count > kMostDigits) return std::nullopt;
+  if (p != end || count == 0 || count > kMostDigits) return std::nullopt;
   return static_cast<double>(digits) / kPowers[fraction];
 }
+
+// Dates to day numbers, the quick way for the ISO dates most files hold: a date in the same
+// month as the one before it is that month's first day plus its own.
+class DayNumbers {
+ public:
+  explicit DayNumbers(DateForm form) : form_(form) {}
+
+  std::optional<std::int64_t> dayOf(std::string_view text) {
+    if (form_ == DateForm::Iso && text.size() == 10 && monthLength_ > 0 && text.compare(0, 8, month_, 8) == 0) {
+      const unsigned tens = static_cast<unsigned>(text[8] - '0'), ones = static_cast<unsigned>(text[9] - '0');
+      const unsigned day = tens * 10 + ones;
+      if (tens < 10 && ones < 10 && day >= 1 && day <= monthLength_) return monthStart_ + day - 1;
+    }
+    const std::optional<CalendarDate> date = readDate(text, form_);
+    if (!date) return std::nullopt;
+    if (form_ == DateForm::Iso) {
+      std::copy_n(text.data(), 8, month_);
+      monthStart_ = daysSinceEpoch({date->year, date->month, 1});
+      monthLength_ = static_cast<unsigned>(daysInMonth(date->year, date->month));
+    }
+    return daysSinceEpoch(*date);
+  }
+
+ private:
+  DateForm form_;
+  char month_[8] = {};  // "YYYY-MM-" of the last ISO date read
+  std::int64_t monthStart_ = 0;
+  unsigned monthLength_ = 0;
+};
 
 // A price or volume: a plain decimal the quick way, else as the table's number style reads it.
 std::optional<double> fieldNumber(std::string_view field, NumberStyle style) {
@@ -272,14 +299,15 @@ void readPriceHistory(std::string_view text, const PriceReadOptions& options, st
     }
   }
 
+  DayNumbers days(*form);
   bool descending = false;
   for (const char* p = text.data() + at; p < end;) {
     p = splitLine(p, end, stops, split);
     ++lineNumber;
     if (isBlankLine(split.line)) continue;
     const std::string_view* field = fieldsOf(lineNumber);
-    const std::optional<CalendarDate> date = readDate(field[place[kDate]], *form);
-    if (!date) refuse(lineNumber, shownField(field[place[kDate]]) + " is not a date of the form " +
+    const std::optional<std::int64_t> day = days.dayOf(field[place[kDate]]);
+    if (!day) refuse(lineNumber, shownField(field[place[kDate]]) + " is not a date of the form " +
                                       std::string(dateFormName(*form)));
     const std::string_view closeText = field[closeColumn];
     if (isNoValue(closeText)) continue;
@@ -291,11 +319,11 @@ void readPriceHistory(std::string_view text, const PriceReadOptions& options, st
       if (!read || *read < 0) refuse(lineNumber, "the volume " + shownField(field[place[kVolume]]) + " is not a volume");
       volume = *read;
     }
-    const PriceRow row{daysSinceEpoch(*date), *close, volume};
+    const PriceRow row{*day, *close, volume};
     if (!rows.empty()) {
       if (rows.size() == 1 && row.day < rows.back().day) descending = true;
       if (descending ? row.day >= rows.back().day : row.day <= rows.back().day) {
-        refuse(lineNumber, "the date " + formatIsoDate(*date) + (row.day == rows.back().day ? " comes twice" : " is out of order"));
+        refuse(lineNumber, "the date " + formatIsoDate(dateFromDays(row.day)) + (row.day == rows.back().day ? " comes twice" : " is out of order"));
       }
     }
     rows.push_back(row);
