@@ -36,16 +36,16 @@ void closeForTheMenu(platform::PrinterChannel& device) {
 
 }  // namespace
 
-void sayWhatWasListed(platform::TextConsole& console, const std::string& deviceName, std::int64_t listed,
+void sayWhatWasListed(platform::TextConsole& console, const platform::PrinterChannel& device, std::int64_t listed,
                       std::int64_t lastRecord) {
+  const std::string& deviceName = device.deviceName();
   const int port = deviceName == "LPT1:" ? 1 : deviceName == "LPT2:" ? 2 : 0;
   if (listed > 0 && port == 0) return;  // the screen shows the lines themselves
   console.setColor(color::LightCyan, color::Blue);
   if (listed == 0) {
     console.writeLine("  No record listed: the file holds records 1 to " + std::to_string(lastRecord) + ".");
   } else {
-    console.writeLine("  Printed to LPT" + std::to_string(port) + " (" + platform::printerDestination(port) +
-                      ").");
+    console.writeLine("  Printed to LPT" + std::to_string(port) + " (" + device.whereItWent() + ").");
   }
 }
 

@@ -54,7 +54,7 @@ void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
   platform::PrinterChannel channel = machine.openPrinter(device);
   try {
     const std::int64_t listed = listRecords(machine, channel, range);
-    sayWhatWasListed(machine.console, channel.deviceName(), listed, lastRecord);
+    sayWhatWasListed(machine.console, channel, listed, lastRecord);
     runEndMenu(machine, channel);
   } catch (const platform::ProgramSwitchRequest&) {
     // F1 and F2 leave with the device open: it is closed as F10 closes it, so that a print

@@ -311,6 +311,9 @@ TEST(PrintChart, ADeviceThatFailsGivesAMessageAndTheChartStays) {
       {"missing directory", "/nonexistent-zo-dir/lpt1.prn", " NOTHING PRINTED - open LPT1: (", false},
       {"full device", "/dev/full", " NOTHING PRINTED - write LPT1: (/dev/full): ", true},
       {"failing command", "|cat > /dev/null; exit 3", " PRINTER ERROR - close LPT1: (", true},
+      {"missing directory for a PDF", "/nonexistent-zo-dir/chart.pdf", " NOTHING PRINTED - open LPT1: (", false},
+      {"missing directory for PNG pages", "/nonexistent-zo-dir/chart.png", " NOTHING PRINTED - open LPT1: (", false},
+      {"failing PDF command", "pdf:|cat > /dev/null; exit 3", " PRINTER ERROR - close LPT1: (", true},
   };
   for (const FailureCase& c : cases) {
     for (const FormatCase& format : kFormats) {

@@ -41,11 +41,4 @@ bool popplerAvailable();
 // such a group prints as 14.
 DotSet turnedDots(const platform::GraphicsCanvas& canvas, int left, int top, bool groupsAcross);
 
-struct NamedChart {
-  std::string name;
-  platform::GraphicsCanvas canvas;
-};
-// The print tests' canvases and the first screen of every indicator's chart.
-const std::vector<NamedChart>& printedCharts();
-
 }  // namespace zo::test

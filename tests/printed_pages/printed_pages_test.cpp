@@ -11,6 +11,7 @@
 
 #include "byte_mutator.h"
 #include "page_images.h"
+#include "printed_charts.h"
 #include "required_tool.h"
 #include "temp_directory.h"
 #include "zo/chart/print/dump_streams.h"

@@ -77,7 +77,7 @@ std::optional<std::string_view> printerDeviceFor(std::string_view printerPort) {
 }
 
 PrintOutcome runDump(Machine& machine, const platform::GraphicsCanvas& canvas, std::string_view printerPort,
-                     const DumpFormat& format) {
+                     const DumpFormat& format, std::string* wentTo) {
   const std::optional<std::string_view> device = printerDeviceFor(printerPort);
   if (!device) {
     const std::string text = "PRINTER PORT \"" + std::string(printerPort.substr(0, kShownPortLength)) +
@@ -95,6 +95,7 @@ PrintOutcome runDump(Machine& machine, const platform::GraphicsCanvas& canvas, s
     channel.emplace(machine.openPrinter(*device));
     const PrintOutcome outcome = sendPage(*channel, machine.console, canvas, format, anythingSent);
     channel->close();
+    if (wentTo) *wentTo = channel->whereItWent();
     return outcome;
   } catch (const platform::PrintCancelled&) {
     // Esc while the printer or its command took no more: the channel ends it all.
@@ -108,12 +109,12 @@ PrintOutcome runDump(Machine& machine, const platform::GraphicsCanvas& canvas, s
 
 PrintOutcome dumpPage(Machine& machine, const platform::GraphicsCanvas& canvas, std::string_view printerPort,
                       const DumpFormat& format) {
-  const PrintOutcome outcome = runDump(machine, canvas, printerPort, format);
+  std::string wentTo;
+  const PrintOutcome outcome = runDump(machine, canvas, printerPort, format, &wentTo);
   // Where the page went, for a few seconds, as the printer's other messages are shown.
   if (outcome == PrintOutcome::Printed) {
     const int port = printerPort == "2" ? 2 : 1;
-    showChartMessage(
-        machine, "PRINTED TO LPT" + std::to_string(port) + " (" + platform::printerDestination(port) + ")");
+    showChartMessage(machine, "PRINTED TO LPT" + std::to_string(port) + " (" + wentTo + ")");
   }
   return outcome;
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <exception>
 
+#include "printed_pages/page_destination.h"
 #include "printer/printer_ports.h"
 #include "program/process_signals.h"
 #include "zo/platform/console_backend.h"
@@ -55,6 +56,9 @@ struct PrinterChannel::Impl {
   // before anything counts as sent; later ones are held in `held` up to a block.
   bool tookBytes = false;
   std::string held;
+  // A destination that renders takes the bytes of the print and draws them as pages.
+  std::unique_ptr<pages::PageDestination> pages;
+  std::string wentTo;  // where the pages went, once drawn
 
   Impl(std::string n, TextConsole& c) : name(std::move(n)), console(c) {}
 
@@ -191,6 +195,7 @@ struct PrinterChannel::Impl {
   // On a way out that is not a close (a program end from the keyboard, an error): nothing more
   // goes out and the command is ended, never waited for without end.
   void abandon() {
+    drawPagesQuietly();
     sendHeldWithoutWaiting();
     closeDescriptor();
     open = false;
@@ -253,6 +258,22 @@ struct PrinterChannel::Impl {
     held.clear();
   }
 
+  // On a way out that is not a close: the files get the pages of what was written; a failure
+  // then has no one left to tell.
+  void drawPagesQuietly() {
+    if (!pages || pages->target().kind == pages::PageKind::PdfCommand) return;
+    try {
+      pages->draw();
+    } catch (...) {
+    }
+  }
+
+  void drawPages() {
+    if (!pages) return;
+    pages->draw();
+    wentTo = pages->whereThePagesWent();
+  }
+
   void writeToScreen(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       const char c = bytes[i];
@@ -284,7 +305,12 @@ PrinterChannel::PrinterChannel(std::string_view deviceName, TextConsole& console
     impl_->destination = printerDestination(*port);
     impl_->ignoreSigpipe();
     try {
-      if (!impl_->destination.empty() && impl_->destination.front() == '|') {
+      const std::optional<pages::PageTarget> pageTarget = pages::pageTargetOf(impl_->destination);
+      if (pageTarget) {
+        impl_->pages = std::make_unique<pages::PageDestination>(*pageTarget, impl_->label());
+        // Files are written when the pages are drawn; a command starts now.
+        if (pageTarget->kind == pages::PageKind::PdfCommand) impl_->startCommand(pageTarget->where);
+      } else if (!impl_->destination.empty() && impl_->destination.front() == '|') {
         impl_->startCommand(impl_->destination.substr(1));
       } else {
         impl_->openPath();
@@ -315,6 +341,8 @@ void PrinterChannel::write(std::string_view bytes) {
     throw PlatformError("write", impl_ ? impl_->name : "printer", "the device is not open");
   if (impl_->screen) {
     impl_->writeToScreen(bytes);
+  } else if (impl_->pages) {
+    impl_->pages->take(bytes);
   } else {
     impl_->hold(bytes);
   }
@@ -322,7 +350,12 @@ void PrinterChannel::write(std::string_view bytes) {
 }
 
 void PrinterChannel::flush() {
-  if (impl_ && impl_->open && !impl_->screen) impl_->sendHeld();
+  if (!impl_ || !impl_->open || impl_->screen) return;
+  if (impl_->pages) {
+    impl_->drawPages();
+  } else {
+    impl_->sendHeld();
+  }
 }
 
 void PrinterChannel::close() {
@@ -331,7 +364,13 @@ void PrinterChannel::close() {
   // write); a failure there is reported once the channel is closed.
   std::exception_ptr failedWrite;
   try {
-    impl_->sendHeld();
+    if (impl_->pages && impl_->pages->target().kind == pages::PageKind::PdfCommand) {
+      impl_->send(impl_->pages->pdf());
+      impl_->wentTo = impl_->pages->whereThePagesWent();
+    } else {
+      impl_->drawPages();
+      impl_->sendHeld();
+    }
   } catch (const PlatformError&) {
     failedWrite = std::current_exception();
   }
@@ -346,6 +385,11 @@ void PrinterChannel::close() {
 }
 
 bool PrinterChannel::isOpen() const { return impl_ && impl_->open; }
+
+std::string PrinterChannel::whereItWent() const {
+  if (!impl_) return "";
+  return impl_->wentTo.empty() ? impl_->destination : impl_->wentTo;
+}
 
 const std::string& PrinterChannel::deviceName() const {
   static const std::string none;

@@ -35,9 +35,9 @@ std::string preparePrinter(platform::Machine& machine);
 // record 1 lists from record 1. Returns how many records it listed.
 std::int64_t listRecords(platform::Machine& machine, platform::PrinterChannel& device, const Range& range);
 
-// Below what was listed: where a print went ("Printed to LPT1 (LPT1.PRN)."), or, when the
-// range held no record of the file, which records it holds.
-void sayWhatWasListed(platform::TextConsole& console, const std::string& deviceName, std::int64_t listed,
+// Below what was listed: where a print went ("Printed to LPT1 (LPT1.PRN).", or the pages it was
+// drawn as), or, when the range held no record of the file, which records it holds.
+void sayWhatWasListed(platform::TextConsole& console, const platform::PrinterChannel& device, std::int64_t listed,
                       std::int64_t lastRecord);
 
 // The end menu below the listing: F2 runs again, F6 ejects a page and shows the menu again,

@@ -6,6 +6,11 @@
 //   a file path     the bytes are appended (default LPT1.PRN / LPT2.PRN in the current directory)
 //   a device path   a character device such as /dev/usb/lp0 or /dev/lp0
 //   "|command"      the bytes are piped into /bin/sh -c command
+//   a .pdf or .png path, or "pdf:|command"
+//                   pages: the bytes are read as the printer would read them and drawn as a
+//                   PDF (a new print appends its pages), numbered PNG pictures, or a PDF piped
+//                   to the command; the files are drawn at every flush and at the close, the
+//                   command's PDF at the close
 //
 // Nothing waits without the keyboard: a destination that takes no more bytes for now (a busy
 // device, a command that does not read) and a command that does not end are waited for while
@@ -51,6 +56,9 @@ class PrinterChannel {
   void close();
   bool isOpen() const;
   const std::string& deviceName() const;
+  // Where the print went, for the program to say: the destination, or once pages were drawn
+  // (at a flush or the close) the pages, e.g. "chart.pdf, pages 3-4".
+  std::string whereItWent() const;
 
  private:
   struct Impl;

@@ -4,6 +4,7 @@
 // (or row by row) and stops at once on Esc.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "zo/chart/print/dump_streams.h"
@@ -39,8 +40,10 @@ PrintOutcome dumpLaser(platform::Machine& machine, const platform::GraphicsCanva
 // The dump, then a few seconds' notice on the top row of where a printed page went.
 PrintOutcome dumpPage(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
                       std::string_view printerPort, const DumpFormat& format);
-// The dump alone: the ready wait, the stream and the close, a message only on a failure.
+// The dump alone: the ready wait, the stream and the close, a message only on a failure. A
+// printed page's destination as the channel says it (a file, or the pages it was drawn as)
+// goes to `wentTo` when one is given.
 PrintOutcome runDump(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
-                     std::string_view printerPort, const DumpFormat& format);
+                     std::string_view printerPort, const DumpFormat& format, std::string* wentTo = nullptr);
 
 }  // namespace zo::chart
