@@ -63,6 +63,13 @@ std::vector<LimitedWriter> limitedWriters() {
              "date,adv,dec,vol,upvol,downvol,oex\n2025-01-06,1,1,3,1,1,1\n2025-01-07,2,2,4,1,1,2\n");
        },
        reportsInStandardError},
+      // The launcher filling its data directory (here the run's own) with the demo data.
+      {"zo201_demo",
+       1000,
+       {binary("zo201"), "--demo", "--", "."},
+       {},
+       [](const fs::path&) {},
+       reportsInStandardError},
       // The whole file rewritten without record 3.
       {"pruner_record",
        kTraceRoom,
