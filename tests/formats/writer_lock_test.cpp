@@ -86,6 +86,17 @@ TEST(WriterLock, DiesWithItsHolder) {
   ::close(ready[1]);
 }
 
+TEST(WriterLock, AFileReachedThroughALinkIsLockedWhereItLies) {
+  test::TempDir dir{"zo-lock"};
+  fs::create_directory(dir / "data");
+  fs::create_directory(dir / "elsewhere");
+  writeBytes(dir / "elsewhere" / "BRX.NDX", "");
+  fs::create_symlink(dir / "elsewhere" / "BRX.NDX", dir / "data" / "BRX.NDX");
+  const WriterLock byItsOwnName(dir / "elsewhere" / "BRX.NDX");
+  EXPECT_NE(refusalOf(dir / "data" / "BRX.NDX"), "");
+  EXPECT_EQ(refusalOf(dir / "data" / "MEM1"), "") << "the link's own directory has a lock of its own";
+}
+
 TEST(WriterLock, ALinkAtTheLockNameIsRefusedAndItsTargetLeftAlone) {
   test::TempDir dir{"zo-lock"};
   writeBytes(dir / "precious", "keep me");

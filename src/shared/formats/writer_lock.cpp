@@ -22,8 +22,17 @@ constexpr std::chrono::milliseconds kRetryStep{20};
   throw platform::PlatformError(operation, path.string(), std::strerror(error));
 }
 
+// The directory of the file a writer changes: a link at the name is followed, as the writers
+// follow it, so that a program reaching the file through a link and a command naming it where
+// it lies take the same lock.
 std::filesystem::path directoryOf(const std::filesystem::path& file) {
-  const std::filesystem::path parent = file.parent_path();
+  std::error_code error;
+  std::filesystem::path changed = file;
+  if (std::filesystem::is_symlink(file, error)) {
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(file, error);
+    if (!error) changed = std::move(resolved);
+  }
+  const std::filesystem::path parent = changed.parent_path();
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
