@@ -37,6 +37,13 @@ void runAmendr(platform::Machine& machine) {
       editLine(console, text);
       continue;
     }
+    // A value the file cannot hold (an infinity, or 0 for a number that is not 0) is never
+    // offered for writing.
+    if (const std::optional<UnstorableItem> unstorable = firstUnstorableItem(items, stored)) {
+      showUnstorableValue(console, unstorable->item, unstorable->tooLarge);
+      editLine(console, text);
+      continue;
+    }
     showValues(console, recordNumber, *values);
     if (writeChosen(console)) writeThenContinue(machine, recordNumber, read, *values);
     editLine(console, text);

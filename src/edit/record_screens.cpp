@@ -59,15 +59,28 @@ void editLine(platform::TextConsole& console, std::string& text) {
   LineEditor(console, LineEditorForm::RecordEditor).edit(text);
 }
 
-void showTooFewValues(platform::TextConsole& console, std::size_t count) {
+namespace {
+
+// A refused line's message on row 19, the rows below it cleared, with the console's beep.
+void refuseLine(platform::TextConsole& console, const std::string& message) {
   console.setColor(color::LightCyan, color::Blue);
   for (int row = 19; row <= 21; ++row) writeAt(console, row, 1, std::string(80, ' '));
   console.setColor(color::LightRed, color::Blue);
-  writeAt(
-      console, 19, 2,
-      "THE LINE HOLDS " + std::to_string(count) + " OF THE 7 VALUES: PLEASE CORRECT IT, THEN PRESS ENTER.");
+  writeAt(console, 19, 2, message);
   console.setColor(color::LightCyan, color::Blue);
   console.beep();
+}
+
+}  // namespace
+
+void showTooFewValues(platform::TextConsole& console, std::size_t count) {
+  refuseLine(console,
+             "THE LINE HOLDS " + std::to_string(count) + " OF THE 7 VALUES: PLEASE CORRECT IT, THEN PRESS ENTER.");
+}
+
+void showUnstorableValue(platform::TextConsole& console, std::size_t item, bool tooLarge) {
+  refuseLine(console, "VALUE " + std::to_string(item + 1) + (tooLarge ? " IS TOO LARGE" : " IS TOO CLOSE TO 0") +
+                          " TO STORE: PLEASE CORRECT IT, THEN PRESS ENTER.");
 }
 
 void showValues(platform::TextConsole& console, std::int64_t recordNumber, const DailyRecord& values) {

@@ -21,8 +21,8 @@ std::string shownItem(float value) {
   return text;
 }
 
-// A typed number as single precision; one beyond its range becomes an infinity, as the
-// value list shows before anything is written.
+// A typed number as single precision; one beyond its range becomes an infinity (the program
+// refuses such a line before it shows the values: firstUnstorableItem).
 float toSingle(double value) {
   constexpr double kLargest = std::numeric_limits<float>::max();
   if (value > kLargest) return std::numeric_limits<float>::infinity();
@@ -57,6 +57,17 @@ std::optional<DailyRecord> valuesFromItems(const std::vector<std::string>& items
   for (std::size_t i = 0; i < kValueCount; ++i)
     values[i] = items[i] == shownItem(old[i]) ? old[i] : toSingle(textToNumber(items[i]));
   return DailyRecord{values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+}
+
+std::optional<UnstorableItem> firstUnstorableItem(const std::vector<std::string>& items,
+                                                  const DailyRecord& stored) {
+  const std::array<float, kValueCount> old = fieldsOf(stored);
+  for (std::size_t i = 0; i < kValueCount && i < items.size(); ++i) {
+    if (items[i] == shownItem(old[i])) continue;  // kept bit for bit
+    const double number = textToNumber(items[i]);
+    if (!fitsSingle(number)) return UnstorableItem{i, std::fabs(number) > 1};
+  }
+  return std::nullopt;
 }
 
 }  // namespace zo::amendr

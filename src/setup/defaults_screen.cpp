@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "zo/platform/screen.h"
 #include "zo/platform/text_console.h"
 #include "zo/setvals/setvals.h"
 #include "zo/shared/colors.h"
@@ -21,6 +22,7 @@ constexpr int kLabelColumn = 2;
 constexpr int kValueNowColumn = 42;
 constexpr int kChangedToColumn = 53;
 constexpr int kTypingColumn = 55;
+constexpr int kMessageRow = 20;  // between the save line and the numbers saved
 
 Values toValues(const ChartDefaults& d) {
   return {d.priceAverage, d.oexDowFactor,     d.shortDtoAverage, d.longAverage,
@@ -63,11 +65,39 @@ ChartDefaultsAsRead buildScreen(platform::TextConsole& console) {
   return read;
 }
 
+// The item's name, as its label begins.
+std::string_view nameOf(std::size_t k) { return kLabels[k].substr(0, kLabels[k].find("  ")); }
+
+// A typed number the file cannot hold: said on row 20 with the console's beep, the typed text
+// cleared for the number to be typed again.
+void refuseTyped(platform::TextConsole& console, int row, std::size_t k, const TypedValue& typed) {
+  console.setColor(color::LightRed, color::Blue);
+  writeAt(console, kMessageRow, 2,
+          std::string(nameOf(k)) + (typed.tooLarge ? " IS TOO LARGE" : " IS TOO CLOSE TO 0") +
+              " TO STORE! TYPE ANOTHER NUMBER.");
+  console.setColor(color::LightCyan, color::Blue);
+  writeAt(console, row, kTypingColumn, std::string(platform::kColumns - kTypingColumn + 1, ' '));
+  console.beep();
+}
+
 void editValue(platform::TextConsole& console, int row, const Values& valuesNow, Values& changedTo) {
   const std::size_t k = itemOf(row);
-  console.setColor(color::Red, color::Cyan);
-  console.locate(row, kTypingColumn);
-  changedTo[k] = typedValue(console.readLine(), valuesNow[k]);
+  bool refused = false;
+  for (;;) {
+    console.setColor(color::Red, color::Cyan);
+    console.locate(row, kTypingColumn);
+    const TypedValue typed = typedValue(console.readLine(), valuesNow[k]);
+    if (!typed.unstorable) {
+      changedTo[k] = typed.value;
+      break;
+    }
+    refuseTyped(console, row, k, typed);
+    refused = true;
+  }
+  if (refused) {
+    console.setColor(color::LightCyan, color::Blue);
+    writeAt(console, kMessageRow, 1, std::string(platform::kColumns, ' '));
+  }
   if (changedTo[0] > kMostPriceAverage) changedTo[0] = kMostPriceAverage;
   console.setColor(color::Red, color::BrightWhite);
   writeAt(console, row, kChangedToColumn, " " + freeFormatItem(changedTo[k]));

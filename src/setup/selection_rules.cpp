@@ -1,6 +1,5 @@
 // The defaults screen's rules for keys, the highlighted row and typed values.
 #include <cmath>
-#include <limits>
 
 #include "zo/setvals/setvals.h"
 #include "zo/shared/numbers.h"
@@ -33,11 +32,13 @@ int rowAfterMove(int row, int move) {
   return row;
 }
 
-float typedValue(std::string_view typed, float valueNow) {
+TypedValue typedValue(std::string_view typed, float valueNow) {
   const double number = textToNumber(typed);
-  // A value single precision cannot hold would make DEF1 unreadable: it keeps the value now.
-  if (number == 0 || !(std::fabs(number) <= std::numeric_limits<float>::max())) return valueNow;
-  return static_cast<float>(number);
+  if (number == 0) return {valueNow};
+  // An infinity would make DEF1 unreadable, and a 0 would keep the value now although the
+  // user typed another: both are refused.
+  if (!fitsSingle(number)) return {valueNow, true, std::fabs(number) > 1};
+  return {static_cast<float>(number)};
 }
 
 }  // namespace zo::setvals

@@ -222,6 +222,36 @@ const Case kCases[] = {
        EXPECT_EQ(run.last.cursorRow, 6);
        expectUnchanged(run);
      }},
+    // A value the file cannot hold in single precision: refused with the line's message and
+    // the line editor again, never offered for writing.
+    {"an_overflow_is_refused_and_edited_again",
+     "<Space>3<Enter>N<Ctrl+Y>960103,2126,987,1234.568,208.24,1e39,396.89<Enter>Y",
+     [](const AmendrRun& run) {
+       EXPECT_EQ(run.last.wait, "key");
+       EXPECT_EQ(run.last.rowText(19), " VALUE 6 IS TOO LARGE TO STORE: PLEASE CORRECT IT, THEN PRESS ENTER.");
+       EXPECT_EQ(run.last.fg(19, 2), 12);
+       EXPECT_EQ(run.result.events("beep").size(), 1u);
+       EXPECT_EQ(run.last.cursorRow, 6);
+       EXPECT_FALSE(run.result.anyScreenShows("TO WRITE THE FILE;"));
+       expectUnchanged(run);
+     }},
+    {"a_value_that_would_be_stored_as_0_is_refused_and_edited_again",
+     "<Space>3<Enter>N<Ctrl+Y>960103,1e-46,987,1234.568,208.24,1.234568E+07,396.89<Enter>Y",
+     [](const AmendrRun& run) {
+       EXPECT_EQ(run.last.wait, "key");
+       EXPECT_EQ(run.last.rowText(19),
+                 " VALUE 2 IS TOO CLOSE TO 0 TO STORE: PLEASE CORRECT IT, THEN PRESS ENTER.");
+       EXPECT_FALSE(run.result.anyScreenShows("TO WRITE THE FILE;"));
+       expectUnchanged(run);
+     }},
+    {"corrected_after_the_refusal_the_line_is_written",
+     "<Space>3<Enter>N<Ctrl+Y>960103,2126,987,1234.568,-1e40,1.234568E+07,396.89<Enter>Y"
+     "<Ctrl+Y>960103,2126,987,1234.568,208.24,1.234568E+07,396.89<Enter>YWM",
+     [](const AmendrRun& run) {
+       EXPECT_TRUE(run.result.anyScreenShows("VALUE 5 IS TOO LARGE TO STORE"));
+       EXPECT_TRUE(run.file == fileWithRecord3Adv2126());
+       EXPECT_TRUE(run.result.anyScreenShows(kUpdated));
+     }},
     {"wrong_keys_ask_again_beep_and_sound_the_tone", "<Space>3<Enter>xYxWxc",
      [](const AmendrRun& run) {
        EXPECT_EQ(waitsWithRow(run.result, 9, " CHECK THE NUMBERS, ARE THEY OK (Y/N)?", "onekey"), 2);

@@ -42,13 +42,27 @@ TEST(SetvalsRows, TheHighlightWrapsAroundTheSevenRows) {
   for (const auto& c : cases) EXPECT_EQ(rowAfterMove(c[0], c[1]), c[2]) << c[0] << " " << c[1];
 }
 
-TEST(SetvalsValues, NothingZeroTextOrAnOverflowKeepTheValueNow) {
+TEST(SetvalsValues, NothingZeroOrTextKeepTheValueNow) {
   const std::pair<const char*, float> cases[] = {
-      {"", 45},     {"0", 45},  {"abc", 45},     {"  0.0", 45},   {"1E99", 45}, {"-1E40", 45},
-      {"200", 200}, {"-5", -5}, {"20.5", 20.5f}, {" .07x", .07f}, {"3,4", 3},
+      {"", 45},     {"0", 45},          {"abc", 45},     {"  0.0", 45},   {"3,4", 3},
+      {"200", 200}, {"-5", -5},         {"20.5", 20.5f}, {" .07x", .07f}, {"3.4E38", 3.4e38f},
+      {"1E-45", 1e-45f},
   };
-  for (const auto& [typed, expected] : cases)
-    EXPECT_EQ(typedValue(typed, 45), expected) << '"' << typed << '"';
+  for (const auto& [typed, expected] : cases) {
+    EXPECT_EQ(typedValue(typed, 45).value, expected) << '"' << typed << '"';
+    EXPECT_FALSE(typedValue(typed, 45).unstorable) << '"' << typed << '"';
+  }
+}
+
+// A number single precision cannot hold is refused, not taken as the value now or as 0.
+TEST(SetvalsValues, ANumberSinglePrecisionCannotHoldIsRefused) {
+  const std::pair<const char*, bool> cases[] = {
+      {"1E39", true}, {"-1E40", true}, {"1E99", true}, {"1E-46", false}, {"-1E-50", false},
+  };
+  for (const auto& [typed, tooLarge] : cases) {
+    EXPECT_TRUE(typedValue(typed, 45).unstorable) << '"' << typed << '"';
+    EXPECT_EQ(typedValue(typed, 45).tooLarge, tooLarge) << '"' << typed << '"';
+  }
 }
 
 TEST(SetvalsLabels, AllButQvEnvelopeEndInColumn30) {

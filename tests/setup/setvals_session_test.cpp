@@ -164,6 +164,47 @@ const DefaultsCase kDefaultsCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, SetvalsDefaults, ::testing::ValuesIn(kDefaultsCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A typed number DEF1 cannot hold in single precision is refused on row 20 with the beep and
+// asked again at the same place; the next number typed is taken and the message goes.
+struct UnstorableCase {
+  const char* name;
+  const char* keys;  // selects a row and types the number
+  int row;
+  const char* message;
+  const char* def1After;  // after 31 is typed in its place and Q
+};
+
+class SetvalsUnstorable : public ::testing::TestWithParam<UnstorableCase> {};
+
+TEST_P(SetvalsUnstorable, IsRefusedAndAskedAgain) {
+  const UnstorableCase& c = GetParam();
+  const SetvalsRun refused = runSetvals(std::string(c.keys) + "<Enter>");
+  const TraceScreen s = refused.result.lastScreen();
+  EXPECT_EQ(s.rowText(20), std::string(" ") + c.message);
+  EXPECT_EQ(s.fg(20, 2), 12);
+  EXPECT_EQ(cells(s, c.row, 53, 28), std::string(28, ' ')) << "the typed number cleared";
+  EXPECT_EQ(s.cursorRow, c.row);
+  EXPECT_EQ(s.cursorColumn, 55);
+  EXPECT_EQ(refused.beeps, 1);
+  EXPECT_EQ(refused.def1, kDef1);
+
+  const SetvalsRun again = runSetvals(std::string(c.keys) + "<Enter>31<Enter>Q");
+  EXPECT_EQ(again.def1, c.def1After);
+  EXPECT_EQ(again.result.lastScreen().rowText(20), "");
+}
+
+const UnstorableCase kUnstorableCases[] = {
+    {"an_overflow_for_price_average", "<Down><Space>1e39", 11,
+     "PRICE AVERAGE IS TOO LARGE TO STORE! TYPE ANOTHER NUMBER.", "31\r\n9.25\r\n2\r\n18\r\n12\r\n.04\r\n.7\r\n"},
+    {"a_value_that_would_become_0_for_price_average", "<Down><Space>1e-46", 11,
+     "PRICE AVERAGE IS TOO CLOSE TO 0 TO STORE! TYPE ANOTHER NUMBER.",
+     "31\r\n9.25\r\n2\r\n18\r\n12\r\n.04\r\n.7\r\n"},
+    {"a_negative_overflow_for_ob_os_lines", "<Up><Space>-2e40", 17,
+     "OB OS LINES IS TOO LARGE TO STORE! TYPE ANOTHER NUMBER.", "45\r\n9.25\r\n2\r\n18\r\n12\r\n.04\r\n31\r\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, SetvalsUnstorable, ::testing::ValuesIn(kUnstorableCases),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST(SetvalsSave, ShowsTheNumbersAndWaitsForAFunctionKey) {
   const SetvalsRun run = runSetvals("<Down><Space>31<Enter>Q");
   const TraceScreen s = run.result.lastScreen();

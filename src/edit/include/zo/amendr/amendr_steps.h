@@ -44,6 +44,9 @@ void editLine(platform::TextConsole& console, std::string& text);
 // Says that the line gives only `count` values of the seven, with the console's beep.
 void showTooFewValues(platform::TextConsole& console, std::size_t count);
 
+// Says that value `item` (0 to 6) is too large (or too close to 0) to store, with the beep.
+void showUnstorableValue(platform::TextConsole& console, std::size_t item, bool tooLarge);
+
 // The values the line gives, and "PRESS W ... OR E ...".
 void showValues(platform::TextConsole& console, std::int64_t recordNumber, const DailyRecord& values);
 

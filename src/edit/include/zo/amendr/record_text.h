@@ -27,4 +27,14 @@ std::vector<std::string> splitRecordText(std::string_view line);
 // always give back the same single-precision number. Items after the seventh are not used.
 std::optional<DailyRecord> valuesFromItems(const std::vector<std::string>& items, const DailyRecord& stored);
 
+// A changed item whose number single precision cannot hold: its place (0 to 6) and whether it
+// is too large (it would be stored as an infinity) or too close to 0 (stored as 0, not being 0).
+struct UnstorableItem {
+  std::size_t item = 0;
+  bool tooLarge = false;
+};
+// The first of the seven items that is changed from the stored value and cannot be stored.
+std::optional<UnstorableItem> firstUnstorableItem(const std::vector<std::string>& items,
+                                                  const DailyRecord& stored);
+
 }  // namespace zo::amendr

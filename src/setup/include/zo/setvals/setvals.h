@@ -49,8 +49,15 @@ KeyAction classifyKey(platform::KeyCode key);
 int rowAfterMove(int row, int move);
 
 // The value an edit leaves for an item: the number the typed text begins with, or the value
-// now when that is 0 (nothing, 0 or text typed) or beyond single precision.
-float typedValue(std::string_view typed, float valueNow);
+// now when that is 0 (nothing, 0 or text typed).
+struct TypedValue {
+  float value = 0;
+  // A number single precision cannot hold, which is refused and asked again: `tooLarge` for
+  // one that would be an infinity, else it is one that would be stored as 0 but is not 0.
+  bool unstorable = false;
+  bool tooLarge = false;
+};
+TypedValue typedValue(std::string_view typed, float valueNow);
 
 // The defaults screen: built from DEF1, then the selection loop, saving with Q and the wait
 // for a function key after it. Never returns: the function keys leave it.
