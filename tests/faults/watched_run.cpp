@@ -159,6 +159,13 @@ std::string callText(const std::string& line, const fs::path& dir) {
     std::size_t end = digits;
     while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
     text.replace(digits, end - digits, "PID");
+    // And the length of the note, which the number's digits change.
+    const std::size_t quote = text.find('"', digits);
+    if (quote != std::string::npos && text.compare(quote, 3, "\", ") == 0) {
+      std::size_t count = quote + 3;
+      while (count < text.size() && std::isdigit(static_cast<unsigned char>(text[count]))) ++count;
+      text.replace(quote + 3, count - quote - 3, "LENGTH");
+    }
   }
   return text;
 }

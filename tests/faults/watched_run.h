@@ -51,7 +51,7 @@ bool onTheWriterLock(const std::string& line);
 
 // A logged call as it reads in any run: without the process, the result, the run's directory
 // (written DIR), the random part of a temporary file's name and the process number written
-// into the writer lock file.
+// into the writer lock file (with the length of that note).
 std::string callText(const std::string& line, const std::filesystem::path& dir);
 
 // The name of a temporary file a replacement of `file` leaves when it is interrupted (or the

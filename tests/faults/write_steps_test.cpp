@@ -385,6 +385,20 @@ TEST_P(WriteSteps, AFullDiskAtEachWriteLeavesTheFileAsItWasAndFails) {
   EXPECT_GT(refusals, 0);
 }
 
+// The note in the lock file differs from run to run by the writer's process number, whose
+// digits change its length: calls that differ only there are the same step.
+TEST(WatchedCalls, TheLockHoldersNoteReadsTheSameWhateverTheProcessNumber) {
+  const fs::path dir = "/tmp/run";
+  const auto note = [&](const std::string& pid) {
+    const std::string text = pid + " BRX.NDX\\n";
+    return test::callText("4242  pwrite64(7</tmp/run/.zo201.lock>, \"" + text + "\", " +
+                              std::to_string(text.size() - 1) + ", 0) = " + std::to_string(text.size() - 1),
+                          dir);
+  };
+  EXPECT_EQ(note("99999"), "pwrite64(7<DIR/.zo201.lock>, \"PID BRX.NDX\\n\", LENGTH, 0)");
+  EXPECT_EQ(note("100000"), note("99999"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, WriteSteps, ::testing::ValuesIn(writers()),
                          [](const ::testing::TestParamInfo<Writer>& caseInfo) {
                            return std::string(caseInfo.param.name);
