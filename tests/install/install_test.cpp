@@ -76,7 +76,7 @@ TEST_F(InstalledSuite, HoldsTheCommandsTheProgramsAndTheirPagesAndNothingOfTheTe
   const std::vector<std::string> files = filesUnder(prefix());
   for (const char* expected :
        {"bin/zo201", "bin/brx", "libexec/zo201/vadoz", "libexec/zo201/plotrix", "libexec/zo201/guidem",
-        "libexec/zo201/guidex", "libexec/zo201/pruner", "libexec/zo201/zo201-window",
+        "libexec/zo201/guidex", "libexec/zo201/pruner", "libexec/zo201/zo201-window", "libexec/zo201/zo201-pages",
         "share/man/man1/zo201.1", "share/man/man1/brx.1", "share/bash-completion/completions/brx"}) {
     EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected;
   }
@@ -111,6 +111,15 @@ TEST_F(InstalledSuite, NoProgramButTheWindowsLoadsAGraphicsLibraryWhenItStarts) 
     for (const char* library : {"chafa", "glib", "pcre", "png", "libz.", "SDL", "cairo"})
       EXPECT_EQ(dynamic.find(library), std::string::npos) << program << " needs " << library;
   }
+}
+
+// brx, linked whole, hands brx print to zo201-pages in the programs' folder.
+TEST_F(InstalledSuite, BrxPrintFindsTheProgramThatDrawsThePages) {
+  std::ofstream(elsewhere_ / "LPT1.PRN", std::ios::binary) << "\r\n   1.  880104\r\n\f";
+  const std::string command = "cd '" + elsewhere_.path().string() + "' && '" + (prefix() / "bin" / "brx").string() +
+                              "' print LPT1.PRN --png page.png >/dev/null";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(fs::exists(elsewhere_ / "page-001.png"));
 }
 
 TEST_F(InstalledSuite, StartsTheMenuInTheNamedDirectoryAndTheChartFromThere) {

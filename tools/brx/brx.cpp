@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "command_chart.h"
+#include "command_print.h"
 #include "command_series.h"
 #include "zo/platform/platform_error.h"
 #include "zo/shared/writer_lock.h"
@@ -38,6 +39,8 @@ constexpr std::array kCommands{
             "one chart's indicator series and scale ranges as CSV", seriesDetails, runSeries},
     Command{"chart", "DIR --end N --key K [--periods P] [--percent X] [--zoom Z] --png FILE",
             "one chart drawn as the chart program shows it, as a PNG", chartDetails, runChart},
+    Command{"print", "STREAM --pdf FILE | --png FILE [--printer E|L]",
+            "a printer stream saved earlier (LPT1.PRN) drawn as PDF or PNG pages", printDetails, runPrint},
 };
 
 bool isHelpOption(std::string_view arg) { return arg == "--help" || arg == "-h"; }
