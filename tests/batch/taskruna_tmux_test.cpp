@@ -7,8 +7,6 @@
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
-#include <vector>
 
 #include "required_tool.h"
 #include "tmux_fixture.h"
@@ -71,51 +69,14 @@ TEST_F(TaskrunaInTmux, ABatchFilesMessageShowsBelowTheTitle) {
   expectEndedNormally();
 }
 
-// The foreground and background SGR codes in force where `text` starts in a capture with
-// colours ("39" / "49" for the terminal's own).
-std::pair<std::string, std::string> coloursAt(const std::string& captured, const std::string& text) {
-  std::string fg = "39", bg = "49";
-  const std::size_t end = captured.find(text);
-  for (std::size_t at = captured.find("\x1b["); at < end; at = captured.find("\x1b[", at + 1)) {
-    const std::size_t m = captured.find('m', at);
-    if (m == std::string::npos || m > end) break;
-    std::string params = captured.substr(at + 2, m - at - 2);
-    std::vector<std::string> items;
-    for (std::size_t from = 0;;) {
-      const std::size_t semi = params.find(';', from);
-      items.push_back(params.substr(from, semi - from));
-      if (semi == std::string::npos) break;
-      from = semi + 1;
-    }
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      const std::string& p = items[i];
-      if (p == "0" || p.empty()) {
-        fg = "39";
-        bg = "49";
-      } else if ((p == "38" || p == "48") && i + 2 < items.size()) {
-        const std::size_t count = items[i + 1] == "2" ? 3 : 1;
-        std::string colour = p;
-        for (std::size_t k = 1; k <= count + 1 && i + k < items.size(); ++k) colour += ";" + items[i + k];
-        (p == "38" ? fg : bg) = colour;
-        i += count + 1;
-      } else if (p.size() == 2 && (p[0] == '3' || p[0] == '9')) {
-        fg = p;
-      } else if ((p.size() == 2 && p[0] == '4') || (p.size() == 3 && p[0] == '1')) {
-        bg = p;
-      }
-    }
-  }
-  return {fg, bg};
-}
-
 // The batch file's output in the PC's colours of the batch screen, light grey on black, as
 // the title; not in the terminal's own colours over the black screen.
 TEST_F(TaskrunaInTmux, ABatchFilesOutputIsInThePcsLightGreyOnBlack) {
   start("echo HELLO FROM THE BATCH FILE\nread answer");
   expectShown("HELLO FROM THE BATCH FILE");
   const std::string captured = session_->capture(true);
-  const auto [fg, bg] = coloursAt(captured, "HELLO FROM");
-  const auto [titleFg, titleBg] = coloursAt(captured, "BATCH PROCESSING");
+  const auto [fg, bg] = platform::term::testing::coloursAt(captured, "HELLO FROM");
+  const auto [titleFg, titleBg] = platform::term::testing::coloursAt(captured, "BATCH PROCESSING");
   EXPECT_TRUE(fg == "37" || fg == "38;5;248" || fg == "38;2;170;170;170") << fg;
   EXPECT_TRUE(bg == "40" || bg == "48;5;16" || bg == "48;2;0;0;0") << bg;
   EXPECT_EQ(fg, titleFg);

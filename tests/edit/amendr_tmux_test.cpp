@@ -64,6 +64,13 @@ TEST_F(AmendrTmux, OneValueOfRecordThreeIsRewrittenAndNothingElseChanges) {
   ASSERT_TRUE(session_->waitForText("ARE THEY OK (Y/N)?")) << session_->capture();
   EXPECT_TRUE(session_->waitForText(line.substr(1))) << session_->capture();
   session_->sendKeys("n");
+  // The line being edited, yellow on brown: two colours apart in the terminal's 16 (bright
+  // yellow on its yellow, which the PC's palette shows as brown where the terminal takes one).
+  ASSERT_TRUE(session_->waitForText("(PRESS ENTER WHEN EDIT IS CORRECT)")) << session_->capture();
+  const auto [editFg, editBg] =
+      platform::term::testing::coloursAt(session_->capture(true), line.substr(1, 12));
+  EXPECT_EQ(editFg, "93");
+  EXPECT_EQ(editBg, "43");
   std::string moves;
   for (std::size_t i = 0; i < advFirstDigit; ++i) moves += "Right ";
   session_->sendKeys(moves + "1 Enter");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace zo::platform::term::testing {
 
@@ -107,6 +108,41 @@ std::string TmuxSession::terminalLeftChanged(const std::string& before, const st
   if (modesBefore.empty()) changes += "no terminal modes were saved before the program; ";
   if (file(after) != modesBefore) changes += "the terminal modes differ from before: " + file(after);
   return changes;
+}
+
+std::pair<std::string, std::string> coloursAt(const std::string& captured, const std::string& text) {
+  std::string fg = "39", bg = "49";
+  const std::size_t end = captured.find(text);
+  for (std::size_t at = captured.find("\x1b["); at < end; at = captured.find("\x1b[", at + 1)) {
+    const std::size_t m = captured.find('m', at);
+    if (m == std::string::npos || m > end) break;
+    std::string params = captured.substr(at + 2, m - at - 2);
+    std::vector<std::string> items;
+    for (std::size_t from = 0;;) {
+      const std::size_t semi = params.find(';', from);
+      items.push_back(params.substr(from, semi - from));
+      if (semi == std::string::npos) break;
+      from = semi + 1;
+    }
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::string& p = items[i];
+      if (p == "0" || p.empty()) {
+        fg = "39";
+        bg = "49";
+      } else if ((p == "38" || p == "48") && i + 2 < items.size()) {
+        const std::size_t count = items[i + 1] == "2" ? 3 : 1;
+        std::string colour = p;
+        for (std::size_t k = 1; k <= count + 1 && i + k < items.size(); ++k) colour += ";" + items[i + k];
+        (p == "38" ? fg : bg) = colour;
+        i += count + 1;
+      } else if (p.size() == 2 && (p[0] == '3' || p[0] == '9')) {
+        fg = p;
+      } else if ((p.size() == 2 && p[0] == '4') || (p.size() == 3 && p[0] == '1')) {
+        bg = p;
+      }
+    }
+  }
+  return {fg, bg};
 }
 
 }  // namespace zo::platform::term::testing

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace zo::platform::term::testing {
 
@@ -55,6 +56,9 @@ class TmuxSession {
 };
 
 std::string readFile(const std::string& path);
+// The foreground and background SGR codes in force where `text` starts in a capture with
+// colours (capture(true)): "93", "38;5;227", "38;2;255;255;85"; "39" / "49" for the terminal's own.
+std::pair<std::string, std::string> coloursAt(const std::string& captured, const std::string& text);
 std::string shellQuote(const std::string& text);
 
 }  // namespace zo::platform::term::testing
