@@ -26,6 +26,21 @@ std::optional<RgbPicture> readRgbPng(const std::filesystem::path& path) {
   return picture;
 }
 
+bool writeRgbPng(const RgbPicture& picture, const std::filesystem::path& path) {
+  std::vector<png_byte> bytes;
+  for (const std::uint32_t p : picture.pixels) {
+    bytes.push_back(static_cast<png_byte>(p >> 16));
+    bytes.push_back(static_cast<png_byte>(p >> 8));
+    bytes.push_back(static_cast<png_byte>(p));
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(picture.width);
+  image.height = static_cast<png_uint_32>(picture.height);
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+}
+
 RgbPicture canvasPixelsOf(const RgbPicture& window) {
   const platform::window::Area area = platform::window::pictureArea(window.width, window.height);
   RgbPicture out{640, 350, {}};

@@ -21,6 +21,8 @@ struct RgbPicture {
 };
 
 std::optional<RgbPicture> readRgbPng(const std::filesystem::path& path);
+// Writes the picture as an RGB PNG; false when the file cannot be written.
+bool writeRgbPng(const RgbPicture& picture, const std::filesystem::path& path);
 
 // The 640 x 350 picture inside a window-sized image (the largest centred 4:3 area).
 RgbPicture canvasPixelsOf(const RgbPicture& window);

@@ -4,7 +4,6 @@
 // kept in the build's window-shots folder for a person to look at.
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -40,18 +39,7 @@ void keepForAPerson(const RgbPicture& picture, const std::string& name) {
   const std::filesystem::path folder = std::filesystem::path(ZO_WINDOW_SHOTS_DIR);
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
-  std::vector<png_byte> bytes;
-  for (const std::uint32_t p : picture.pixels) {
-    bytes.push_back(static_cast<png_byte>(p >> 16));
-    bytes.push_back(static_cast<png_byte>(p >> 8));
-    bytes.push_back(static_cast<png_byte>(p));
-  }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(picture.width);
-  image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGB;
-  png_image_write_to_file(&image, (folder / (name + ".png")).c_str(), 0, bytes.data(), 0, nullptr);
+  writeRgbPng(picture, folder / (name + ".png"));
 }
 
 class XWindow : public ::testing::Test {
