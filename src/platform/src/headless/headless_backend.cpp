@@ -67,7 +67,7 @@ class HeadlessBackend : public ConsoleBackend {
       return;
     }
     polled_ = nullptr;
-    shown_ = screen;
+    if (trace_.is_open()) shown_ = screen;  // only a trace shows it
     quietPolls_ = 0;
     writeScreen(why);
   }
@@ -229,6 +229,11 @@ class HeadlessBackend : public ConsoleBackend {
       }
       writeLine(line + " " + (lastSnapshot_.empty() ? "none" : lastSnapshot_));
       written_.reset();
+      return;
+    }
+    // Without a trace no screen is formatted, nor kept to be compared with the next.
+    if (!trace_.is_open()) {
+      polled_ = nullptr;
       return;
     }
     if (polled_) {
