@@ -83,6 +83,25 @@ TEST_F(PlotrixMenuTest, MenuScreenTextsAndColours) {
   EXPECT_EQ(screen().cursorRow, 20);
 }
 
+// The work that follows the first screen (the rewrite of MEM1) runs once, with the whole menu
+// already presented and before the first key is taken.
+TEST_F(PlotrixMenuTest, WhatFollowsTheFirstScreenRunsOnceTheMenuIsShown) {
+  type("1b");  // a refused key, the menu again, then a pick
+  int runs = 0;
+  std::size_t presentsThen = 0;
+  const chart::IndicatorInfo& picked = runIndicatorMenu(machine(0), menu_, context_, [&] {
+    ++runs;
+    presentsThen = record_.presents.size();
+  });
+  EXPECT_EQ(picked.key, 'B');
+  EXPECT_EQ(runs, 1);
+  ASSERT_EQ(presentsThen, 1u) << "the menu is shown before, and no key has been read";
+  EXPECT_EQ(record_.presents.front().first, WaitKind::Poll);
+  const platform::Screen* menuWait = firstWait(WaitKind::OneKey);
+  ASSERT_NE(menuWait, nullptr);
+  EXPECT_TRUE(record_.presents.front().second == *menuWait) << "the whole menu, up to its prompt";
+}
+
 TEST_F(PlotrixMenuTest, DigitsAndUnlistedLettersAreRefusedSilently) {
   for (const char* key : {"7", "r", "0", "U", "["}) {
     type(key);

@@ -75,7 +75,8 @@ TEST_P(PlotrixRecordChoiceTest, ChartsTheSixHundredThirtyRecordsEndingThere) {
   const ChartStart chosen = start(3);
   EXPECT_EQ(chosen.firstRecord, GetParam().first);
   EXPECT_EQ(chosen.lastRecord, GetParam().last);
-  EXPECT_EQ(loadUserMemo().lastRecord, GetParam().last);
+  // The memo the chart program keeps in MEM1 once its menu is shown (the sessions check the file).
+  EXPECT_EQ(chosen.memo.lastRecord, GetParam().last);
 }
 
 INSTANTIATE_TEST_SUITE_P(SevenHundredRecords, PlotrixRecordChoiceTest,
@@ -124,10 +125,11 @@ TEST_F(PlotrixStartTest, CurrentChartAsksNothing) {
 
 TEST_F(PlotrixStartTest, MemoKeepsItsOtherItemsAfterTheRewrite) {
   type("690\r");
-  start(3);
+  const ChartStart chosen = start(3);
   UserMemo expected = memo_;
   expected.lastRecord = 690;
-  EXPECT_EQ(loadUserMemo(), expected);
+  EXPECT_EQ(chosen.memo, expected);
+  EXPECT_EQ(loadUserMemo(), memo_) << "the chart program rewrites MEM1, once its menu is shown";
 }
 
 TEST_F(PlotrixStartTest, WeekendDateChartsTheFridayBefore) {

@@ -116,9 +116,6 @@ ChartStart runChartStart(platform::Machine& machine) {
   setChartWindow(start);
   showLoading(console);
   start.memo.lastRecord = toInt16(start.endRecord);
-  // MEM1 read again under the writer lock, only its last record set: a printer choice made
-  // since the start stays.
-  changeUserMemo({.lastRecord = start.memo.lastRecord});
   return start;
 }
 

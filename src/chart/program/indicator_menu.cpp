@@ -62,12 +62,17 @@ void refuseKey(TextConsole& console) {
   showMenuBlock(console);
 }
 
-platform::KeyCode promptForKey(TextConsole& console, chart::MenuState& menu) {
+platform::KeyCode promptForKey(TextConsole& console, chart::MenuState& menu,
+                               const std::function<void()>& onShown) {
   console.writeLine("PICK ONE INDICATOR AND TYPE ITS LETTER.");
   setForeground(console, color::BrightWhite);
   chart::beginKeyPrompt(menu);
   console.showCursor(true);
   console.writeLine("???");
+  if (onShown) {
+    console.showNow();
+    onShown();
+  }
   return console.readOneKey();
 }
 
@@ -101,14 +106,15 @@ void askPercent(TextConsole& console, chart::MenuState& menu, const MenuContext&
 }  // namespace
 
 const chart::IndicatorInfo& runIndicatorMenu(platform::Machine& machine, chart::MenuState& menu,
-                                             const MenuContext& context) {
+                                             const MenuContext& context,
+                                             const std::function<void()>& onShown) {
   TextConsole& console = machine.console;
   clearToStandardScreen(console);
   console.writeLine();
   showHeader(console, menu, context);
   showMenuBlock(console);
-  for (;;) {
-    const std::string typed = keyText(promptForKey(console, menu));
+  for (bool first = true;; first = false) {
+    const std::string typed = keyText(promptForKey(console, menu, first ? onShown : std::function<void()>{}));
     const MenuKeyVerdict verdict = judgeMenuKey(typed);
     if (verdict == MenuKeyVerdict::Refused) {
       refuseKey(console);

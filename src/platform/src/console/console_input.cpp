@@ -118,6 +118,8 @@ void TextConsole::waitForKey() {
   }
 }
 
+void TextConsole::showNow() { impl_->present(WaitKind::Poll); }
+
 void TextConsole::pause(double seconds) {
   if (!impl_->pendingKeys.empty() || !(seconds > 0)) return;
   impl_->present(WaitKind::Pause);

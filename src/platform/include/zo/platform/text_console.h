@@ -66,6 +66,9 @@ class TextConsole {
   std::optional<KeyCode> pollKey();
   // Waits until a key is pressed without taking it.
   void waitForKey();
+  // Shows the screen as it stands, without waiting or looking at the keyboard (as a poll
+  // shows it; a key wait shows it again): for work that need not hold up the screen.
+  void showNow();
   // Pauses up to `seconds`, ended early by a key (which stays pending).
   void pause(double seconds);
 
