@@ -1,6 +1,7 @@
 #include "zo/shared/settings_files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -84,6 +85,31 @@ TEST(UserMemoFile, ExampleMemoReadsAndWritesBackByteForByte) {
   EXPECT_EQ(memo, (UserMemo{1250, 0, "", "", "E", "1"}));
   saveUserMemo(memo, dir / "MEM1");
   EXPECT_EQ(readBytes(dir / "MEM1"), kExampleMem1);
+}
+
+// A change that would write the bytes MEM1 already holds leaves the file itself in place (no
+// replacement, no flush); one that changes a byte replaces it.
+TEST(UserMemoFile, AChangeToTheSameBytesLeavesTheFileAsItIs) {
+  TempDir dir;
+  const std::filesystem::path mem1 = dir / "MEM1";
+  writeBytes(mem1, "1300,0,\"\",\"\",\"E\",\"1\"\r\n");
+  const auto inodeOf = [&] {
+    struct stat info {};
+    EXPECT_EQ(::stat(mem1.c_str(), &info), 0);
+    return info.st_ino;
+  };
+  const auto before = inodeOf();
+  changeUserMemo({.lastRecord = 1300}, mem1);
+  changeUserMemo({.printerType = 'E', .printerPort = '1'}, mem1);
+  EXPECT_EQ(inodeOf(), before) << "the same bytes: not replaced";
+  EXPECT_EQ(readBytes(mem1), "1300,0,\"\",\"\",\"E\",\"1\"\r\n");
+  changeUserMemo({.lastRecord = 1299}, mem1);
+  EXPECT_NE(inodeOf(), before) << "a byte changed: replaced whole";
+  EXPECT_EQ(readBytes(mem1), "1299,0,\"\",\"\",\"E\",\"1\"\r\n");
+  // The same items in other bytes (blanks, no line end) are written as the rewrite writes them.
+  writeBytes(mem1, "1299, 0,\"\",\"\",\"E\",\"1\"");
+  changeUserMemo({.lastRecord = 1299}, mem1);
+  EXPECT_EQ(readBytes(mem1), "1299,0,\"\",\"\",\"E\",\"1\"\r\n");
 }
 
 TEST(UserMemoFile, ReservedItemsSurviveLoadAndSaveUnchanged) {

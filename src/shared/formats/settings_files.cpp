@@ -292,11 +292,16 @@ void changeUserMemo(const UserMemoChange& change, const std::filesystem::path& p
   const WriterLock lock(path);
   // Under the lock, so that no other writer's temporary file is taken for a stale one.
   removeStaleReplacements(path);
-  MemoRead read = readWritableMemo(readSettingsFile(path), path);
+  const std::string held = readSettingsFile(path);
+  MemoRead read = readWritableMemo(held, path);
   if (change.lastRecord) read.asWritten[0] = freeFormatSettings(*change.lastRecord);
   if (change.printerType) read.asWritten[4] = quoted(std::string(1, *change.printerType), path);
   if (change.printerPort) read.asWritten[5] = quoted(std::string(1, *change.printerPort), path);
-  replaceSettingsFile(path, memoLine(read.asWritten));
+  const std::string line = memoLine(read.asWritten);
+  // The chart program keeps its last record at every start, most often the one MEM1 holds: a
+  // rewrite to the same bytes is left out, and with it two flushes to the disk.
+  if (line == held) return;
+  replaceSettingsFile(path, line);
 }
 
 ChartDefaultsAsRead readChartDefaults(const std::filesystem::path& path) {
