@@ -20,7 +20,7 @@
 #include "zo/platform/key_codes.h"
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
-#include "zo/plotrix/chart_start.h"
+#include "zo/plotrix/plotrix.h"
 #include "zo/setvals/setvals.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/settings_files.h"
@@ -92,7 +92,7 @@ TEST(SettingsWriters, AChartsLastRecordKeepsThePrinterChosenMeanwhile) {
   runWithAChange(
       dir.path(), 3, keysOf("700\r"), key::Enter,
       [&] { replaceWith(dir / "MEM1", "650,70000,\"keep\",say \"hi\",\"L\",\"2\"\r\n"); },
-      [](platform::Machine& machine) { plotrix::runChartStart(machine); });
+      [](platform::Machine& machine) { plotrix::runPlotrix(machine); });  // to its indicator menu
   EXPECT_EQ(test::fileBytes(dir / "MEM1"), "700,70000,\"keep\",say \"hi\",\"L\",\"2\"\r\n");
 }
 
