@@ -111,9 +111,10 @@ TEST_F(BrxPrint, ACutStreamGivesWhatItHoldsAndSaysWhatWasLost) {
   EXPECT_EQ(run.err, "brx: print: cut.prn: byte 3563: the stream ends inside a bit image: 96 of 350 columns\n");
   const auto page = test::readGreyPng(test::fileBytes(dir_ / "cut-001.png"));
   ASSERT_TRUE(page.has_value());
+  const test::DotSet printed = page->black();
   for (const auto& dot : test::turnedDots(chart(), 15, 36, true)) {
     if (dot.second < 36 + 80) {
-      ASSERT_TRUE(page->black().contains(dot));
+      ASSERT_TRUE(printed.contains(dot));
     }
   }
 }
