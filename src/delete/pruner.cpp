@@ -94,6 +94,7 @@ struct Choice {
 Choice askRecordNumber(platform::Machine& machine, const FunctionKeys::Action& help) {
   TextConsole& console = machine.console;
   std::string refusal;
+  bool noRecords = false;
   for (;;) {
     showWarning(console);
     drawBottomLines(console, kBottomLine);
@@ -102,6 +103,7 @@ Choice askRecordNumber(platform::Machine& machine, const FunctionKeys::Action& h
       setColor(console, color::LightRed);
       console.writeLine(refusal);
       setColor(console, color::LightCyan);
+      if (noRecords) console.writeLine(kBringDaysIn);
     }
     console.writeLine("Enter the record number you want to delete.");
     console.writeLine();
@@ -116,6 +118,7 @@ Choice askRecordNumber(platform::Machine& machine, const FunctionKeys::Action& h
     if (isRecordOf(number, lastRecord)) return Choice{static_cast<std::int64_t>(number), counted};
     console.beep();
     refusal = refusalFor(lastRecord);
+    noRecords = lastRecord == 0;
   }
 }
 

@@ -46,6 +46,8 @@ std::int64_t chooseRecord(platform::Machine& machine) {
     console.setColor(color::LightCyan, color::Blue);
     console.clear();
     if (lastRecord < 1) {
+      console.locate(3, 2);
+      console.write(kBringDaysIn);
       console.locate(2, 2);
       pressKeyThenMenu(machine, "THERE ARE NO RECORDS IN BRX.NDX TO EDIT.  PRESS A KEY FOR THE MAIN MENU.");
     }

@@ -11,6 +11,7 @@
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
+#include "zo/shared/screen_pieces.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/function_keys.h"
 #include "zo/shared/key_reader.h"
@@ -41,6 +42,9 @@ void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
   const std::int64_t lastRecord = file.recordCount();
   // A missing or empty daily file has no last record to show.
   if (lastRecord < 1) {
+    machine.console.setColor(color::LightCyan, color::Blue);
+    machine.console.locate(22, 2);
+    machine.console.write(kBringDaysIn);
     std::error_code error;
     const bool there = std::filesystem::exists(file.path(), error);
     throw platform::PlatformError("read", file.path().string(),

@@ -21,6 +21,7 @@ constexpr std::array kDataItems{
     MenuItem{"View data", StartProgram, program_file::Lister},
     MenuItem{"Edit data", StartProgram, program_file::Amendr},
     MenuItem{"Delete data", StartProgram, program_file::Pruner},
+    MenuItem{"Import days from a file", ImportFile},
 };
 constexpr std::array kSetupItems{
     MenuItem{"Defaults and printer", StartProgram, program_file::Setvals},

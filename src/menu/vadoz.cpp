@@ -10,6 +10,7 @@
 #include "zo/platform/text_console.h"
 #include "zo/shared/batch_screen.h"
 #include "zo/shared/screen_pieces.h"
+#include "zo/vadoz/import_screen.h"
 #include "zo/vadoz/menu_keys.h"
 #include "zo/vadoz/menu_screen.h"
 
@@ -39,6 +40,8 @@ std::optional<std::string> carryOut(platform::Machine& machine, const MenuItem& 
       return std::nullopt;
     case ItemAction::RunSecondBatch:
       return runSecondBatch(machine);
+    case ItemAction::ImportFile:
+      return runImportScreen(machine);
     case ItemAction::StartProgram:
       break;
   }

@@ -73,7 +73,7 @@ const std::vector<KeyCase>& keyCases() {
       // In an open menu.
       {"Down moves to the next item", open(kChart, 0), key::Down, open(kChart, 1), Moved},
       {"Down wraps to the first item", open(kChart, 2), key::Down, open(kChart, 0), Moved},
-      {"Up wraps to the last item", open(kData, 0), key::Up, open(kData, 3), Moved},
+      {"Up wraps to the last item", open(kData, 0), key::Up, open(kData, 4), Moved},
       {"Up moves to the item above", open(kHelp, 3), key::Up, open(kHelp, 2), Moved},
       {"End goes to the last item", open(kHelp, 1), key::End, open(kHelp, 4), Moved},
       {"Home goes to the first item", open(kHelp, 4), key::Home, open(kHelp, 0), Moved},
@@ -153,6 +153,7 @@ TEST(MenuTable, ItemsStartTheRightProgramWithTheRightHandOver) {
       {"Data", "View data", StartProgram, "LISTER.EXE", 0},
       {"Data", "Edit data", StartProgram, "AMENDR.EXE", 0},
       {"Data", "Delete data", StartProgram, "PRUNER.EXE", 0},
+      {"Data", "Import days from a file", ImportFile, "", 0},
       {"Setup", "Defaults and printer", StartProgram, "SETVALS.EXE", 0},
       {"Help", "General information", StartProgram, "GUIDEM.EXE", 1},
       {"Help", "One day charts", StartProgram, "GUIDEM.EXE", 2},

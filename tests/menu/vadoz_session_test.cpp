@@ -99,7 +99,7 @@ const std::vector<ItemCase> kItemCases = {
     {"<Alt+D><Enter>", "keyin", "KEYIN.EXE 0", "keyin "},
     {"<Alt+D>v<Enter>", "lister", "LISTER.EXE 0", "lister "},
     {"<Right><Down><Down><Enter>", "amendr", "AMENDR.EXE 0", "amendr "},
-    {"<Alt+D><Up><Enter>", "pruner", "PRUNER.EXE 0", "pruner "},
+    {"<Alt+D><Up><Up><Enter>", "pruner", "PRUNER.EXE 0", "pruner "},
     {"<Alt+S><Enter>", "setvals", "SETVALS.EXE 0", "setvals "},
     {"<Alt+H><Enter>", "guidem", "GUIDEM.EXE 1", "guidem 1"},
     {"<Alt+H>o<Enter>", "guidem", "GUIDEM.EXE 2", "guidem 2"},

@@ -13,7 +13,6 @@
 #include "command_print.h"
 #include "command_series.h"
 #include "zo/platform/platform_error.h"
-#include "zo/shared/writer_lock.h"
 
 namespace zo::brx {
 namespace {
@@ -95,24 +94,7 @@ int runCommand(std::string_view name, const CommandArgs& args, CommandIo& io) {
     printCommandHelp(*command, io.out);
     return kExitOk;
   }
-  try {
-    return command->run(args, io);
-  } catch (const UsageError& error) {
-    io.err << "brx: " << name << ": " << error.what() << " (brx " << name << " --help)\n";
-    return kExitUsage;
-  } catch (const CommandFailure& error) {
-    io.err << "brx: " << name << ": " << error.what() << "\n";
-    return kExitRefused;
-  } catch (const WriteRefused& refusal) {
-    io.err << "brx: " << name << ": " << refusal.what() << "\n";
-    return kExitBusy;
-  } catch (const platform::PlatformError& error) {
-    io.err << "brx: " << name << ": " << error.what() << "\n";
-    return kExitUsage;
-  } catch (const std::exception& error) {
-    io.err << "brx: " << name << ": " << error.what() << "\n";
-    return kExitUsage;
-  }
+  return runReported(name, command->run, args, io);
 }
 
 int run(int argc, char** argv) {

@@ -58,6 +58,10 @@ const Command* findCommand(std::string_view name);
 // "brx: NAME: reason" on io.err; returns the exit status.
 int runCommand(std::string_view name, const CommandArgs& args, CommandIo& io);
 
+// Runs one command's function with every failure turned into that one-line message (no
+// "--help" here): for a program that runs a command without the rest of brx.
+int runReported(std::string_view name, CommandFunction run, const CommandArgs& args, CommandIo& io);
+
 // The whole command line of brx; returns the exit status.
 int run(int argc, char** argv);
 

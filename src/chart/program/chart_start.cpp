@@ -9,6 +9,7 @@
 #include "zo/shared/daily_file.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"
+#include "zo/shared/screen_pieces.h"
 
 namespace zo::plotrix {
 
@@ -36,6 +37,8 @@ Prompts promptsFor(float chartMode) {
                       "RECORDS.");
   }
   console.writeLine("A CHART NEEDS AT LEAST 630 RECORDS.");
+  setForeground(console, color::LightCyan);
+  console.writeLine(kBringDaysIn);
   console.writeLine();
   exitToMenuAfterKey(machine);
 }

@@ -11,6 +11,7 @@ enum class ItemAction {
   StartProgram,    // switch to `programFile`, leaving `handOver`
   RunSecondBatch,  // run B_BATCH.BAT through the shell and come back to the menu
   LeaveToPrompt,   // end the menu: the user is at the command prompt
+  ImportFile,      // bring days from a file into BRX.NDX (import_screen.h) and come back
 };
 
 struct MenuItem {

@@ -14,6 +14,10 @@ namespace zo {
 
 // The version label every title carries, in light blue.
 inline constexpr std::string_view kVersionLabel = "(201.01)";
+// The line under a program's message that the daily file is missing or too short: how days
+// come in.
+inline constexpr std::string_view kBringDaysIn =
+    "BRING DAYS IN: DATA MENU > IMPORT DAYS FROM A FILE, brx import OR brx demo";
 // The refusal tone of a key a menu-like screen does not take: 999 Hz for one clock tick.
 inline constexpr int kRefusalToneHz = 999;
 inline constexpr double kRefusalToneTicks = 1;
