@@ -207,8 +207,9 @@ DatedRows readTable(std::string_view text, const std::string& source, const Read
   const std::vector<std::string> header = splitFields(lines[0].text, separator);
   std::map<std::string, std::size_t> placed;  // "date" or a series name -> its column
   for (const auto& [name, wanted] : options.columns) {
+    const std::string wantedKey = headerKey(wanted);
     const auto found = std::find_if(header.begin(), header.end(),
-                                    [&](const std::string& h) { return headerKey(h) == headerKey(wanted); });
+                                    [&wantedKey](const std::string& h) { return headerKey(h) == wantedKey; });
     if (found == header.end()) {
       throw ReadRefusal(source + ": --columns names " + shownField(wanted) + " for " + name +
                         ", which the header does not have (it has " + shownFields(header) + ")");
