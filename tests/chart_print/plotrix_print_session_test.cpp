@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "page_images.h"
+#include "zo/chart/print/chart_message.h"
 #include "print_machine.h"
 #include "reference_streams.h"
 #include "session.h"
@@ -56,14 +58,15 @@ class PlotrixPrint : public ::testing::Test {
 
   // The chart of RSI ending at record 700; `chartKeys` are typed while it is on the screen.
   test::SessionResult run(const std::string& type, const std::string& port, const std::string& chartKeys,
-                          const std::string& printerStatus = "") {
+                          const std::string& printerStatus = "", const std::string& lpt1Destination = "") {
     saveUserMemo(UserMemo{650, 0, "", "", type, port}, dir_ / "MEM1");
     test::SessionSetup setup;
     setup.program = "plotrix";
     setup.workDir = dir_;
     setup.keys = "700<Enter>i<Enter>" + chartKeys + "<Idle><Esc>n";
     setup.handOverValue = 3;
-    setup.environment = {{"ZO201_LPT1", lpt1().string()}, {"ZO201_LPT2", lpt2().string()}};
+    setup.environment = {{"ZO201_LPT1", lpt1Destination.empty() ? lpt1().string() : lpt1Destination},
+                         {"ZO201_LPT2", lpt2().string()}};
     if (!printerStatus.empty()) setup.environment.emplace_back("ZO201_PRINTER_STATUS", printerStatus);
     return test::runSession(setup);
   }
@@ -116,6 +119,30 @@ TEST_F(PlotrixPrint, ThePrintedPageIsTheChartOnTheScreen) {
     ASSERT_TRUE(after.has_value());
     EXPECT_TRUE(samePixels(*chart, *after));
   }
+}
+
+// A port that leads to PNG pages gets the chart on the screen, dot for dot, a quarter turn
+// clockwise (where the page tests place it: a quarter inch in, half an inch down at 60 x 72 dots
+// an inch), and the top row names the page.
+TEST_F(PlotrixPrint, APortLeadingToPngPagesGetsTheChartOnTheScreen) {
+  const fs::path png = dir_ / "chart.png";
+  const test::SessionResult result = run("E", "1", "<Idle><Alt+P>", "", png.string());
+  ASSERT_FALSE(result.timedOut);
+  const std::vector<test::TraceScreen> shown = graphicsScreens(result);
+  ASSERT_GE(shown.size(), 2u) << result.trace.substr(0, 2000);
+  const std::optional<platform::GraphicsCanvas> chart = canvasOf(shown[0]);
+  ASSERT_TRUE(chart.has_value());
+  const auto page = test::readGreyPng(test::PrintMachine::fileBytes(dir_ / "chart-001.png"));
+  ASSERT_TRUE(page.has_value());
+  EXPECT_TRUE(page->black() == test::turnedDots(*chart, 15, 36, true));
+  EXPECT_FALSE(fs::exists(lpt1()));
+  // The message while it shows, as the canvas font draws it on the top row.
+  const std::optional<platform::GraphicsCanvas> message = canvasOf(shown[1]);
+  ASSERT_TRUE(message.has_value());
+  platform::GraphicsCanvas expected = *chart;
+  expected.text(1, 1, std::string(80, ' '), 0);
+  expected.text(1, 2, "PRINTED TO LPT1 (" + (dir_ / "chart-001.png").string() + ")", kChartMessageColor);
+  EXPECT_TRUE(samePixels(*message, expected));
 }
 
 TEST_F(PlotrixPrint, EscWhileThePrinterIsAtFaultOpensNothingAndTheChartStays) {
