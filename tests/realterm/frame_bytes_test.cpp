@@ -4,125 +4,16 @@
 // stay small (symbols: only changed cells; sixel: one picture), and nothing may be sent when
 // nothing changed.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <iostream>
 
-#include "x_session.h"
+#include "pty_probe.h"
 
 namespace zo::realterm::testing {
 namespace {
 
 using namespace std::chrono_literals;
-
-extern "C" char** environ;
-
-class PtyProbe {
- public:
-  PtyProbe(const std::string& graphics, int pixelWidth, int pixelHeight) {
-    char pattern[] = "/tmp/zo-realterm-pty-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) return;
-    dir_ = pattern;
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view entry(*e);
-      if (entry.rfind("TMUX", 0) == 0 || entry.rfind("ZO201_", 0) == 0 || entry.rfind("TERM=", 0) == 0)
-        continue;
-      env.emplace_back(entry);
-    }
-    env.push_back("TERM=xterm-256color");
-    env.push_back("ZO201_COLORS=24bit");
-    env.push_back("ZO201_GRAPHICS=" + graphics);
-    env.push_back("ZO_PROBE_STATE=" + dir_ + "/state");
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = ZO_REALTERM_PROBE;
-    char* argv[] = {program.data(), nullptr};
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    size.ws_xpixel = static_cast<unsigned short>(pixelWidth);
-    size.ws_ypixel = static_cast<unsigned short>(pixelHeight);
-    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      ::execve(argv[0], argv, envp.data());
-      ::_exit(127);
-    }
-  }
-  ~PtyProbe() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) ::close(master_);
-    if (!dir_.empty()) std::filesystem::remove_all(dir_);
-  }
-  PtyProbe(const PtyProbe&) = delete;
-  PtyProbe& operator=(const PtyProbe&) = delete;
-
-  bool started() const { return pid_ > 0 && master_ >= 0; }
-
-  // Sends `keys`, then collects what the program writes until it notes `state` and has been
-  // quiet for a while. Empty optional when the state never came.
-  std::optional<std::string> step(const std::string& keys, const std::string& state) {
-    if (!keys.empty() && !send(keys)) return std::nullopt;
-    std::string out;
-    auto quietSince = std::chrono::steady_clock::now();
-    const bool reached = waitUntil(
-        [&] {
-          pollfd p{master_, POLLIN, 0};
-          while (::poll(&p, 1, 10) > 0 && (p.revents & POLLIN) != 0) {
-            char buffer[65536];
-            const ssize_t n = ::read(master_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            out.append(buffer, static_cast<std::size_t>(n));
-            quietSince = std::chrono::steady_clock::now();
-          }
-          return readText(dir_ + "/state") == state + "\n" &&
-                 std::chrono::steady_clock::now() - quietSince > 150ms;
-        },
-        10s);
-    if (!reached) return std::nullopt;
-    return out;
-  }
-
-  bool send(const std::string& keys) {
-    return ::write(master_, keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
-  }
-
-  int exitStatus() {
-    int status = 0;
-    const bool ended = waitUntil(
-        [&] {
-          drain();
-          return ::waitpid(pid_, &status, WNOHANG) == pid_;
-        },
-        10s);
-    if (!ended) return -1;
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  // Reads what is left so the program is never blocked on a full terminal.
-  void drain() {
-    char buffer[65536];
-    pollfd p{master_, POLLIN, 0};
-    while (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0 && ::read(master_, buffer, sizeof buffer) > 0) {
-    }
-  }
-
- private:
-  std::string dir_;
-  int master_ = -1;
-  pid_t pid_ = -1;
-};
 
 struct FrameCase {
   const char* name;
@@ -136,7 +27,8 @@ class FrameBytes : public ::testing::TestWithParam<FrameCase> {};
 
 TEST_P(FrameBytes, AMarkerMoveStaysSmallAndAnUnchangedChartSendsNothing) {
   const FrameCase& c = GetParam();
-  PtyProbe probe(c.graphics, c.pixelWidth, c.pixelHeight);
+  PtyProbe probe({"TERM=xterm-256color", "ZO201_COLORS=24bit", std::string("ZO201_GRAPHICS=") + c.graphics},
+                 c.pixelWidth, c.pixelHeight);
   ASSERT_TRUE(probe.started());
   ASSERT_TRUE(probe.step("", "text-before"));
   const auto first = probe.step("g", "chart 630 1");
