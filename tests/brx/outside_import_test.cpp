@@ -119,9 +119,10 @@ std::vector<ImportCase> importCases() {
         {"w.csv", "20141231,2\n"}, {"v.csv", "20141231,9.5\n"}, {"i.csv", "20141231,100.5\n"}},
        {"adv=@a.csv", "dec=@d.csv", "upvol=@u.csv", "downvol=@w.csv", "vol=@v.csv", "oex=@i.csv", "@BRX.NDX"},
        {{141231, 10, 20, 9.5f, 3, 2, 100.5f}}},
-      {"a table joined with a price file",
+      {"a table joined with a price file whose null day is left out",
        {{"t.csv", "Date,Adv,Dec,Vol,UpVol,DownVol\n2014-12-31,1,2,3,1,1\n2015-01-02,1,2,3,1,1\n"},
-        {"i.csv", "Date,Open,High,Low,Close,Adj Close,Volume\n2015-01-02,1,1,1,4,1,1\n"}},
+        {"i.csv", "Date,Open,High,Low,Close,Adj Close,Volume\n2014-12-31,null,null,null,null,null,null\n"
+                  "2015-01-02,1,1,1,4,1,1\n"}},
        {"@t.csv", "oex=@i.csv", "@BRX.NDX"},
        {{150102, 1, 2, 3, 1, 1, 4}}},
       {"a series missing altogether",
