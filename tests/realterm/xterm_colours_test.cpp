@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "demo_installation.h"
 #include "required_tool.h"
@@ -82,6 +84,56 @@ TEST(XTermColours, TheEditLineIsYellowOnBrownAndTheTerminalIsGivenBackAsItWas) {
   EXPECT_NE(before.find("$r2 q"), std::string::npos) << "xterm's own steady block";
   EXPECT_EQ(readText(after.string()), before);
 }
+
+// Every program leaves the terminal's palette and cursor style as they were: the keys that lead
+// out of it (to the main menu, whose Esc then leads to the shell).
+struct LeavingCase {
+  std::string name;
+  std::string command;
+  std::vector<std::string> keys;
+};
+
+class XTermGivenBack : public ::testing::TestWithParam<LeavingCase> {};
+
+TEST_P(XTermGivenBack, AfterTheProgramThePaletteAndCursorStyleAreAsBefore) {
+  const std::string missing = missingXTools();
+  ZO_REQUIRE_TOOL(missing.empty(), "needs Xvfb, xterm, xwd and xdotool; missing: " << missing);
+  const DemoInstallation demo;
+  ASSERT_TRUE(demo.ready()) << demo.error();
+  const std::string command =
+      "cd " + shellQuoted(demo.directory()) + " && unset COLORTERM ZO201_COLORS ZO201_GRAPHICS; " +
+      askTheTerminal("before") + "touch started; " + shellQuoted(std::string(ZO_BIN_DIR)) + "/" +
+      GetParam().command + "; " + askTheTerminal("after") + "mv after after.done; exec sleep 600";
+  XTermSession session({"-geometry", "80x24+0+0"}, command);
+  ASSERT_TRUE(session.started()) << session.log();
+  ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(demo.directory() + "/started"); }, 20s));
+  // The program's first screen, in the PC's colours.
+  session.shootUntil([](const RgbImage& s) { return countOf(s, kPcBlue) + countOf(s, 0x000000) > 200000; },
+                     20s, "xterm-given-back");
+  for (const std::string& key : GetParam().keys) {
+    session.key(key);
+    std::this_thread::sleep_for(300ms);
+  }
+  const std::filesystem::path after = demo.directory() + "/after.done";
+  for (int attempt = 0; attempt < 6 && !waitUntil([&] { return std::filesystem::exists(after); }, 2s);
+       ++attempt)
+    session.key("Escape");
+  ASSERT_TRUE(std::filesystem::exists(after)) << "the program did not end";
+  const std::string before = readText(demo.directory() + "/before");
+  ASSERT_NE(before.find("$r2 q"), std::string::npos) << "xterm's own steady block";
+  EXPECT_EQ(readText(after.string()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, XTermGivenBack,
+    ::testing::Values(LeavingCase{"vadoz", "vadoz", {}}, LeavingCase{"plotrix", "plotrix 1", {"Escape"}},
+                      LeavingCase{"keyin", "keyin", {"F10"}}, LeavingCase{"lister", "lister", {"F10"}},
+                      LeavingCase{"amendr", "amendr", {"F10", "Return"}},
+                      LeavingCase{"pruner", "pruner", {"F10"}}, LeavingCase{"setvals", "setvals", {"F10"}},
+                      LeavingCase{"guidem", "guidem 1", {"Escape"}},
+                      LeavingCase{"guidex", "guidex", {"Escape"}},
+                      LeavingCase{"taskruna", "taskruna", {"Return"}}),
+    [](const ::testing::TestParamInfo<LeavingCase>& item) { return item.param.name; });
 
 }  // namespace
 }  // namespace zo::realterm::testing
