@@ -349,8 +349,10 @@ bool isTemplateTail(std::string_view tail) {
   return true;
 }
 
-// The names the replacements of `name` leave when they are interrupted: ".NAME.zo-XXXXXX", and
-// those of earlier versions, ".NAME.brx-XXXXXX" (brx) and "NAME.tmp-PID" (settings saves).
+// Whether `entry` is a temporary file an interrupted replacement of `name` left: the suite's
+// own ".NAME.zo-XXXXXX", and the two other temporary names a user's data directory may hold,
+// ".NAME.brx-XXXXXX" (a rewrite by brx) and "NAME.tmp-PID" (a settings save). None of them is
+// ever a user's file, so each is cleared away before the file is written again.
 bool isStaleReplacementOf(const std::string& entry, const std::string& name) {
   for (const std::string& prefix : {"." + name + std::string(kReplacementMarker), "." + name + ".brx-"}) {
     if (entry.starts_with(prefix) && isTemplateTail(std::string_view(entry).substr(prefix.size())))

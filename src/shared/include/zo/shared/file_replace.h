@@ -81,8 +81,9 @@ class FileReader {
 };
 
 // Removes the temporary files an interrupted replacement of `target` left beside it, by their
-// exact names only: ".NAME.zo-XXXXXX", and from earlier versions ".NAME.brx-XXXXXX" and
-// "NAME.tmp-PID". Each program calls it at start for every file it rewrites whole.
+// exact names only: ".NAME.zo-XXXXXX", and the other temporary names a user's data directory
+// may hold, ".NAME.brx-XXXXXX" and "NAME.tmp-PID", which no user's file bears. Each program
+// calls it at start for every file it rewrites whole.
 void removeStaleReplacements(const std::filesystem::path& target);
 // Removes the temporary file of the fixed name `temporaryName` that an interrupted
 // replaceFileThrough of `target` left beside the file it writes (through symbolic links, the
