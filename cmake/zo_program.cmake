@@ -1,7 +1,7 @@
 # zo_add_program(<executable>
 #     NAME <PROGRAM>            the program's name as its reports and the switch give it
 #     ENTRY <function>          void(zo::platform::Machine&), the program's body
-#     HEADER <header>           the header that declares ENTRY
+#     HEADER <header>           the header in the folder's include/ that declares ENTRY
 #     [LIBRARY <name>]          the program's library (default zo_<executable>)
 #     [SOURCES <files>...]      default: every .cpp of the folder
 #     [LINKS <libraries>...]    beyond zo_shared, zo_formats and zo_platform
@@ -25,10 +25,10 @@ function(zo_add_program executable)
 
   if(NOT TARGET ${P_LIBRARY})
     add_library(${P_LIBRARY} STATIC ${P_SOURCES})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
-      target_include_directories(${P_LIBRARY} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
-    endif()
-    target_include_directories(${P_LIBRARY} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    # include/ holds what the executable and the tests see; a header beside the sources is
+    # the program's own.
+    target_include_directories(${P_LIBRARY} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                               PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${P_LIBRARY} PUBLIC ${P_LINKS} zo_shared zo_formats zo_platform PRIVATE zo_warnings)
   else()
     target_sources(${P_LIBRARY} PRIVATE ${P_SOURCES})

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "zo/lister/lister_steps.h"
+#include "lister_steps.h"
 #include "zo/platform/key_codes.h"
 #include "zo/platform/printer_channel.h"
 #include "zo/platform/program.h"

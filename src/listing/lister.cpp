@@ -5,7 +5,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "zo/lister/lister_steps.h"
+#include "lister_steps.h"
 #include "zo/platform/platform_error.h"
 #include "zo/platform/printer_channel.h"
 #include "zo/platform/program.h"

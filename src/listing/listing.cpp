@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "zo/lister/lister_steps.h"
+#include "lister_steps.h"
 #include "zo/lister/record_line.h"
 #include "zo/platform/key_codes.h"
 #include "zo/platform/printer_channel.h"

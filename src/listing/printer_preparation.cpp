@@ -1,4 +1,4 @@
-#include "zo/lister/lister_steps.h"
+#include "lister_steps.h"
 #include "zo/platform/program.h"
 #include "zo/shared/printer_status.h"
 #include "zo/shared/program_files.h"

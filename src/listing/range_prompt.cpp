@@ -1,6 +1,6 @@
 #include <string>
 
-#include "zo/lister/lister_steps.h"
+#include "lister_steps.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
 #include "zo/shared/numbers.h"

@@ -1,4 +1,4 @@
-#include "zo/lister/lister_steps.h"
+#include "lister_steps.h"
 #include "zo/platform/key_codes.h"
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"

@@ -1,4 +1,4 @@
-#include "help_programs.h"
+#include "zo/help/help_programs.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "end_choice_screens.h"
+#include "screen_text.h"
 #include "zo/platform/text_console.h"
-#include "zo/plotrix/end_choice_screens.h"
-#include "zo/plotrix/screen_text.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"

@@ -1,10 +1,10 @@
-#include "zo/plotrix/end_choice_screens.h"
+#include "end_choice_screens.h"
 
 #include <string>
 
+#include "screen_text.h"
 #include "zo/platform/text_console.h"
 #include "zo/plotrix/date_search.h"
-#include "zo/plotrix/screen_text.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/screen_pieces.h"
 

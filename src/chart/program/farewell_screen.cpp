@@ -1,8 +1,8 @@
-#include "zo/plotrix/farewell_screen.h"
+#include "farewell_screen.h"
 
 #include <string>
 
-#include "zo/plotrix/screen_text.h"
+#include "screen_text.h"
 
 namespace zo::plotrix {
 

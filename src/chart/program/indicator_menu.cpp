@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "farewell_screen.h"
+#include "screen_text.h"
 #include "zo/platform/text_console.h"
-#include "zo/plotrix/farewell_screen.h"
 #include "zo/plotrix/menu_key.h"
-#include "zo/plotrix/screen_text.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"
 

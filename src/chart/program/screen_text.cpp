@@ -1,4 +1,4 @@
-#include "zo/plotrix/screen_text.h"
+#include "screen_text.h"
 
 #include <string>
 

@@ -14,16 +14,13 @@
 #include "program/display_choice.h"
 #include "program/process_signals.h"
 #include "program/sibling_program.h"
+#include "term/terminal_backend.h"
 #include "window/window_backend.h"
 #include "zo/platform/console_backend.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/headless_backend.h"
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
-
-#ifndef ZO_NO_TERMINAL_BACKEND
-#include "term/terminal_backend.h"
-#endif
 
 namespace zo::platform {
 namespace {
@@ -42,11 +39,7 @@ std::unique_ptr<ConsoleBackend> makeBackend() {
                                           std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")});
   if (kind == DisplayKind::Headless) return makeHeadlessBackend(headlessSettingsFromEnvironment());
   if (kind == DisplayKind::Window) return makeWindowBackend();
-#ifdef ZO_NO_TERMINAL_BACKEND
-  throw PlatformError("open", "terminal", "this build has no terminal backend; set ZO201_DISPLAY=headless");
-#else
   return makeTerminalBackend();
-#endif
 }
 
 // The platform's error report on the screen: the message on the bottom rows of a clear
