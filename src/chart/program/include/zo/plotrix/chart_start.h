@@ -1,8 +1,8 @@
 #pragma once
 // PLOTRIX's start-up: the settings files, the size of the daily file, and the choice of the
 // chart's last day (the latest day, a record number or a date), up to the "LOADING ..." line.
-// The chosen record is MEM1's to keep (saveUserMemo of the start's memo), which the chart
-// program does once its indicator menu is on the screen.
+// The chosen record is MEM1's to keep (changeUserMemo with the start's last record), which
+// the chart program does once its indicator menu is on the screen.
 
 #include <cstdint>
 #include <string>
