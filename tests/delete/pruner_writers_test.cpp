@@ -151,11 +151,16 @@ TEST(PrunerAndAnotherWriter, HoldsTheLockThroughItsRenameAndAnImportMeanwhileIsR
   const ImportedDays days = importedDays(1, 0);
   test::writeFileBytes(dir / "rows.csv", days.csv);
   test::writeFileBytes(dir / "keys", deletionKeys(3));
+  // The leak checker of a sanitized build cannot work under ptrace and would end the run in failure.
+  std::vector<std::string> settings = headless(dir / "keys", dir / "trace");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  settings.push_back("ASAN_OPTIONS=" + std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+                     "detect_leaks=0");
   const pid_t deletion =
       start(dir.path(),
             {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=?rename,?renameat,?renameat2", "-e",
              "inject=?rename,?renameat,?renameat2:delay_enter=4000000", pruner()},
-            headless(dir / "keys", dir / "trace"), dir / "pruner.out");
+            settings, dir / "pruner.out");
   ASSERT_GT(deletion, 0);
   // BRX.$$$ stands only while the deletion is written, under the lock.
   const auto deadline = std::chrono::steady_clock::now() + 20s;
