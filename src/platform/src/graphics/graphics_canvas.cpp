@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "graphics/font8x14.h"
 
@@ -19,11 +21,36 @@ std::size_t cellIndex(int row, int column) {
   return static_cast<std::size_t>((row - 1) * kCanvasTextColumns + (column - 1));
 }
 
+// Pixels of colour 0. calloc takes memory of this size straight from the system, already zero,
+// and leaves it untouched.
+GraphicsCanvas::Pixels* zeroPixels() {
+  void* memory = std::calloc(1, sizeof(GraphicsCanvas::Pixels));
+  if (memory == nullptr) throw std::bad_alloc();
+  return static_cast<GraphicsCanvas::Pixels*>(memory);
+}
+
 }  // namespace
+
+void GraphicsCanvas::FreePixels::operator()(Pixels* pixels) const { std::free(pixels); }
+
+GraphicsCanvas::GraphicsCanvas() : pixels_(zeroPixels()) {}
+
+GraphicsCanvas::GraphicsCanvas(const GraphicsCanvas& other)
+    : pixels_(zeroPixels()), textCells_(other.textCells_), generation_(other.generation_) {
+  std::memcpy(pixels_->data(), other.pixels_->data(), sizeof(Pixels));
+}
+
+GraphicsCanvas& GraphicsCanvas::operator=(const GraphicsCanvas& other) {
+  if (this == &other) return *this;
+  std::memcpy(pixels_->data(), other.pixels_->data(), sizeof(Pixels));
+  textCells_ = other.textCells_;
+  generation_ = other.generation_;
+  return *this;
+}
 
 bool GraphicsCanvas::setPixel(int x, int y, std::uint8_t color) {
   if (!onScreen(x, y)) return false;
-  std::uint8_t& target = pixels_[static_cast<std::size_t>(y * kCanvasWidth + x)];
+  std::uint8_t& target = (*pixels_)[static_cast<std::size_t>(y * kCanvasWidth + x)];
   if (target == color) return false;
   target = color;
   return true;
@@ -31,7 +58,7 @@ bool GraphicsCanvas::setPixel(int x, int y, std::uint8_t color) {
 
 void GraphicsCanvas::clear(int color) {
   const auto lock = changing();
-  pixels_.fill(paletteIndex(color));
+  pixels_->fill(paletteIndex(color));
   textCells_.fill(0);
   ++generation_;
 }
@@ -85,7 +112,7 @@ void GraphicsCanvas::rectangle(int x1, int y1, int x2, int y2, int color) {
 
 int GraphicsCanvas::pixel(int x, int y) const {
   if (!onScreen(x, y)) return 0;
-  return pixels_[static_cast<std::size_t>(y * kCanvasWidth + x)];
+  return (*pixels_)[static_cast<std::size_t>(y * kCanvasWidth + x)];
 }
 
 bool GraphicsCanvas::drawGlyph(int row, int column, unsigned char character, std::uint8_t color) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -29,6 +30,15 @@ struct CanvasTextCell {
 // Colours are the PC's 0-15; a larger value keeps its low four bits, as the 16-colour hardware does.
 class GraphicsCanvas {
  public:
+  using Pixels = std::array<std::uint8_t, kCanvasWidth * kCanvasHeight>;
+
+  // All pixels colour 0. The pixels are zero pages of the system until drawn on: a program that
+  // never shows a picture never touches them.
+  GraphicsCanvas();
+  GraphicsCanvas(const GraphicsCanvas& other);
+  GraphicsCanvas& operator=(const GraphicsCanvas& other);
+  ~GraphicsCanvas() = default;
+
   void clear(int color = 0);
   void point(int x, int y, int color);  // outside the screen: ignored
   // Solid, both ends included; the parts outside the screen are clipped. Steps along the axis of the
@@ -47,7 +57,7 @@ class GraphicsCanvas {
   // What text last drew in the cell at row and column (from 1) since the last clear, if anything.
   std::optional<CanvasTextCell> textCell(int row, int column) const;
 
-  const std::array<std::uint8_t, kCanvasWidth * kCanvasHeight>& pixels() const { return pixels_; }
+  const Pixels& pixels() const { return *pixels_; }
   // Counts every change, so a presenter can tell whether there is anything new to show.
   std::uint64_t generation() const { return generation_; }
 
@@ -70,7 +80,10 @@ class GraphicsCanvas {
   bool setPixel(int x, int y, std::uint8_t color);  // true if the pixel changed
   bool drawGlyph(int row, int column, unsigned char character, std::uint8_t color);
 
-  std::array<std::uint8_t, kCanvasWidth * kCanvasHeight> pixels_{};
+  struct FreePixels {
+    void operator()(Pixels* pixels) const;
+  };
+  std::unique_ptr<Pixels, FreePixels> pixels_;
   // Per cell: 0 where no text was drawn, else kTextCellPresent | colour << 8 | character.
   static constexpr std::uint16_t kTextCellPresent = 0x8000;
   std::array<std::uint16_t, kCanvasTextRows * kCanvasTextColumns> textCells_{};
