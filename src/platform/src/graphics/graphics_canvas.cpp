@@ -1,6 +1,7 @@
 #include "zo/platform/graphics_canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -115,18 +116,56 @@ int GraphicsCanvas::pixel(int x, int y) const {
   return (*pixels_)[static_cast<std::size_t>(y * kCanvasWidth + x)];
 }
 
-bool GraphicsCanvas::drawGlyph(int row, int column, unsigned char character, std::uint8_t color) {
-  bool changed = false;
-  const int left = (column - 1) * kCellWidth;
-  const int top = (row - 1) * kCellHeight;
-  for (int dy = 0; dy < kCellHeight; ++dy) {
-    const unsigned bits = kFont8x14[character][dy];
-    for (int dx = 0; dx < kCellWidth; ++dx) {
-      const bool on = (bits & (0x80u >> dx)) != 0;
-      changed = setPixel(left + dx, top + dy, on ? color : std::uint8_t{0}) || changed;
+// A text cell lies wholly on the canvas: its pixels are reached row by row, eight at a time (a
+// glyph's row is one byte of the font, its leftmost pixel the high bit).
+static_assert(kCanvasWidth % kCellWidth == 0 && kCanvasHeight % kCellHeight == 0 && kCellWidth == 8);
+
+namespace {
+
+// Per font byte, the eight pixels it draws in colour 1, the leftmost in the lowest byte of the
+// word (the first in memory). Times a colour (at most 15) it gives that colour's pixels.
+constexpr std::array<std::uint64_t, 256> kGlyphRowPixels = [] {
+  std::array<std::uint64_t, 256> rows{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned dx = 0; dx < 8; ++dx) {
+      if ((bits & (0x80u >> dx)) != 0) rows[bits] |= std::uint64_t{1} << (8 * dx);
     }
   }
+  return rows;
+}();
+
+std::uint64_t glyphRow(unsigned char character, int dy, std::uint8_t color) {
+  return kGlyphRowPixels[kFont8x14[character][dy]] * color;
+}
+
+std::uint64_t eightPixels(const std::uint8_t* at) {
+  std::uint64_t pixels;
+  std::memcpy(&pixels, at, sizeof pixels);
+  return pixels;
+}
+
+// How many of the eight pixels (each at most 15) differ.
+int differingPixels(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t diff = a ^ b;
+  const std::uint64_t ones = (diff | diff >> 1 | diff >> 2 | diff >> 3) & 0x0101010101010101u;  // 1 a pixel
+  return static_cast<int>((ones * 0x0101010101010101u) >> 56);  // their sum, in the top byte
+}
+
+}  // namespace
+
+bool GraphicsCanvas::drawGlyph(int row, int column, unsigned char character, std::uint8_t color) {
+  bool changed = false;
+  std::uint8_t* line = cellPixels(row, column);
+  for (int dy = 0; dy < kCellHeight; ++dy, line += kCanvasWidth) {
+    const std::uint64_t drawn = glyphRow(character, dy, color);
+    changed = changed || eightPixels(line) != drawn;
+    std::memcpy(line, &drawn, sizeof drawn);
+  }
   return changed;
+}
+
+std::uint8_t* GraphicsCanvas::cellPixels(int row, int column) const {
+  return pixels_->data() + static_cast<std::size_t>((row - 1) * kCellHeight * kCanvasWidth + (column - 1) * kCellWidth);
 }
 
 void GraphicsCanvas::text(int row, int column, std::string_view cp437Text, int color) {
@@ -154,13 +193,9 @@ std::optional<CanvasTextCell> GraphicsCanvas::textCell(int row, int column) cons
   const auto character = static_cast<unsigned char>(cell & 0xFF);
   const int color = (cell >> 8) & 0x0F;
   int changed = 0;
-  for (int dy = 0; dy < kCellHeight; ++dy) {
-    const unsigned bits = kFont8x14[character][dy];
-    for (int dx = 0; dx < kCellWidth; ++dx) {
-      const int drawn = (bits & (0x80u >> dx)) != 0 ? color : 0;
-      if (pixel((column - 1) * kCellWidth + dx, (row - 1) * kCellHeight + dy) != drawn) ++changed;
-    }
-  }
+  const std::uint8_t* line = cellPixels(row, column);
+  for (int dy = 0; dy < kCellHeight; ++dy, line += kCanvasWidth)
+    changed += differingPixels(eightPixels(line), glyphRow(character, dy, static_cast<std::uint8_t>(color)));
   return CanvasTextCell{character, color, changed};
 }
 

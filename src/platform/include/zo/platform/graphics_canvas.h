@@ -79,6 +79,7 @@ class GraphicsCanvas {
 
   bool setPixel(int x, int y, std::uint8_t color);  // true if the pixel changed
   bool drawGlyph(int row, int column, unsigned char character, std::uint8_t color);
+  std::uint8_t* cellPixels(int row, int column) const;  // the top left pixel of a text cell
 
   struct FreePixels {
     void operator()(Pixels* pixels) const;
