@@ -58,9 +58,13 @@ class SymbolOutput final : public CanvasOutput {
     const std::vector<SymbolRow>& rows = encoder_->encode(canvas);
     std::string out;
     const SymbolCell* current = nullptr;  // whose colours were last written; none when unknown
+    // What the terminal shows is kept up to date cell by cell where the grid is the same.
+    const bool sameGrid = shown_ && shown_->size() == rows.size() &&
+                          std::equal(rows.begin(), rows.end(), shown_->begin(),
+                                     [](const SymbolRow& a, const SymbolRow& b) { return a.size() == b.size(); });
     for (std::size_t r = 0; r < rows.size(); ++r) {
       const SymbolRow& row = rows[r];
-      const SymbolRow* before = shown_ && r < shown_->size() ? &(*shown_)[r] : nullptr;
+      SymbolRow* before = shown_ && r < shown_->size() ? &(*shown_)[r] : nullptr;
       bool placed = false;
       for (std::size_t c = 0; c < row.size(); ++c) {
         if (before != nullptr && c < before->size() && (*before)[c] == row[c]) {
@@ -74,10 +78,11 @@ class SymbolOutput final : public CanvasOutput {
           current = &row[c];
         }
         out += row[c].glyph;
+        if (sameGrid) (*before)[c] = row[c];
       }
     }
     if (current != nullptr) out += "\x1b[0m";
-    shown_ = rows;
+    if (!sameGrid) shown_ = rows;
     text.invalidate();
     return out;
   }
