@@ -1,7 +1,8 @@
 // A small program for the real-terminal chart tests: a text screen; G enters graphics mode with
 // the probe chart and waits for keys there (Left and Right move the marker line and present the
 // chart again, N presents it again unchanged); Esc leaves graphics for a second text screen;
-// Esc there ends. After every present it writes what it shows to the file named by
+// Esc there ends; S on the first text screen hands the terminal to a command and takes it back.
+// After every present it writes what it shows to the file named by
 // ZO_PROBE_STATE ("text-before", "chart <marker> <presents>", "text-after"), so a test can wait
 // for a state instead of sleeping.
 
@@ -60,11 +61,20 @@ void runChart(ConsoleBackend& backend) {
 int main() {
   auto backend = makeTerminalBackend();
   try {
+    std::string state = "text-before";
     for (;;) {
       backend->present(zo::realterm::textScreenBefore(), nullptr, WaitKind::Key);
-      noteState("text-before");
+      noteState(state);
+      state = "text-before";
       const KeyCode key = waitKey(*backend);
       if (key == key::Esc) break;
+      // The terminal handed to a command and taken back, as a shell command does.
+      if (key == 's' || key == 'S') {
+        backend->suspend();
+        backend->resume();
+        state = "resumed";
+        continue;
+      }
       if (key != 'g' && key != 'G') continue;
       runChart(*backend);
       backend->present(zo::realterm::textScreenAfter(), nullptr, WaitKind::Key);

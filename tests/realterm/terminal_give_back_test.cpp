@@ -78,6 +78,24 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, GivenBack,
                            return std::string(item.param.name);
                          });
 
+// A shell command may run a program of the suite, which gives the terminal its own palette
+// back at its end: taken back from the command, the terminal gets the PC's again.
+TEST(GivenBack, TakenBackFromACommandTheTerminalGetsThePcsPaletteAgain) {
+  PtyProbe probe({"TERM=xterm", "ZO201_GRAPHICS=symbols"}, 0, 0);
+  ASSERT_TRUE(probe.started());
+  answerTheQueries(probe, true);
+  ASSERT_TRUE(probe.step("", "text-before"));
+  const std::optional<std::string> resumed = probe.step("s", "resumed");
+  ASSERT_TRUE(resumed);
+  const std::size_t handedOver = resumed->find(kSteadyBlock);
+  ASSERT_NE(handedOver, std::string::npos) << "the command runs with the terminal's own cursor style";
+  EXPECT_NE(resumed->find(platform::term::pcPaletteSequence(), handedOver), std::string::npos);
+  ASSERT_TRUE(probe.send("\x1b"));
+  int status = 0;
+  probe.readToTheEnd(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST(GivenBack, ATerminalThatDoesNotSayKeepsItsPaletteAndCursorStyleUntouched) {
   PtyProbe probe({"TERM=xterm", "ZO201_GRAPHICS=symbols"}, 0, 0);
   ASSERT_TRUE(probe.started());

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <exception>
@@ -268,8 +268,8 @@ class TerminalBackend final : public ConsoleBackend {
     if (state_ != State::Suspended) return;
     tty_.enterRawMode();
     guard::setRawMode(true);
-    tty_.write(mouse_ ? std::string("\x1b[?25l\x1b[?7l") + guard::kMouseOnSequence
-                      : std::string("\x1b[?25l\x1b[?7l"));
+    // A program of the suite that the command ran gave the terminal its own palette back.
+    tty_.write(std::string("\x1b[?25l\x1b[?7l") + (mouse_ ? guard::kMouseOnSequence : "") + pcPalette_);
     state_ = State::Running;
     redrawInFull();
   }
@@ -568,9 +568,9 @@ class TerminalBackend final : public ConsoleBackend {
     renderer_.setColorMode(colors.mode);
     std::string restore = userCursorStyle_ ? cursorStyleSequence(*userCursorStyle_) : std::string();
     if (colors.setPalette) restore += kPaletteResetSequence;
-    const std::string palette = colors.setPalette ? pcPaletteSequence() : std::string();
-    guard::setGiveBack(restore, palette);
-    if (!palette.empty()) tty_.write(palette);
+    pcPalette_ = colors.setPalette ? pcPaletteSequence() : std::string();
+    guard::setGiveBack(restore, pcPalette_);
+    if (!pcPalette_.empty()) tty_.write(pcPalette_);
   }
 
   // The style the program before this one found, handed on with the terminal.
@@ -673,6 +673,7 @@ class TerminalBackend final : public ConsoleBackend {
   State state_ = State::Running;
   TerminalSize size_;
   bool syncOutput_ = false;
+  std::string pcPalette_;               // what sets the PC's palette; empty when the terminal's own stays
   std::optional<int> userCursorStyle_;  // the cursor's style before the first program; none when unknown
   bool mouse_ = false;
   bool hasFrame_ = false;
