@@ -1,12 +1,9 @@
 // PRUNER and another writer of the same data directory: one writes at a time, and a writer that
 // would lose the other's change refuses with its one line, having written nothing.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,10 +22,9 @@
 #include "file_bytes.h"
 #include "required_tool.h"
 #include "session.h"
+#include "spawned_program.h"
 #include "temp_directory.h"
 #include "zo/shared/writer_lock.h"
-
-extern char** environ;
 
 namespace zo::pruner::testing {
 namespace {
@@ -47,37 +43,8 @@ std::string deletionKeys(std::int64_t record) {
   return "<Space>" + std::to_string(record) + "<Enter><Space><Idle><Enter>";
 }
 
-// A program started in `dir` with `settings` added to the environment, standard output and
-// error to `output`.
-pid_t start(const fs::path& dir, const std::vector<std::string>& command,
-            const std::vector<std::string>& settings, const fs::path& output) {
-  std::vector<std::string> arguments = command;
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> own = settings;
-  std::vector<char*> environment;
-  for (std::string& setting : own) environment.push_back(setting.data());
-  for (char** inherited = environ; *inherited; ++inherited) environment.push_back(*inherited);
-  environment.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t child = -1;
-  const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environment.data());
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(failed, 0) << command[0];
-  return failed == 0 ? child : -1;
-}
-
-int waitFor(pid_t child) {
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+using test::startProgram;
+using test::waitForProgram;
 
 std::string pruner() { return (test::defaultBinDir() / "pruner").string(); }
 std::string brx() { return (test::defaultBinDir() / "brx").string(); }
@@ -157,7 +124,7 @@ TEST(PrunerAndAnotherWriter, HoldsTheLockThroughItsRenameAndAnImportMeanwhileIsR
   settings.push_back("ASAN_OPTIONS=" + std::string(asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
                      "detect_leaks=0");
   const pid_t deletion =
-      start(dir.path(),
+      startProgram(dir.path(),
             {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=?rename,?renameat,?renameat2", "-e",
              "inject=?rename,?renameat,?renameat2:delay_enter=4000000", pruner()},
             settings, dir / "pruner.out");
@@ -169,9 +136,9 @@ TEST(PrunerAndAnotherWriter, HoldsTheLockThroughItsRenameAndAnImportMeanwhileIsR
   ASSERT_TRUE(fs::exists(dir / "BRX.$$$")) << "the deletion never began";
   const std::string holder = test::fileBytes(dir / std::string(kWriterLockName));
 
-  const pid_t import = start(dir.path(), {brx(), "import", "rows.csv", "BRX.NDX"}, {}, dir / "import.out");
-  const int importStatus = waitFor(import);
-  EXPECT_EQ(waitFor(deletion), 40) << "the key script ends in the main menu";
+  const pid_t import = startProgram(dir.path(), {brx(), "import", "rows.csv", "BRX.NDX"}, {}, dir / "import.out");
+  const int importStatus = waitForProgram(import);
+  EXPECT_EQ(waitForProgram(deletion), 40) << "the key script ends in the main menu";
 
   EXPECT_EQ(importStatus, 3);
   const std::string importOutput = test::fileBytes(dir / "import.out");
@@ -218,14 +185,14 @@ TEST(PrunerAndAnotherWriter, StartedTogetherWithAnImportEachCompletesOrRefusesAn
     pid_t deletion = -1, import = -1;
     for (int turn = 0; turn < 2; ++turn) {
       if ((turn == 0) == importStartsFirst) {
-        import = start(dir.path(), {brx(), "import", "rows.csv", "BRX.NDX"}, {}, dir / "import.out");
+        import = startProgram(dir.path(), {brx(), "import", "rows.csv", "BRX.NDX"}, {}, dir / "import.out");
       } else {
-        deletion = start(dir.path(), {pruner()}, headless(dir / "keys", dir / "trace"), dir / "pruner.out");
+        deletion = startProgram(dir.path(), {pruner()}, headless(dir / "keys", dir / "trace"), dir / "pruner.out");
       }
       if (turn == 0) std::this_thread::sleep_for(gap);
     }
-    const int importStatus = waitFor(import);
-    const int deletionStatus = waitFor(deletion);
+    const int importStatus = waitForProgram(import);
+    const int deletionStatus = waitForProgram(deletion);
 
     std::vector<std::string> renamed;
     alignas(inotify_event) char buffer[4096];

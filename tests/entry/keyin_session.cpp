@@ -18,8 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+}  // namespace
+
 // One program directory for the whole test program: KEYIN and the stand-in menu.
-const fs::path& programDirectory() {
+const fs::path& keyinProgramDirectory() {
   static const std::unique_ptr<test::TempDir> dir = [] {
     auto made = std::make_unique<test::TempDir>("zo-keyin-bin");
     fs::copy_file(fs::path(ZO_BIN_DIR) / "keyin", *made / "keyin");
@@ -30,8 +32,6 @@ const fs::path& programDirectory() {
   }();
   return dir->path();
 }
-
-}  // namespace
 
 std::size_t KeyinRun::indexShowing(std::string_view text, std::size_t from) const {
   for (std::size_t i = from; i < screens.size(); ++i)
@@ -70,7 +70,7 @@ test::SessionSetup setupIn(const fs::path& work, const std::string& keys) {
   setup.program = "keyin";
   setup.workDir = work;
   setup.keys = keys;
-  setup.binDir = programDirectory();
+  setup.binDir = keyinProgramDirectory();
   setup.timeout = std::chrono::seconds(30);
   return setup;
 }

@@ -31,6 +31,9 @@ struct KeyinRun {
   bool switchedTo(std::string_view programFile) const;
 };
 
+// The program directory of the runs: KEYIN and a stand-in main menu that only ends.
+const std::filesystem::path& keyinProgramDirectory();
+
 // `otherFiles`: names of empty files put beside them, of directories when they end in "/", of
 // pipes (FIFOs) when they end in "|".
 KeyinRun runKeyin(const std::string& keys, const KeyinFiles& files,
