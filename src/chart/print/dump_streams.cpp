@@ -1,5 +1,7 @@
 #include "zo/chart/print/dump_streams.h"
 
+#include <cstring>
+
 #include "zo/platform/graphics_canvas.h"
 
 namespace zo::chart {
@@ -64,16 +66,35 @@ const DumpFormat kLaserFormat{
 };
 
 std::uint8_t dotMatrixByte(const GraphicsCanvas& canvas, int x0, int y) {
-  const ScreenPixels pixels(canvas);
   unsigned dots = 0;
-  for (int i = 0; i < kDotsPerByte; ++i) dots = (dots << 1) | pixels.dot(x0 + i, y);
+  if (x0 >= 0 && x0 + kDotsPerByte <= platform::kCanvasWidth && y >= 0 && y < platform::kCanvasHeight) {
+    // The whole byte on the screen (as in every dump): its eight pixels read in a row at once.
+    std::uint64_t row;
+    std::memcpy(&row, canvas.pixels().data() + static_cast<std::size_t>(y * platform::kCanvasWidth + x0),
+                sizeof row);
+    // 1 in each byte whose pixel is lit (a colour is at most 15), then those eight bits gathered,
+    // the first pixel (the lowest byte) the highest bit.
+    const std::uint64_t lit = (row | row >> 1 | row >> 2 | row >> 3) & 0x0101010101010101u;
+    dots = static_cast<unsigned>((lit * 0x8040201008040201u) >> 56);
+  } else {
+    const ScreenPixels pixels(canvas);
+    for (int i = 0; i < kDotsPerByte; ++i) dots = (dots << 1) | pixels.dot(x0 + i, y);
+  }
   return sendableDotByte(static_cast<std::uint8_t>(dots));
 }
 
 std::uint8_t laserByte(const GraphicsCanvas& canvas, int x, int y0) {
-  const ScreenPixels pixels(canvas);
   unsigned dots = 0;
-  for (int i = 0; i < kDotsPerByte; ++i) dots = (dots << 1) | pixels.dot(x, y0 - i);  // above the screen: 0
+  if (x >= 0 && x < platform::kCanvasWidth && y0 - (kDotsPerByte - 1) >= 0 && y0 < platform::kCanvasHeight) {
+    // The whole byte on the screen: its pixels read up the column, unchecked.
+    const std::uint8_t* pixel =
+        canvas.pixels().data() + static_cast<std::size_t>(y0 * platform::kCanvasWidth + x);
+    for (int i = 0; i < kDotsPerByte; ++i, pixel -= platform::kCanvasWidth)
+      dots = (dots << 1) | (*pixel != 0 ? 1u : 0u);
+  } else {
+    const ScreenPixels pixels(canvas);
+    for (int i = 0; i < kDotsPerByte; ++i) dots = (dots << 1) | pixels.dot(x, y0 - i);  // above the screen: 0
+  }
   return sendableDotByte(static_cast<std::uint8_t>(dots));
 }
 
