@@ -119,6 +119,36 @@ TEST(SymbolEncoder, BlockTextAtTwentyFourRowsShowsItsCharactersOnTheRowAboutThei
   EXPECT_NE(textOf(encoder.encode(testing::sampleChart())[0]).find("OEX"), std::string::npos);
 }
 
+// A larger terminal (120 x 40) in the block style shows the text as characters too, placed as the
+// braille style places them, and its pixels are not drawn as blocks beside the characters.
+TEST(SymbolEncoder, BlockTextInALargerTerminalIsCharactersWithNoBlocksOfItsOwnPixels) {
+  GraphicsCanvas canvas;
+  canvas.text(20, 2, "3 DAY", 15);
+  const SymbolOptions options{
+      .columns = 120, .rows = 40, .colors = SymbolColors::TrueColor, .style = SymbolStyle::Blocks};
+  const auto cells = encodeSymbols(canvas, options);
+  ASSERT_EQ(cells.size(), 40u);
+  int shownOn = -1;
+  for (int row = 0; row < 40; ++row) {
+    if (textOf(cells[static_cast<std::size_t>(row)]).find("3 DAY") != std::string::npos) shownOn = row;
+  }
+  ASSERT_GE(shownOn, 0) << "the text is not shown as characters";
+  // Text row 20 covers canvas rows 266-279: terminal rows 30 and 31 of 40.
+  EXPECT_TRUE(shownOn == 30 || shownOn == 31) << shownOn;
+  for (int row = 29; row <= 32; ++row) {
+    for (const SymbolCell& cell : cells[static_cast<std::size_t>(row)]) {
+      const bool character = cell.glyph.size() == 1 && cell.glyph != " ";
+      EXPECT_TRUE(character || (cell.glyph == " " && cell.background == 0u))
+          << "row " << row << ": a block of the text's pixels, \"" << cell.glyph << "\"";
+    }
+  }
+  // The same through one encoder, and again after the text is gone.
+  SymbolEncoder encoder(options);
+  EXPECT_EQ(encoder.encode(canvas), cells);
+  GraphicsCanvas blank;
+  for (const SymbolRow& row : encoder.encode(blank)) EXPECT_EQ(textOf(row), std::string(120, ' '));
+}
+
 // Each PC colour as the cell's colours: its RGB, or the terminal colour of the same look (the PC
 // counts blue as 1, the terminal red).
 struct TextColorCase {

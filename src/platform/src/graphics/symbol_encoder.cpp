@@ -75,13 +75,32 @@ namespace {
 
 // The characters the block style shows, per terminal cell (empty: none). At 80 x 25 a canvas
 // text cell is a terminal cell; at 80 x 24 (xterm's own size) a text row stands on the terminal
-// row about its middle, as the braille style places it. Other grids show the text as blocks.
+// row about its middle, as the braille style places it. Other grids place the text as the braille
+// style does too, and `masked` says which canvas text cells it takes, so that their pixels are
+// not drawn as blocks beside the characters.
 std::vector<std::optional<ShownCharacter>> blockTextFor(const GraphicsCanvas& canvas,
-                                                        const SymbolOptions& options, int columns, int rows) {
-  if (!options.textAsCharacters || columns != kCanvasTextColumns) return {};
-  if (rows == kCanvasTextRows) return symbols::blockText(canvas);
-  if (rows == kCanvasTextRows - 1) return symbols::placeBrailleText(canvas, columns, rows).overlay;
-  return {};
+                                                        const SymbolOptions& options, int columns, int rows,
+                                                        std::vector<bool>& masked) {
+  masked.clear();
+  if (!options.textAsCharacters) return {};
+  if (columns == kCanvasTextColumns && rows == kCanvasTextRows) return symbols::blockText(canvas);
+  symbols::BrailleText placed = symbols::placeBrailleText(canvas, columns, rows);
+  if (columns != kCanvasTextColumns || rows != kCanvasTextRows - 1) masked = std::move(placed.masked);
+  return std::move(placed.overlay);
+}
+
+// The canvas without the pixels of the text cells `masked` names (black there).
+GraphicsCanvas withoutText(const GraphicsCanvas& canvas, const std::vector<bool>& masked) {
+  GraphicsCanvas out = canvas;
+  for (std::size_t cell = 0; cell < masked.size(); ++cell) {
+    if (!masked[cell]) continue;
+    const int left = static_cast<int>(cell % kCanvasTextColumns) * kCellWidth;
+    const int top = static_cast<int>(cell / kCanvasTextColumns) * kCellHeight;
+    for (int y = top; y < top + kCellHeight; ++y) {
+      for (int x = left; x < left + kCellWidth; ++x) out.point(x, y, 0);
+    }
+  }
+  return out;
 }
 
 // chafa gives a blank cell the foreground of the cell before it in its row (so that a terminal
@@ -94,13 +113,12 @@ void copyBlankForegrounds(std::vector<SymbolRow>& cells) {
   }
 }
 
-// The characters the block style shows (per terminal cell of an 80-column grid) over its cells.
+// The characters the block style shows (per terminal cell) over its cells.
 void putBlockText(std::vector<SymbolRow>& cells, const std::vector<std::optional<ShownCharacter>>& text,
                   SymbolColors colors) {
-  for (std::size_t cell = 0; cell < text.size(); ++cell) {
-    if (text[cell])
-      symbols::showCharacter(cells[cell / kCanvasTextColumns][cell % kCanvasTextColumns], *text[cell],
-                             colors);
+  const std::size_t columns = cells.empty() ? 1 : std::max<std::size_t>(cells[0].size(), 1);
+  for (std::size_t cell = 0; cell < text.size() && cell / columns < cells.size(); ++cell) {
+    if (text[cell]) symbols::showCharacter(cells[cell / columns][cell % columns], *text[cell], colors);
   }
 }
 
@@ -120,6 +138,14 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
     return s.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
   };
 
+  // Blocks draw the canvas without the text cells that stand as characters.
+  std::vector<bool> blockMasked;
+  std::vector<std::optional<ShownCharacter>> blockText;
+  if (!s.braille) blockText = blockTextFor(canvas, s.options, columns, rows, blockMasked);
+  const std::optional<GraphicsCanvas> masked =
+      blockMasked.empty() ? std::nullopt : std::optional<GraphicsCanvas>(withoutText(canvas, blockMasked));
+  const GraphicsCanvas& source = masked ? *masked : canvas;
+
   // The cells whose pixels changed: every cell that looks at a changed pixel.
   std::vector<bool> dirty(static_cast<std::size_t>(columns * rows), !s.known);
   const auto markPixel = [&](int x, int y) {
@@ -130,7 +156,7 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
     }
   };
   if (s.known) {
-    const auto& now = canvas.pixels();
+    const auto& now = source.pixels();
     for (int y = 0; y < kCanvasHeight; ++y) {
       const std::size_t line = static_cast<std::size_t>(y * kCanvasWidth);
       if (std::memcmp(&s.pixels[line], &now[line], kCanvasWidth) == 0) continue;
@@ -149,7 +175,7 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
       }
     }
   }
-  s.pixels = canvas.pixels();
+  s.pixels = source.pixels();
 
   if (s.braille) {
     symbols::BrailleText text;
@@ -187,16 +213,15 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
   // Blocks: chafa scales and matches each cell from the pixels it covers (and those its edges
   // cut), so the cells that look at a changed pixel are the ones to encode again.
   std::vector<bool> again = dirty;
-  std::vector<std::optional<ShownCharacter>> text = blockTextFor(canvas, s.options, columns, rows);
-  if (!text.empty()) {
-    if (s.known) {
-      for (std::size_t cell = 0; cell < text.size(); ++cell) {
-        if (text[cell] != s.blockText[cell]) again[cell] = true;
-      }
+  std::vector<std::optional<ShownCharacter>> text = std::move(blockText);
+  if (s.known && text.size() != s.blockText.size()) s.known = false;
+  if (s.known) {
+    for (std::size_t cell = 0; cell < text.size(); ++cell) {
+      if (text[cell] != s.blockText[cell]) again[cell] = true;
     }
   }
   if (!s.known) std::fill(again.begin(), again.end(), true);
-  s.blocks->encodeCells(canvas, again, s.blockCells);
+  s.blocks->encodeCells(source, again, s.blockCells);
   copyBlankForegrounds(s.blockCells);
   s.cells = s.blockCells;
   putBlockText(s.cells, text, colors);
@@ -213,8 +238,12 @@ std::vector<SymbolRow> encodeSymbols(const GraphicsCanvas& canvas, const SymbolO
   // chafa over the whole canvas at once.
   const int columns = std::max(options.columns, 1), rows = std::max(options.rows, 1);
   std::vector<SymbolRow> cells(static_cast<std::size_t>(rows), SymbolRow(static_cast<std::size_t>(columns)));
-  symbols::BlockCells(columns, rows, options.colors).encodeAll(canvas, cells);
-  putBlockText(cells, blockTextFor(canvas, options, columns, rows), options.colors);
+  std::vector<bool> masked;
+  const std::vector<std::optional<ShownCharacter>> text =
+      blockTextFor(canvas, options, columns, rows, masked);
+  symbols::BlockCells(columns, rows, options.colors)
+      .encodeAll(masked.empty() ? canvas : withoutText(canvas, masked), cells);
+  putBlockText(cells, text, options.colors);
   return cells;
 }
 
