@@ -14,29 +14,24 @@
 namespace zo::taskruna {
 namespace {
 
+using platform::term::testing::PaneRun;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
 using platform::term::testing::TmuxProgramTest;
-using platform::term::testing::TmuxSession;
 using std::chrono::seconds;
 
 // `batch`: the shell text of TASKRUNACH.BAT, or empty for none.
-std::function<std::string(const std::string&)> taskrunaScript(const std::string& batch) {
-  return [batch](const std::string& dir) {
-    std::string script = "cd " + shellQuote(dir) + " && cp " + shellQuote(ZO_TASKRUNA) + " taskruna && ";
-    if (!batch.empty()) script += "printf '%s\\n' " + shellQuote(batch) + " > TASKRUNACH.BAT && ";
-    return script +
-           "stty -g > before && ./taskruna; echo $? > exit.tmp; stty -g > after; "
-           "mv exit.tmp exit; echo PROGRAM-ENDED; exec sleep 600";
-  };
+PaneRun taskrunaRun(const std::string& batch) {
+  std::string prepare = "cp " + shellQuote(ZO_TASKRUNA) + " taskruna";
+  if (!batch.empty()) prepare += " && printf '%s\\n' " + shellQuote(batch) + " > TASKRUNACH.BAT";
+  return {.command = "./taskruna", .prepare = prepare, .endLine = "PROGRAM-ENDED"};
 }
 
 class TaskrunaInTmux : public TmuxProgramTest {
  protected:
   void start(const std::string& batch) {
     ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-    session_ = std::make_unique<TmuxSession>(taskrunaScript(batch), 80, 25);
-    ASSERT_TRUE(session_->started());
+    ASSERT_NO_FATAL_FAILURE(startPaneRun(taskrunaRun(batch)));
   }
   void expectShown(const std::string& text) {
     EXPECT_TRUE(session_->waitForText(text, seconds(10))) << "waiting for " << text << "\n"

@@ -16,25 +16,21 @@
 namespace zo::pruner::testing {
 namespace {
 
+using platform::term::testing::PaneRun;
 using platform::term::testing::readFile;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
 using platform::term::testing::TmuxProgramTest;
-using platform::term::testing::TmuxSession;
 using std::chrono::seconds;
 
 class PrunerInTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
     ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-    session_ = std::make_unique<TmuxSession>(
-        [](const std::string& dir) {
-          std::ofstream(dir + "/BRX.NDX", std::ios::binary) << sampleBytes(5);
-          return "cd " + shellQuote(dir) + " && stty -g > before && " + shellQuote(ZO_PRUNER) +
-                 "; echo $? > exit.tmp; stty -g > after; mv exit.tmp exit; exec sleep 600";
-        },
-        80, 25);
-    ASSERT_TRUE(session_->started());
+    ASSERT_NO_FATAL_FAILURE(startPaneRun([](const std::string& dir) {
+      std::ofstream(dir + "/BRX.NDX", std::ios::binary) << sampleBytes(5);
+      return PaneRun{.command = shellQuote(ZO_PRUNER)};
+    }));
   }
 
   void expectShown(const std::string& text) {

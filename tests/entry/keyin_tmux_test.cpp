@@ -16,23 +16,22 @@ namespace zo::keyin {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::term::testing::PaneRun;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
 using platform::term::testing::TmuxProgramTest;
-using platform::term::testing::TmuxSession;
 using std::chrono::seconds;
 
 // The daily file of the real days, KEYIN and the main menu; the pane then notes the exit
 // status of the last program and the terminal modes before and after.
-std::string keyinScript(const std::string& dir) {
+PaneRun keyinRun(const std::string& dir) {
   fs::create_directories(fs::path(dir) / "bin");
   fs::create_directories(fs::path(dir) / "work");
   testing::writeBytes(fs::path(dir) / "work" / "BRX.NDX", testing::breadthFile());
-  const std::string q = shellQuote(dir);
-  return "cd " + q + " && cp " + shellQuote(ZO_KEYIN) + " bin/keyin && cp " + shellQuote(ZO_VADOZ) +
-         " bin/vadoz && cd work && stty -g > ../before && " +
-         "ZO201_COLORS=16 ../bin/keyin; echo $? > ../exit.tmp; stty -g > ../after; mv ../exit.tmp ../exit; " +
-         "echo KEYIN-ENDED; exec sleep 600";
+  return {.command = "ZO201_COLORS=16 ../bin/keyin",
+          .prepare = "cp " + shellQuote(ZO_KEYIN) + " bin/keyin && cp " + shellQuote(ZO_VADOZ) + " bin/vadoz",
+          .runIn = "work",
+          .endLine = "KEYIN-ENDED"};
 }
 
 std::string commandOutput(const std::string& command) {
@@ -49,8 +48,7 @@ class KeyinInTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
     ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-    session_ = std::make_unique<TmuxSession>(keyinScript, 80, 25);
-    ASSERT_TRUE(session_->started());
+    ASSERT_NO_FATAL_FAILURE(startPaneRun(keyinRun));
     ASSERT_TRUE(session_->waitForText("DATA ENTRY PROGRAM")) << session_->capture();
   }
 
@@ -114,15 +112,14 @@ class KeyinImportInTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
     ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-    session_ = std::make_unique<TmuxSession>(
+    ASSERT_NO_FATAL_FAILURE(startPaneRun(
         [](const std::string& dir) {
-          const std::string script = keyinScript(dir);
+          const PaneRun run = keyinRun(dir);
           testing::writeBytes(fs::path(dir) / "work" / "BRX.TXT",
                               testing::download("multi_day_from_last.TXT"));
-          return script;
+          return run;
         },
-        80, 24);
-    ASSERT_TRUE(session_->started());
+        80, 24));
     ASSERT_TRUE(session_->waitForText("DATA ENTRY PROGRAM")) << session_->capture();
   }
 

@@ -12,27 +12,26 @@
 namespace zo::vadoz {
 namespace {
 
+using platform::term::testing::PaneRun;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
 using platform::term::testing::TmuxProgramTest;
-using platform::term::testing::TmuxSession;
 using namespace std::chrono_literals;
 
 // The suite's programs from the build (the menu starts the chart beside it), run in a
 // directory that holds nothing but the sample CSV.
-std::string menuInEmptyDirectory(const std::string& dir) {
-  const std::string q = shellQuote(dir);
-  return "cd " + q + " && mkdir work && cp " + shellQuote(std::string(ZO_TEST_DATA_DIR) + "/breadth.csv") +
-         " work/nyse.csv && cd work && ZO201_COLORS=16 " + shellQuote(ZO_VADOZ) +
-         "; echo $? > ../exit.tmp; mv ../exit.tmp ../exit; echo MENU-ENDED; exec sleep 600";
-}
+const PaneRun menuInEmptyDirectory{
+    .command = "ZO201_COLORS=16 " + shellQuote(ZO_VADOZ),
+    .prepare =
+        "mkdir work && cp " + shellQuote(std::string(ZO_TEST_DATA_DIR) + "/breadth.csv") + " work/nyse.csv",
+    .runIn = "work",
+    .endLine = "MENU-ENDED"};
 
 class ImportInTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
     ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-    session_ = std::make_unique<TmuxSession>(menuInEmptyDirectory, 80, 25);
-    ASSERT_TRUE(session_->started());
+    ASSERT_NO_FATAL_FAILURE(startPaneRun(menuInEmptyDirectory));
   }
 };
 
@@ -46,7 +45,8 @@ TEST_F(ImportInTmux, TheDataMenusImportBringsACsvIntoAnEmptyDirectoryAndTheChart
   session_->sendKeys("1");
   session_->sendKeys("Enter");
   ASSERT_TRUE(session_->waitForText("IMPORT THESE DAYS INTO BRX.NDX (Y/N)?")) << session_->capture();
-  EXPECT_NE(session_->capture().find("742 records would be added, 2012-12-03 to 2015-11-11"), std::string::npos);
+  EXPECT_NE(session_->capture().find("742 records would be added, 2012-12-03 to 2015-11-11"),
+            std::string::npos);
   session_->sendKeys("y");
   ASSERT_TRUE(session_->waitForText("BRX.NDX: 742 records added, 742 in all")) << session_->capture();
 

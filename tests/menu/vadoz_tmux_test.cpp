@@ -17,6 +17,8 @@
 namespace zo::vadoz {
 namespace {
 
+using platform::term::testing::PaneRun;
+using platform::term::testing::paneScript;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
 using platform::term::testing::TmuxProgramTest;
@@ -25,12 +27,10 @@ using std::chrono::seconds;
 
 // Copies vadoz into the session's directory, notes the terminal mode, runs the menu with the
 // 16 standard colours, then notes its exit status and the mode afterwards.
-std::string menuScript(const std::string& dir) {
-  const std::string q = shellQuote(dir);
-  return "cd " + q + " && mkdir bin work && cp " + shellQuote(ZO_VADOZ) + " bin/vadoz && cd work && " +
-         "stty -g > ../before && ZO201_COLORS=16 ../bin/vadoz; echo $? > ../exit.tmp; stty -g > ../after; " +
-         "mv ../exit.tmp ../exit; echo MENU-ENDED; exec sleep 600";
-}
+const PaneRun menuRun{.command = "ZO201_COLORS=16 ../bin/vadoz",
+                      .prepare = "mkdir bin work && cp " + shellQuote(ZO_VADOZ) + " bin/vadoz",
+                      .runIn = "work",
+                      .endLine = "MENU-ENDED"};
 
 // One cell of the pane as tmux shows it: the character (UTF-8) and the SGR colour numbers
 // in force (30-37/90-97 foreground, 40-47/100-107 background; 39/49 the defaults).
@@ -116,8 +116,7 @@ class VadozInTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
     ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-    session_ = std::make_unique<TmuxSession>(menuScript, 80, 25);
-    ASSERT_TRUE(session_->started());
+    ASSERT_NO_FATAL_FAILURE(startPaneRun(menuRun));
     ASSERT_TRUE(session_->waitForText("MAIN MENU")) << session_->capture();
   }
 
@@ -220,7 +219,7 @@ TEST_F(VadozInTmux, MouseClicksOpenAMenuAndChooseAnItem) {
 // the keys' line at the bottom, and a menu opened, an item chosen and its message all in view.
 TEST(VadozInTmuxAt80x24, TheBarAMenuAndAChosenItemsMessageAreShown) {
   ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-  TmuxSession session(menuScript, 80, 24);
+  TmuxSession session([](const std::string& dir) { return paneScript(dir, menuRun); }, 80, 24);
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.waitForText("MAIN MENU")) << session.capture();
   const auto firstLine = [&] { return session.capture().substr(0, session.capture().find('\n')); };

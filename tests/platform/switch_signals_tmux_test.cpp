@@ -22,6 +22,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
+using term::testing::PaneRun;
 using term::testing::shellQuote;
 using term::testing::tmuxAvailable;
 using term::testing::TmuxProgramTest;
@@ -48,21 +49,19 @@ bool has(std::uint64_t mask, int sig) { return (mask >> (sig - 1)) & 1; }
 // The probe program runs under strace, which delays the return of the second exec it sees
 // (strace's own start of the shell is not counted; the shell starts the probe): the probe's
 // switch to itself with hand-over value 7.
-std::string switchScript(const std::string& dir) {
-  const std::string q = shellQuote(dir);
-  return "cd " + q + " && cp " + shellQuote(ZO_PROBE) + " zoprobe && stty -g > before && " +
-         "ZO201_COLORS=16 strace -qq -o strace.log -e trace=execve " +
-         "-e inject=execve:delay_exit=1500000:when=2 sh -c 'echo $$ > pid; exec ./zoprobe'; " +
-         "echo $? > exit.tmp; stty -g > after; mv exit.tmp exit; echo PROGRAM-ENDED; exec sleep 600";
-}
+const PaneRun switchRun{
+    .command =
+        "ZO201_COLORS=16 strace -qq -o strace.log -e trace=execve "
+        "-e inject=execve:delay_exit=1500000:when=2 sh -c 'echo $$ > pid; exec ./zoprobe'",
+    .prepare = "cp " + shellQuote(ZO_PROBE) + " zoprobe",
+    .endLine = "PROGRAM-ENDED"};
 
 class SwitchInTmux : public TmuxProgramTest {};
 
 TEST_F(SwitchInTmux, ASigtermRightAfterTheExecWaitsForTheHandlersAndTheTerminalIsRestored) {
   ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
   ZO_REQUIRE_TOOL(straceAvailable(), "strace is not installed");
-  session_ = std::make_unique<TmuxSession>(switchScript, 80, 25);
-  ASSERT_TRUE(session_->started());
+  ASSERT_NO_FATAL_FAILURE(startPaneRun(switchRun));
   ASSERT_TRUE(session_->waitForText("COMMAND?")) << session_->capture();
   ASSERT_TRUE(TmuxSession::waitUntil([&] { return !file("pid").empty(); }, seconds(5)));
   const int pid = std::stoi(file("pid"));

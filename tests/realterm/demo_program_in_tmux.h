@@ -23,15 +23,8 @@ class DemoProgramInTmux : public platform::term::testing::TmuxProgramTest {
     demo_ = std::make_unique<DemoInstallation>();
     ASSERT_TRUE(demo_->ready()) << demo_->error();
     const std::string demoDir = demo_->directory();
-    session_ = std::make_unique<platform::term::testing::TmuxSession>(
-        [&](const std::string& dir) {
-          const std::string s = shellQuote(dir);
-          return "cd " + shellQuote(demoDir) + " && stty -g > " + s + "/before && ZO201_COLORS=16 " +
-                 shellQuote(program) + "; echo $? > " + s + "/exit.tmp; stty -g > " + s + "/after; mv " + s +
-                 "/exit.tmp " + s + "/exit; echo " + endMarker + "; exec sleep 600";
-        },
-        80, 25);
-    ASSERT_TRUE(session_->started());
+    ASSERT_NO_FATAL_FAILURE(startPaneRun(
+        {.command = "ZO201_COLORS=16 " + shellQuote(program), .runIn = demoDir, .endLine = endMarker}));
   }
   void TearDown() override {
     session_.reset();  // the tmux server ends before the demo's files go

@@ -20,6 +20,7 @@ namespace zo::realterm::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::term::testing::PaneRun;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
 using platform::term::testing::TmuxProgramTest;
@@ -80,15 +81,14 @@ std::set<int> backgroundsOfCharacters(const std::string& capture) {
 // own directory gets the terminal modes before and after and the exit status of the run. With
 // `withoutChafa`, block symbols are chosen (as in xterm) and libchafa cannot be loaded: a file of
 // its name that is no library comes first on the library path.
-std::string plotrixScript(const std::string& sessionDir, const std::string& demoDir, bool withoutChafa) {
+PaneRun plotrixRun(const std::string& sessionDir, const std::string& demoDir, bool withoutChafa) {
   const std::string s = shellQuote(sessionDir);
-  const std::string brokenChafa = "mkdir -p " + s + "/lib && echo 'not a library' > " + s +
-                                  "/lib/libchafa.so.0 && XTERM_VERSION='XTerm(379)' LD_LIBRARY_PATH=" + s +
-                                  "/lib ";
-  return "cd " + shellQuote(demoDir) + " && stty -g > " + s + "/before && " +
-         (withoutChafa ? brokenChafa : "") + "ZO201_COLORS=16 " + shellQuote(ZO_PLOTRIX) + " 1; echo $? > " +
-         s + "/exit.tmp; stty -g > " + s + "/after; mv " + s + "/exit.tmp " + s +
-         "/exit; echo PLOTRIX-ENDED; exec sleep 600";
+  return {.command =
+              (withoutChafa ? "XTERM_VERSION='XTerm(379)' LD_LIBRARY_PATH=" + s + "/lib " : std::string()) +
+              "ZO201_COLORS=16 " + shellQuote(ZO_PLOTRIX) + " 1",
+          .prepare = withoutChafa ? "mkdir -p lib && echo 'not a library' > lib/libchafa.so.0" : "",
+          .runIn = demoDir,
+          .endLine = "PLOTRIX-ENDED"};
 }
 
 class PlotrixTmux : public TmuxProgramTest {
@@ -99,9 +99,8 @@ class PlotrixTmux : public TmuxProgramTest {
     demo_ = std::make_unique<DemoInstallation>();
     ASSERT_TRUE(demo_->ready()) << demo_->error();
     const std::string demoDir = demo_->directory();
-    session_ = std::make_unique<TmuxSession>(
-        [&](const std::string& dir) { return plotrixScript(dir, demoDir, withoutChafa()); }, 80, kRows);
-    ASSERT_TRUE(session_->started());
+    ASSERT_NO_FATAL_FAILURE(startPaneRun(
+        [&](const std::string& dir) { return plotrixRun(dir, demoDir, withoutChafa()); }, 80, kRows));
   }
   void TearDown() override {
     session_.reset();  // the tmux server ends before the demo's files go

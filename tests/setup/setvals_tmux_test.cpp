@@ -12,28 +12,27 @@
 namespace zo::setvals {
 namespace {
 
+using platform::term::testing::PaneRun;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
 using platform::term::testing::TmuxProgramTest;
-using platform::term::testing::TmuxSession;
 using std::chrono::seconds;
 
-std::string setvalsScript(const std::string& dir) {
-  const std::string q = shellQuote(dir);
-  return "cd " + q + " && mkdir bin work && cp " + shellQuote(ZO_SETVALS) + " bin/setvals && cp " +
-         shellQuote(ZO_VADOZ) + " bin/vadoz && cd work && " +
-         "printf '30\\r\\n8.5\\r\\n3\\r\\n20\\r\\n10\\r\\n.05\\r\\n.6\\r\\n' > DEF1 && "
-         "printf '7,0,\"\",\"\",\"E\",\"1\"\\r\\n' > MEM1 && "
-         "stty -g > ../before && ../bin/setvals; echo $? > ../exit.tmp; stty -g > ../after; "
-         "mv ../exit.tmp ../exit; echo PROGRAM-ENDED; exec sleep 600";
-}
+const PaneRun setvalsRun{
+    .command = "../bin/setvals",
+    .prepare = "mkdir bin work && cp " + shellQuote(ZO_SETVALS) + " bin/setvals && cp " +
+               shellQuote(ZO_VADOZ) +
+               " bin/vadoz && "
+               "printf '30\\r\\n8.5\\r\\n3\\r\\n20\\r\\n10\\r\\n.05\\r\\n.6\\r\\n' > work/DEF1 && "
+               "printf '7,0,\"\",\"\",\"E\",\"1\"\\r\\n' > work/MEM1",
+    .runIn = "work",
+    .endLine = "PROGRAM-ENDED"};
 
 class SetvalsInTmux : public TmuxProgramTest {
  protected:
   void SetUp() override {
     ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-    session_ = std::make_unique<TmuxSession>(setvalsScript, 80, 25);
-    ASSERT_TRUE(session_->started());
+    ASSERT_NO_FATAL_FAILURE(startPaneRun(setvalsRun));
     expectShown("PRESS Q TO SAVE THE NUMBERS.");
   }
   void expectShown(const std::string& text) {

@@ -16,14 +16,13 @@ namespace {
 
 using std::chrono::seconds;
 
-// The pane runs this: note the terminal mode, run the probe, note its exit status and the
-// mode afterwards, then stay so the pane can still be read.
-std::string probeScript(const std::string& dir, const std::string& colours) {
+// The probe's run in the pane; its terminal modes afterwards are also kept readable in after-a.
+PaneRun probeRun(const std::string& dir, const std::string& colours) {
   const std::string q = shellQuote(dir);
-  return "cd " + q + " && stty -g > before && ZO201_COLORS=" + colours + " ZO_PROBE_STTY=" + q +
-         "/during-shell " + shellQuote(ZO_TERM_PROBE) + " " + q +
-         "/pid; echo $? > exit.tmp; stty -g > after; " +
-         "stty -a > after-a; mv exit.tmp exit; echo PROBE-ENDED; exec sleep 600";
+  return {.command = "ZO201_COLORS=" + colours + " ZO_PROBE_STTY=" + q + "/during-shell " +
+                     shellQuote(ZO_TERM_PROBE) + " " + q + "/pid",
+          .afterwards = "stty -a > after-a",
+          .endLine = "PROBE-ENDED"};
 }
 
 // Whether `stty -a` output lists `flag` switched on (a word of its own, not "-flag").
@@ -40,9 +39,7 @@ class TerminalInTmux : public TmuxProgramTest {
   void SetUp() override { ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed"); }
 
   void start(int columns = 80, int rows = 25, const std::string& colours = "16") {
-    session_ = std::make_unique<TmuxSession>(
-        [&](const std::string& dir) { return probeScript(dir, colours); }, columns, rows);
-    ASSERT_TRUE(session_->started());
+    startPaneRun([&](const std::string& dir) { return probeRun(dir, colours); }, columns, rows);
   }
 
   void waitForReady() { ASSERT_TRUE(session_->waitForText("READY")) << session_->capture(); }

@@ -24,6 +24,19 @@ std::string readFile(const std::string& path) {
   return content.str();
 }
 
+std::string paneScript(const std::string& directory, const PaneRun& run) {
+  const std::string d = shellQuote(directory);
+  std::string script = "cd " + d + " && ";
+  if (!run.prepare.empty()) script += run.prepare + " && ";
+  if (!run.runIn.empty()) script += "cd " + shellQuote(run.runIn) + " && ";
+  script += "stty -g > " + d + "/before && " + run.command + "; echo $? > " + d + "/exit.tmp; stty -g > " + d +
+            "/after; ";
+  if (!run.afterwards.empty()) script += run.afterwards + "; ";
+  script += "mv " + d + "/exit.tmp " + d + "/exit; ";
+  if (!run.endLine.empty()) script += "echo " + shellQuote(run.endLine) + "; ";
+  return script + "exec sleep 600";
+}
+
 namespace {
 
 std::string runCommand(const std::string& command) {

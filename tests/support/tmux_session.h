@@ -55,6 +55,20 @@ class TmuxSession {
   bool started_ = false;
 };
 
+// A program's run in the pane as the real-terminal tests of the programs make it: the terminal
+// modes noted into `before` and `after` of the session's directory around the program
+// (TmuxSession::terminalLeftChanged), its exit status into `exit` there once all is noted
+// (TmuxSession::waitForNumberIn), and then the pane stays so it can still be read.
+struct PaneRun {
+  std::string command{};     // the program with its environment and arguments, as shell text
+  std::string prepare{};     // shell commands run first in the session's directory; "" for none
+  std::string runIn{};       // the program's directory (relative to the session's, or absolute); "" for that one
+  std::string afterwards{};  // shell commands run in runIn once the modes were noted, before `exit` appears
+  std::string endLine{};     // a line the pane shows once the program ended; "" for none
+};
+// The pane script of `run` in the session directory `directory`.
+std::string paneScript(const std::string& directory, const PaneRun& run);
+
 std::string readFile(const std::string& path);
 // The foreground and background SGR codes in force where `text` starts in a capture with
 // colours (capture(true)): "93", "38;5;227", "38;2;255;255;85"; "39" / "49" for the terminal's own.
