@@ -1,11 +1,8 @@
 #include "zo/pruner/record_removal.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "zo/platform/platform_error.h"
-#include "zo/platform/regular_file.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/file_replace.h"
 
@@ -15,25 +12,13 @@ namespace {
 // Whole records a block: copies of about 1 MB, with a look at the keyboard between them.
 constexpr std::int64_t kRecordsPerBlock = 37449;
 
-class ReadOnlyFile {
- public:
-  explicit ReadOnlyFile(const std::filesystem::path& path) : fd_(platform::openRegularFile(path, "read")) {}
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  ~ReadOnlyFile() { ::close(fd_); }
-  int fd() const { return fd_; }
-
- private:
-  int fd_ = -1;
-};
-
 // Copies records first .. last (1-based, inclusive) of `source` into `sink`, block by block.
-void copyRecords(const ReadOnlyFile& source, const std::filesystem::path& sourceName, std::int64_t first,
+void copyRecords(const FileReader& source, const std::filesystem::path& sourceName, std::int64_t first,
                  std::int64_t last, FileSink& sink, const std::function<void()>& betweenBlocks) {
   for (std::int64_t from = first; from <= last; from += kRecordsPerBlock) {
     if (betweenBlocks) betweenBlocks();
     const std::int64_t count = std::min(kRecordsPerBlock, last - from + 1);
-    sink.copyFrom(source.fd(), sourceName, (from - 1) * kRecordSize, count * kRecordSize);
+    sink.copyFrom(source.descriptor(), sourceName, (from - 1) * kRecordSize, count * kRecordSize);
   }
 }
 
@@ -46,7 +31,7 @@ void removeRecord(const std::filesystem::path& dailyFile, std::int64_t recordNum
     throw platform::PlatformError("delete a record from", dailyFile.string(),
                                   "there is no record " + std::to_string(recordNumber));
   }
-  const ReadOnlyFile source(dailyFile);
+  const FileReader source(dailyFile, FileReader::kAnySize);
   replaceFileThrough(dailyFile, kTemporaryName, [&](FileSink& sink) {
     copyRecords(source, dailyFile, 1, recordNumber - 1, sink, betweenBlocks);
     if (passDone) passDone(0);

@@ -333,6 +333,46 @@ TEST(ReadWholeFile, ReadsARegularFileAndRefusesWhatIsNone) {
             "read " + (dir / "loop").string() + ": the name is a loop of symbolic links");
 }
 
+// Every reader of the suite's files says what it expected at the name: the daily file's own
+// words, a named kind of file, or the plain "a file".
+TEST(FileReader, ARefusalNamesWhatWasExpectedAtTheName) {
+  test::TempDir dir;
+  fs::create_directory(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    platform::ExpectedFile expected;
+    std::string reason;
+  } cases[] = {{"folder", platform::kDailyFile, "is a directory, not the daily file"},
+               {"pipe", platform::kDailyFile, "is a device or pipe, not the daily file"},
+               {"pipe", {"a daily file"}, "is a pipe (FIFO), not a daily file"},
+               {"pipe", {}, "is a pipe (FIFO), not a file"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(refusalOf([&] { FileReader(dir / c.name, FileReader::kAnySize, "read", c.expected); }),
+              "read " + (dir / c.name).string() + ": " + c.reason);
+  }
+}
+
+TEST(FileReader, ReadsWhereTheBytesStandAndTheRestIntoTheSameRoom) {
+  test::TempDir dir;
+  writeBytes(dir / "BRX.TXT", "0123456789");
+  FileReader file(dir / "BRX.TXT", 10);
+  char bytes[4] = {};
+  ASSERT_EQ(file.readAt(bytes, sizeof bytes, 2), 4u);
+  EXPECT_EQ(std::string(bytes, 4), "2345");
+  // Fewer where the file ends before them.
+  ASSERT_EQ(file.readAt(bytes, sizeof bytes, 8), 2u);
+  EXPECT_EQ(std::string(bytes, 2), "89");
+  // The reads where the bytes stand leave the next read where it was.
+  ASSERT_EQ(file.read(bytes, 3), 3u);
+  EXPECT_EQ(std::string(bytes, 3), "012");
+  std::string rest = "an earlier file's text, longer than this one";
+  const std::size_t room = rest.capacity();
+  file.readRest(rest);
+  EXPECT_EQ(rest, "3456789");
+  EXPECT_EQ(rest.capacity(), room);
+}
+
 TEST(RemoveStaleReplacements, RemovesOnlyTheTemporariesOfThatFile) {
   test::TempDir dir;
   for (const char* name :

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "zo/shared/daily_file.h"
+#include "zo/shared/file_replace.h"
 
 namespace zo::brx {
 
@@ -16,12 +17,9 @@ class RecordStream {
   // Opens without waiting (a pipe at the name is refused, not waited on); anything but a
   // regular file is refused. Throws zo::platform::PlatformError naming the file.
   explicit RecordStream(const std::filesystem::path& path);
-  RecordStream(const RecordStream&) = delete;
-  RecordStream& operator=(const RecordStream&) = delete;
-  ~RecordStream();
 
-  std::uint64_t length() const { return length_; }
-  std::uint64_t recordCount() const { return length_ / kRecordSize; }
+  std::uint64_t length() const { return file_.size(); }
+  std::uint64_t recordCount() const { return length() / kRecordSize; }
   // Record n (from 1, at most recordCount()), read where it stands.
   DailyRecord recordAt(std::uint64_t n) const;
   // The next whole record from the start on; nothing after the last one.
@@ -31,8 +29,7 @@ class RecordStream {
   void fill();
 
   std::filesystem::path path_;
-  int fd_ = -1;
-  std::uint64_t length_ = 0;
+  FileReader file_;
   std::uint64_t delivered_ = 0;
   std::string block_;
   std::size_t blockPos_ = 0;

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "zo/platform/platform_error.h"
+#include "zo/platform/regular_file.h"
+#include "zo/shared/file_replace.h"
 
 namespace zo {
 namespace {
@@ -44,49 +46,29 @@ DailyRecord decodeAt(const std::uint8_t* p) {
   throw platform::PlatformError(operation, path.string(), reason);
 }
 
-[[noreturn]] void failWithErrno(const char* operation, const std::filesystem::path& path) {
-  fail(operation, path, std::strerror(errno));
-}
+using platform::failWithErrno;
 
-// Closes the descriptor on every way out of a step.
-class OpenFile {
+// The daily file open to write one record, closed on every way out of the step.
+class WritableFile {
  public:
-  OpenFile(const std::filesystem::path& path, int flags, const char* operation) : path_(path) {
-    // O_NONBLOCK: a pipe at the name must not make the open wait for its other end.
-    do fd_ = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-    while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0 && errno == ELOOP) fail(operation, path, "the name is a loop of symbolic links");
-    if (fd_ < 0 && errno == EISDIR) fail(operation, path, "is a directory, not the daily file");
-    if (fd_ < 0 && errno == ENXIO) fail(operation, path, "is a device or pipe, not the daily file");
-    if (fd_ < 0) failWithErrno(operation, path);
-    struct stat info {};
-    const bool looked = ::fstat(fd_, &info) == 0;
-    const int error = errno;
-    if (!looked || !S_ISREG(info.st_mode)) {
-      ::close(fd_);  // no destructor runs for a constructor that throws
-      if (!looked) fail(operation, path, std::strerror(error));
-      fail(operation, path,
-           S_ISDIR(info.st_mode) ? "is a directory, not the daily file"
-                                 : "is a device or pipe, not the daily file");
-    }
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  ~OpenFile() {
+  WritableFile(const std::filesystem::path& path, int flags, const char* operation)
+      : path_(path), fd_(platform::openRegularFile(path, operation, platform::kDailyFile, flags)) {}
+  WritableFile(const WritableFile&) = delete;
+  WritableFile& operator=(const WritableFile&) = delete;
+  ~WritableFile() {
     if (fd_ >= 0) ::close(fd_);
   }
   int fd() const { return fd_; }
   std::int64_t size(const char* operation) const {
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) failWithErrno(operation, path_);
+    if (::fstat(fd_, &info) != 0) failWithErrno(operation, path_, errno);
     return static_cast<std::int64_t>(info.st_size);
   }
   // Closes now so that a failing close (a full disk on some file systems) is reported.
   void close(const char* operation) {
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) failWithErrno(operation, path_);
+    if (::close(fd) != 0) failWithErrno(operation, path_, errno);
   }
 
  private:
@@ -145,10 +127,10 @@ bool lookAt(const std::filesystem::path& path, struct stat& info) {
   if (::stat(path.c_str(), &info) != 0) {
     if (errno == ENOENT) return false;
     if (errno == ELOOP) fail("read", path, "the name is a loop of symbolic links");
-    failWithErrno("read", path);
+    failWithErrno("read", path, errno);
   }
-  if (S_ISDIR(info.st_mode)) fail("read", path, "is a directory, not the daily file");
-  if (!S_ISREG(info.st_mode)) fail("read", path, "is a device or pipe, not the daily file");
+  if (!S_ISREG(info.st_mode))
+    fail("read", path, platform::notAFileReason(info.st_mode, platform::kDailyFile));
   return true;
 }
 
@@ -174,8 +156,8 @@ DailyRecord DailyFile::readRecord(std::int64_t n) const { return readRecords(n, 
 
 std::vector<DailyRecord> DailyFile::readRecords(std::int64_t first, std::int64_t last) const {
   constexpr const char* kOperation = "read record from";
-  OpenFile file(path_, O_RDONLY, kOperation);
-  const std::int64_t count = file.size(kOperation) / kRecordSize;
+  const FileReader file(path_, FileReader::kAnySize, kOperation, platform::kDailyFile);
+  const auto count = static_cast<std::int64_t>(file.size()) / kRecordSize;
   if (first < 1 || first > count) fail(kOperation, path_, rangeReason(first, count));
   if (last > count) fail(kOperation, path_, rangeReason(last, count));
   if (last < first) {
@@ -191,17 +173,10 @@ std::vector<DailyRecord> DailyFile::readRecords(std::int64_t first, std::int64_t
     into = bytes.data();
   }
   const std::size_t size = records.size() * kRecordSize;
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::pread(file.fd(), into + done, size - done,
-                                static_cast<off_t>((first - 1) * kRecordSize) + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) failWithErrno(kOperation, path_);
-    if (got == 0) {
-      const std::int64_t record = first + static_cast<std::int64_t>(done) / kRecordSize;
-      fail(kOperation, path_, "record " + std::to_string(record) + " ends early");
-    }
-    done += static_cast<std::size_t>(got);
+  const std::size_t done = file.readAt(into, size, static_cast<std::uint64_t>((first - 1) * kRecordSize));
+  if (done < size) {
+    const std::int64_t record = first + static_cast<std::int64_t>(done) / kRecordSize;
+    fail(kOperation, path_, "record " + std::to_string(record) + " ends early");
   }
   if constexpr (!kRecordIsItsBytes) {
     for (std::size_t n = 0; n < records.size(); ++n) records[n] = decodeAt(bytes.data() + n * kRecordSize);
@@ -212,7 +187,7 @@ std::vector<DailyRecord> DailyFile::readRecords(std::int64_t first, std::int64_t
 void DailyFile::writeRecord(std::int64_t n, const DailyRecord& record) {
   constexpr const char* kOperation = "write record to";
   // Only the first record may bring the file into being; any other slot needs the file.
-  OpenFile file(path_, n == 1 ? O_WRONLY | O_CREAT : O_WRONLY, kOperation);
+  WritableFile file(path_, n == 1 ? O_WRONLY | O_CREAT : O_WRONLY, kOperation);
   const std::int64_t count = file.size(kOperation) / kRecordSize;
   if (n < 1 || n > count + 1) fail(kOperation, path_, rangeReason(n, count + 1));
   const RecordBytes bytes = encodeRecord(record);
@@ -221,7 +196,7 @@ void DailyFile::writeRecord(std::int64_t n, const DailyRecord& record) {
     const ssize_t put = ::pwrite(file.fd(), bytes.data() + done, bytes.size() - done,
                                  static_cast<off_t>((n - 1) * kRecordSize) + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) failWithErrno(kOperation, path_);
+    if (put < 0) failWithErrno(kOperation, path_, errno);
     done += static_cast<std::size_t>(put);
   }
   file.close(kOperation);

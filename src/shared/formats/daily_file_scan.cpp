@@ -2,18 +2,11 @@
 
 #include "zo/shared/daily_file_scan.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "zo/platform/platform_error.h"
-#include "zo/platform/regular_file.h"
 
 namespace zo {
 namespace {
@@ -26,26 +19,15 @@ constexpr const char* kOperation = "read record from";
 
 }  // namespace
 
-DailyFileScan::DailyFileScan(const DailyFile& file) : file_(file) {
-  fd_ = platform::openRegularFile(file.path(), kOperation);
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) {
-    const int error = errno;
-    ::close(fd_);
-    fail(file, std::strerror(error));
-  }
-  count_ = static_cast<std::int64_t>(info.st_size) / kRecordSize;
+DailyFileScan::DailyFileScan(const DailyFile& file)
+    : file_(file), reader_(file.path(), FileReader::kAnySize, kOperation) {
+  count_ = static_cast<std::int64_t>(reader_.size()) / kRecordSize;
   constexpr std::size_t kPage = 4096;
   block_.reset(static_cast<std::uint8_t*>(std::aligned_alloc(kPage, kBlockRecords * kRecordSize)));
-  if (!block_) {
-    ::close(fd_);
-    fail(file, "no memory for a block of records");
-  }
+  if (!block_) fail(file, "no memory for a block of records");
 }
 
 void DailyFileScan::FreeBlock::operator()(std::uint8_t* block) const { std::free(block); }
-
-DailyFileScan::~DailyFileScan() { ::close(fd_); }
 
 DailyRecord DailyFileScan::record(std::int64_t n) {
   RecordBytes bytes{};
@@ -62,18 +44,11 @@ void DailyFileScan::readBlockOf(std::int64_t n) {
   const std::int64_t records = std::min(kBlockRecords, count_ - first + 1);
   const auto size = static_cast<std::size_t>(records * kRecordSize);
   blockCount_ = 0;  // no block held until this one is read in full
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t got = ::pread(fd_, block_.get() + done, size - done,
-                                static_cast<off_t>((first - 1) * kRecordSize) + static_cast<off_t>(done));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail(file_, std::strerror(errno));
-    if (got == 0) {
-      fail(file_,
-           "record " + std::to_string(first + static_cast<std::int64_t>(done) / kRecordSize) + " ends early");
-    }
-    done += static_cast<std::size_t>(got);
-  }
+  const std::size_t done =
+      reader_.readAt(block_.get(), size, static_cast<std::uint64_t>((first - 1) * kRecordSize));
+  if (done < size)
+    fail(file_,
+         "record " + std::to_string(first + static_cast<std::int64_t>(done) / kRecordSize) + " ends early");
   blockFirst_ = first;
   blockCount_ = records;
 }

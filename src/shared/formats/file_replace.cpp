@@ -23,9 +23,7 @@ constexpr std::string_view kTemplateTail = "XXXXXX";
   throw platform::PlatformError(operation, path.string(), reason);
 }
 
-[[noreturn]] void failWithErrno(const char* operation, const std::filesystem::path& path, int error) {
-  fail(operation, path, std::strerror(error));
-}
+using platform::failWithErrno;
 
 // Where a chain of symbolic links leads, followed link by link, so that a link to a file not
 // made yet leads to that file (weakly_canonical stops at such a link, and the rename would
@@ -285,9 +283,10 @@ void replaceFileContents(const std::filesystem::path& target, std::string_view c
   replaceFile(target, [content](FileSink& sink) { sink.write(content); });
 }
 
-FileReader::FileReader(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation)
-    : path_(path), operation_(operation), left_(maxBytes) {
-  fd_ = platform::openRegularFile(path, operation);
+FileReader::FileReader(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation,
+                       platform::ExpectedFile expected, const char* readOperation)
+    : path_(path), operation_(readOperation ? readOperation : operation), left_(maxBytes) {
+  fd_ = platform::openRegularFile(path, operation, expected);
   struct stat info {};
   try {
     if (::fstat(fd_, &info) != 0) failWithErrno(operation, path, errno);
@@ -317,24 +316,42 @@ std::size_t FileReader::read(char* buffer, std::size_t room) {
   }
 }
 
-std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation) {
-  FileReader file(path, maxBytes, operation);
+void FileReader::readRest(std::string& text) {
   // Room for one byte more than the size: the look for growth below needs no second buffer.
-  std::string content;
-  content.reserve(static_cast<std::size_t>(file.size()) + 1);
-  content.resize(static_cast<std::size_t>(file.size()));
+  const auto expected = static_cast<std::size_t>(std::min<std::uint64_t>(size_, left_));
+  if (text.capacity() < expected + 1) text.reserve(expected + 1);
+  text.resize(expected);
   std::size_t done = 0;
   for (;;) {
-    if (done == content.size()) {
+    if (done == text.size()) {
       // A file that grew while it was read: take one more byte to see whether it did.
-      if (content.size() >= maxBytes) break;
-      content.resize(done + 1);
+      if (left_ == 0) break;
+      text.resize(done + 1);
     }
-    const std::size_t got = file.read(content.data() + done, content.size() - done);
+    const std::size_t got = read(text.data() + done, text.size() - done);
     if (got == 0) break;
     done += got;
   }
-  content.resize(done);
+  text.resize(done);
+}
+
+std::size_t FileReader::readAt(void* buffer, std::size_t size, std::uint64_t offset) const {
+  auto* const bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(fd_, bytes + done, size - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failWithErrno(operation_, path_, errno);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation) {
+  FileReader file(path, maxBytes, operation);
+  std::string content;
+  file.readRest(content);
   return content;
 }
 

@@ -18,9 +18,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kRetryStep{20};
 
-[[noreturn]] void failWithErrno(const char* operation, const std::filesystem::path& path, int error) {
-  throw platform::PlatformError(operation, path.string(), std::strerror(error));
-}
+using platform::failWithErrno;
 
 // The directory of the file a writer changes: a link at the name is followed, as the writers
 // follow it, so that a program reaching the file through a link and a command naming it where

@@ -15,15 +15,7 @@ constexpr std::uint64_t kMaxPriceFileBytes = std::uint64_t{256} << 20;
 
 // The whole file into `text`, whose room is kept for the next file.
 void readInto(const std::filesystem::path& path, std::string& text) {
-  FileReader reader(path, kMaxPriceFileBytes, "read");
-  text.resize(static_cast<std::size_t>(reader.size()));
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const std::size_t piece = reader.read(text.data() + got, text.size() - got);
-    if (piece == 0) break;
-    got += piece;
-  }
-  text.resize(got);
+  FileReader(path, kMaxPriceFileBytes, "read").readRest(text);
 }
 
 }  // namespace

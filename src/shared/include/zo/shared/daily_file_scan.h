@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "zo/shared/daily_file.h"
+#include "zo/shared/file_replace.h"
 
 namespace zo {
 
@@ -21,7 +22,6 @@ class DailyFileScan {
   explicit DailyFileScan(const DailyFile& file);
   DailyFileScan(const DailyFileScan&) = delete;
   DailyFileScan& operator=(const DailyFileScan&) = delete;
-  ~DailyFileScan();
 
   // Whole records in the file when it was opened.
   std::int64_t recordCount() const { return count_; }
@@ -47,7 +47,7 @@ class DailyFileScan {
   void readBlockOf(std::int64_t n);
 
   const DailyFile& file_;
-  int fd_ = -1;
+  FileReader reader_;
   std::int64_t count_ = 0;
   std::int64_t blockFirst_ = 0;  // record number of the block's first record, 0 for none
   std::int64_t blockCount_ = 0;

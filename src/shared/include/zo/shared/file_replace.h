@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "zo/platform/regular_file.h"
+
 namespace zo {
 
 // The temporary files of a replacement: ".NAME.zo-XXXXXX" beside the file NAME.
@@ -56,12 +58,19 @@ void replaceFileThrough(const std::filesystem::path& target, std::string_view te
 std::string readWholeFile(const std::filesystem::path& path, std::uint64_t maxBytes,
                           const char* operation = "read");
 
-// A regular file of at most `maxBytes` bytes read piece by piece into the caller's buffer (a
-// large file is then never held whole). Opening refuses what readWholeFile refuses, with the
-// same messages; failures to read throw PlatformError of `operation` naming the file.
+// The one reader of the files the suite reads: a regular file of at most `maxBytes` bytes,
+// opened without waiting (platform::openRegularFile), read piece by piece into the caller's
+// buffer (a large file is then never held whole) or where it stands. Opening refuses what
+// readWholeFile refuses, with the same messages (`expected` says what should have stood at the
+// name); failures throw PlatformError of `operation` naming the file (of `readOperation`, where
+// given, once the file is open).
 class FileReader {
  public:
-  FileReader(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation = "read");
+  // The bound of a reader that never holds the file whole (records read where they stand).
+  static constexpr std::uint64_t kAnySize = ~std::uint64_t{0};
+
+  FileReader(const std::filesystem::path& path, std::uint64_t maxBytes, const char* operation = "read",
+             platform::ExpectedFile expected = {}, const char* readOperation = nullptr);
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
   ~FileReader();
@@ -71,6 +80,13 @@ class FileReader {
   // Up to `room` next bytes into `buffer`, how many; 0 at the end of the file or once
   // `maxBytes` have been read (a file that grew beyond them is read no further).
   std::size_t read(char* buffer, std::size_t room);
+  // The rest of the file into `text` (its room kept for the next file), at most `maxBytes` in
+  // all; a file that grew while it was read is read up to that bound.
+  void readRest(std::string& text);
+  // Up to `size` bytes from byte `offset` on, as many as the file holds there: how many (fewer
+  // only where the file ends before them). Not bounded by `maxBytes`, and the next read() is
+  // left where it was.
+  std::size_t readAt(void* buffer, std::size_t size, std::uint64_t offset) const;
 
  private:
   std::filesystem::path path_;

@@ -3,6 +3,8 @@
 // a clear message on the screen and on standard error naming the operation, the file and the
 // system's reason, then a non-zero exit with the terminal restored.
 
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -22,5 +24,11 @@ class PlatformError : public std::runtime_error {
  private:
   std::string operation_, file_, reason_;
 };
+
+// The report of a failing system call: `operation` of `path`, the reason the system gives for
+// `error` (an errno value).
+[[noreturn]] inline void failWithErrno(const char* operation, const std::filesystem::path& path, int error) {
+  throw PlatformError(operation, path.string(), std::strerror(error));
+}
 
 }  // namespace zo::platform
