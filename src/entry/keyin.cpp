@@ -4,13 +4,13 @@
 #include "zo/keyin/keyin_run.h"
 #include "zo/keyin/manual_entry.h"
 #include "zo/keyin/start_screen.h"
-#include "zo/shared/file_replace.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::keyin {
 
 void runKeyin(platform::Machine& machine) {
   KeyinRun run(machine);
-  removeStaleReplacements(run.dailyFile);
+  removeStaleReplacementsWhileNoOtherWriter(run.dailyFile);
   Activity next = Activity::StartScreen;
   for (;;) {
     try {

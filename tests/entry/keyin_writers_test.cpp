@@ -39,7 +39,9 @@ const DailyRecord kDay{151112, 1393, 736, 329.12f, 208.24f, 80.23f, 396.89f};
 // The refusals name the holder's process, or "pid unknown" before the holder has noted it.
 const std::regex kKeyinBusy(
     "BRX\\.NDX IS BEING CHANGED BY ANOTHER PROGRAM \\(pid ([0-9]+|unknown)\\)\\.[ |\n]*TRY AGAIN WHEN IT HAS FINISHED\\.");
-const std::regex kSetvalsBusy("event error SETVALS: change (DEF1|MEM1): is being changed by another program \\(pid ([0-9]+|unknown)\\)");
+const std::regex kSetvalsBusy(
+    "event error SETVALS: (BRX\\.NDX|DEF1|MEM1) IS BEING CHANGED BY ANOTHER PROGRAM \\(pid ([0-9]+|unknown)\\)\\. TRY AGAIN WHEN IT HAS "
+    "FINISHED\\.");
 
 std::vector<std::string> headless(const fs::path& keys, const fs::path& trace) {
   return {"ZO201_DISPLAY=headless", "ZO201_KEYS=" + keys.string(), "ZO201_TRACE=" + trace.string()};

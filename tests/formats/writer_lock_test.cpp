@@ -105,6 +105,22 @@ TEST(WriterLock, ALinkAtTheLockNameIsRefusedAndItsTargetLeftAlone) {
   EXPECT_EQ(readBytes(dir / "precious"), "keep me");
 }
 
+// What an interrupted replacement left beside the file is removed at a start only while no
+// other writer is at work: then it may be that writer's new content.
+TEST(WriterLock, LeftoversBesideAFileAreRemovedOnlyWhileNoOtherWriterIsAtWork) {
+  test::TempDir dir{"zo-lock"};
+  const fs::path leftover = dir / ".BRX.NDX.zo-Ab12Cd";
+  writeBytes(leftover, "new content");
+  {
+    const WriterLock other(dir / "BRX.NDX");
+    removeStaleReplacementsWhileNoOtherWriter(dir / "BRX.NDX");
+    EXPECT_TRUE(fs::exists(leftover));
+  }
+  removeStaleReplacementsWhileNoOtherWriter(dir / "BRX.NDX");
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_FALSE(fs::exists(dir / std::string(kWriterLockName)));
+}
+
 TEST(FileSnapshot, AWriteIsRefusedOnceAnotherFileOrLengthStandsAtTheName) {
   test::TempDir dir{"zo-lock"};
   const fs::path file = dir / "BRX.NDX";

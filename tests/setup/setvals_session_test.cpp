@@ -1,6 +1,7 @@
 // SETVALS run headless as the built program, on DEF1 and MEM1 of its own: the screens it
 // shows, the files it leaves (byte for byte) and the programs it switches to.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "file_bytes.h"
 #include "session.h"
 #include "temp_directory.h"
+#include "zo/shared/writer_lock.h"
 
 namespace zo::setvals {
 namespace {
@@ -53,6 +55,27 @@ SetvalsRun runSetvals(const std::string& keys, std::string_view missing = {},
     EXPECT_EQ(run.result.events("error").size(), 0u) << run.result.output;
   }
   return run;
+}
+
+// A save while another program changes the data directory: the platform's error report gives
+// the refusal's one line whole over the two bottom rows, and DEF1 stays as it was.
+TEST(SetvalsAgainstAnotherWriter, ASaveRefusedShowsTheWholeRefusalAndKeepsDef1) {
+  test::TempDir dir{"zo-setvals"};
+  test::writeFileBytes(dir / "DEF1", kDef1);
+  test::writeFileBytes(dir / "MEM1", kMem1);
+  const WriterLock other(dir / "BRX.NDX");
+  test::SessionSetup setup;
+  setup.program = "setvals";
+  setup.workDir = dir.path();
+  setup.keys = "<Down><Space>31<Enter>Q";
+  const SessionResult result = test::runSession(setup);
+  EXPECT_EQ(result.exitStatus, 1) << result.output;
+  const std::string message = "SETVALS: BRX.NDX IS BEING CHANGED BY ANOTHER PROGRAM (pid " + std::to_string(::getpid()) +
+                              "). TRY AGAIN WHEN IT HAS FINISHED.";
+  const TraceScreen last = result.lastScreen();
+  EXPECT_EQ(last.rowText(23) + " " + last.rowText(24), message);
+  EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
+  EXPECT_EQ(test::fileBytes(dir / "DEF1"), kDef1);
 }
 
 // The label rows in red on cyan: the highlighted one.

@@ -13,6 +13,8 @@
 #include <string>
 #include <thread>
 
+#include "zo/shared/file_replace.h"
+
 namespace zo {
 namespace {
 
@@ -115,6 +117,15 @@ WriterLock::~WriterLock() {
   // Removed while still held, so that no writer can take it on the file about to go away.
   ::unlink(lockPath_.c_str());
   ::close(fd_);
+}
+
+void removeStaleReplacementsWhileNoOtherWriter(const std::filesystem::path& file) {
+  try {
+    const WriterLock lock(file, std::chrono::milliseconds(0));
+    removeStaleReplacements(file);
+  } catch (const platform::PlatformError&) {
+    // Another writer at work, or no lock to be had: a later start removes them.
+  }
 }
 
 FileSnapshot snapshotOf(const std::filesystem::path& path) {

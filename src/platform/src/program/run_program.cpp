@@ -43,21 +43,37 @@ std::unique_ptr<ConsoleBackend> makeBackend() {
 }
 
 // The platform's error report on the screen: the message on the bottom rows of a clear
-// whole screen, so it stands out whatever was shown before.
+// whole screen, so it stands out whatever was shown before; one longer than a row is broken at
+// its last blank that leaves the rest a row, and goes on in the row below.
 void showErrorReport(TextConsole& console, const std::string& message) {
   if (console.inGraphics()) console.leaveGraphics();
   console.resetTextWindow();
+  constexpr std::size_t kRowText = 79;
+  std::string first = message, second;
+  if (message.size() > kRowText) {
+    const std::size_t blank = message.rfind(' ', kRowText);
+    const std::size_t cut = blank == std::string::npos || blank == 0 ? kRowText : blank;
+    first = message.substr(0, cut);
+    second = message.substr(message[cut] == ' ' ? cut + 1 : cut, kRowText);
+  }
   console.setColor(15, 4);
-  console.locate(24, 1);
-  console.writeLine(std::string(80, ' '));
-  console.locate(24, 1);
-  console.write(message.substr(0, 79));
+  for (int row = second.empty() ? 24 : 23; row <= 24; ++row) {
+    console.locate(row, 1);
+    console.writeLine(std::string(80, ' '));
+  }
+  console.locate(second.empty() ? 24 : 23, 1);
+  console.write(first.substr(0, kRowText));
+  if (!second.empty()) {
+    console.locate(24, 1);
+    console.write(second);
+  }
   console.setColor(7, 0);
   console.backend().present(console.screen(), nullptr, WaitKind::Pause);
 }
 
 std::string reportText(std::string_view programName, const PlatformError& error) {
-  return std::string(programName) + ": " + error.operation() + " " + error.file() + ": " + error.reason();
+  // what() is "OPERATION FILE: REASON", or the one line a refusal of its own gives the user.
+  return std::string(programName) + ": " + error.what();
 }
 
 [[noreturn]] void replaceProcess(const std::filesystem::path& executable, int handOver) {

@@ -53,6 +53,12 @@ class WriterLock {
   int fd_ = -1;
 };
 
+// Removes what interrupted replacements of `file` left beside it (removeStaleReplacements), but
+// only while no other writer is at work: a temporary file beside the file may then be that
+// writer's new content. When another one is busy, or no lock can be had, the leftovers wait
+// for a later start.
+void removeStaleReplacementsWhileNoOtherWriter(const std::filesystem::path& file);
+
 // What a writer saw of a file when it read it: which file stood at the name (a link is
 // followed) and how long it was. A missing file is a snapshot too.
 struct FileSnapshot {
