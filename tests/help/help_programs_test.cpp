@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scripted_console.h"
+#include "console_fixture.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/key_codes.h"
 #include "zo/platform/program.h"
@@ -17,8 +17,8 @@ namespace {
 namespace key = platform::key;
 using platform::KeyCode;
 using platform::Screen;
-using zo::testing::rowText;
-using zo::testing::ScriptedConsole;
+using zo::test::ConsoleFixture;
+using zo::test::screenText;
 
 bool closesATopic(const std::string& line) { return line == "end" || line == "end " || line == "END"; }
 
@@ -102,7 +102,7 @@ struct SessionResult {
 };
 
 SessionResult runSession(void (*program)(platform::Machine&), int handOver, std::vector<KeyCode> keys) {
-  ScriptedConsole scripted(std::move(keys));
+  ConsoleFixture scripted(std::move(keys));
   platform::GraphicsCanvas canvas;
   platform::Machine machine{scripted.console, canvas, handOver};
   SessionResult result;
@@ -113,7 +113,7 @@ SessionResult runSession(void (*program)(platform::Machine&), int handOver, std:
     result.switchTarget = request.programFile;
   }
   result.screens = scripted.record.screensAtKeys;
-  result.keysLeft = scripted.backend->keysLeft();
+  result.keysLeft = scripted.keys->keysLeft();
   result.finalScreen = scripted.console.screen();
   return result;
 }
@@ -125,7 +125,7 @@ std::string trimmedRight(std::string text) {
   return text;
 }
 
-std::string lineShown(const Screen& screen, int row) { return trimmedRight(rowText(screen, row)); }
+std::string lineShown(const Screen& screen, int row) { return trimmedRight(screenText(screen, row)); }
 
 TEST(Guidem, EveryTopicPagesFromItsFirstLineToThePageOfItsClosingLineAndNoFurther) {
   const std::vector<int> closing = closingLines(guidemHelpText());
@@ -136,7 +136,7 @@ TEST(Guidem, EveryTopicPagesFromItsFirstLineToThePageOfItsClosingLineAndNoFurthe
     ASSERT_EQ(run.screens.size(), 5u);
     EXPECT_TRUE(run.switched);
     EXPECT_EQ(run.switchTarget, "VADOZ.EXE");
-    EXPECT_EQ(rowText(run.screens[0], 1, 1, 43), std::string(kHelpHeaderStandAlone));
+    EXPECT_EQ(screenText(run.screens[0], 1, 1, 43), std::string(kHelpHeaderStandAlone));
     // The first page starts with the topic's heading, indented by 4, and Up keeps it there.
     EXPECT_EQ(lineShown(run.screens[0], 2), "    " + std::string(kHeadings[i]));
     EXPECT_EQ(run.screens[1].cells, run.screens[0].cells);
@@ -145,7 +145,7 @@ TEST(Guidem, EveryTopicPagesFromItsFirstLineToThePageOfItsClosingLineAndNoFurthe
     const std::string closingLine = guidemHelpText().lines[static_cast<std::size_t>(closing[i] - 1)];
     const std::string shownClosing = closingLine == "END" ? "END" : "    " + closingLine;
     for (std::size_t k = 2; k < 5; ++k) {
-      EXPECT_EQ(rowText(run.screens[k], closingRow).substr(0, shownClosing.size()), shownClosing);
+      EXPECT_EQ(screenText(run.screens[k], closingRow).substr(0, shownClosing.size()), shownClosing);
       EXPECT_EQ(run.screens[k].cells, run.screens[2].cells);
     }
     if (i == 0) {
@@ -180,12 +180,12 @@ TEST(Guidem, TopicOnePagesDownLineByLine) {
 
 TEST(Guidem, OtherHandOverValuesShowNothingAndEnd) {
   for (const int value : {0, 5}) {
-    ScriptedConsole scripted({key::Esc});
+    ConsoleFixture scripted({key::Esc});
     const Screen before = scripted.console.screen();
     platform::GraphicsCanvas canvas;
     platform::Machine machine{scripted.console, canvas, value};
     EXPECT_NO_THROW(runGuidem(machine)) << value;
-    EXPECT_EQ(scripted.backend->keysLeft(), 1u) << value;
+    EXPECT_EQ(scripted.keys->keysLeft(), 1u) << value;
     EXPECT_EQ(scripted.console.screen(), before) << value;
   }
 }
@@ -195,7 +195,7 @@ TEST(Guidex, ShowsItsTextAndReturnsToTheMainMenuOnEsc) {
   ASSERT_EQ(run.screens.size(), 5u);
   EXPECT_TRUE(run.switched);
   EXPECT_EQ(run.switchTarget, "VADOZ.EXE");
-  EXPECT_EQ(rowText(run.screens[0], 1, 1, 43), std::string(kHelpHeaderStandAlone));
+  EXPECT_EQ(screenText(run.screens[0], 1, 1, 43), std::string(kHelpHeaderStandAlone));
   EXPECT_EQ(lineShown(run.screens[0], 2), "     EXIT MENU HELP");
   EXPECT_EQ(lineShown(run.screens[2], 25), "END");
   EXPECT_EQ(run.screens[3].cells, run.screens[2].cells);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scripted_console.h"
+#include "console_fixture.h"
 #include "zo/platform/key_codes.h"
 
 namespace zo {
@@ -14,8 +14,8 @@ namespace {
 namespace key = platform::key;
 using platform::KeyCode;
 using platform::Screen;
-using testing::rowText;
-using testing::ScriptedConsole;
+using test::ConsoleFixture;
+using test::screenText;
 
 constexpr HelpStyle kIndent4{4, kHelpHeaderEmbedded};
 constexpr HelpStyle kIndent5{5, kHelpHeaderEmbedded};
@@ -37,21 +37,21 @@ std::string padded(std::string text) {
 std::vector<Screen> view(const HelpText& text, HelpStyle style, std::int16_t first, std::int16_t last,
                          std::vector<KeyCode> keys) {
   keys.push_back(key::Esc);
-  ScriptedConsole scripted(std::move(keys));
+  ConsoleFixture scripted(std::move(keys));
   showHelp(scripted.console, text, style, first, last);
-  EXPECT_EQ(scripted.backend->keysLeft(), 0u);
+  EXPECT_EQ(scripted.keys->keysLeft(), 0u);
   return scripted.record.screensAtKeys;
 }
 
 // The top line of a page of numberedText, read back from row 2.
 int topLineOf(const Screen& screen) {
-  const std::string row = rowText(screen, 2);
+  const std::string row = screenText(screen, 2);
   const std::size_t at = row.find("LINE ");
   return at == std::string::npos ? 0 : std::stoi(row.substr(at + 5));
 }
 
 TEST(HelpViewer, LoadsWithTheIndentAndStoresTheMarkerAtColumnOne) {
-  ScriptedConsole scripted({});
+  ConsoleFixture scripted;
   const HelpViewer viewer(scripted.console,
                           HelpText{{"TITLE", "", "end", "End", "end ", "text", "END", "after"}}, kIndent5);
   EXPECT_EQ(viewer.loadedLineCount(), 7);
@@ -65,7 +65,7 @@ TEST(HelpViewer, LoadsWithTheIndentAndStoresTheMarkerAtColumnOne) {
 }
 
 TEST(HelpViewer, LoadsAtMost512Lines) {
-  ScriptedConsole scripted({});
+  ConsoleFixture scripted;
   HelpText endless;
   for (int i = 1; i <= 600; ++i) endless.lines.push_back("L" + std::to_string(i));
   const HelpViewer viewer(scripted.console, endless, kIndent4);
@@ -82,7 +82,7 @@ TEST(HelpViewer, HeaderIsEightyCharactersRedOnGreyWithArrows) {
   const std::string expected =
       std::string(kHelpHeaderEmbedded) + "     MOVE:  \x18 \x19  PGUP PGDN  HOME END ";
   ASSERT_EQ(expected.size(), 80u);
-  EXPECT_EQ(rowText(screens[0], 1), expected);
+  EXPECT_EQ(screenText(screens[0], 1), expected);
   for (int c = 1; c <= platform::kColumns; ++c) {
     EXPECT_EQ(screens[0].at(1, c).fg, 4);
     EXPECT_EQ(screens[0].at(1, c).bg, 7);
@@ -93,7 +93,7 @@ TEST(HelpViewer, TextWindowIsYellowOnBlueOverRows2To25) {
   const std::vector<Screen> screens = view(numberedText(30), kIndent5, 1, 7, {});
   const Screen& s = screens[0];
   for (int r = 2; r <= platform::kRows; ++r) {
-    EXPECT_EQ(rowText(s, r), padded("     LINE " + std::to_string(r - 1))) << "row " << r;
+    EXPECT_EQ(screenText(s, r), padded("     LINE " + std::to_string(r - 1))) << "row " << r;
     for (int c = 1; c <= platform::kColumns; ++c) {
       EXPECT_EQ(s.at(r, c).fg, 14);
       EXPECT_EQ(s.at(r, c).bg, 1);
@@ -109,10 +109,10 @@ TEST(HelpViewer, A97LineTextWithRange1To75RunsTopFrom1To75) {
     EXPECT_EQ(topLineOf(screens[k]), std::min<int>(static_cast<int>(k) + 1, 75)) << "after " << k << " keys";
   }
   const Screen& lastPage = screens.back();
-  EXPECT_EQ(rowText(lastPage, 25), padded("END"));
-  EXPECT_EQ(rowText(lastPage, 24), padded("    LINE 97"));
+  EXPECT_EQ(screenText(lastPage, 25), padded("END"));
+  EXPECT_EQ(screenText(lastPage, 24), padded("    LINE 97"));
   // The header is still there after 80 moves.
-  EXPECT_EQ(rowText(lastPage, 1, 1, 43), std::string(kHelpHeaderEmbedded));
+  EXPECT_EQ(screenText(lastPage, 1, 1, 43), std::string(kHelpHeaderEmbedded));
 }
 
 struct MoveCase {
@@ -166,31 +166,31 @@ TEST(HelpViewer, AOnePageRangeRedrawsTheSamePageForEveryKeyButEsc) {
   const std::vector<Screen> screens = view(numberedText(21), kIndent5, 1, 1, keys);
   ASSERT_EQ(screens.size(), keys.size() + 1);
   for (const Screen& s : screens) EXPECT_EQ(s.cells, screens[0].cells);
-  EXPECT_EQ(rowText(screens[0], 22), padded("     LINE 21"));
-  EXPECT_EQ(rowText(screens[0], 23), padded("END"));
-  EXPECT_EQ(rowText(screens[0], 24), padded(""));
-  EXPECT_EQ(rowText(screens[0], 25), padded(""));
+  EXPECT_EQ(screenText(screens[0], 22), padded("     LINE 21"));
+  EXPECT_EQ(screenText(screens[0], 23), padded("END"));
+  EXPECT_EQ(screenText(screens[0], 24), padded(""));
+  EXPECT_EQ(screenText(screens[0], 25), padded(""));
 }
 
 TEST(HelpViewer, ALineLongerThan80CharactersOnceIndentedShowsItsFirst80) {
   const std::string longLine(78, 'x');
   const std::vector<Screen> screens = view(HelpText{{longLine + "TAIL", "END"}}, kIndent5, 1, 1, {});
-  EXPECT_EQ(rowText(screens[0], 2), "     " + std::string(75, 'x'));
-  EXPECT_EQ(rowText(screens[0], 3), padded("END"));
+  EXPECT_EQ(screenText(screens[0], 2), "     " + std::string(75, 'x'));
+  EXPECT_EQ(screenText(screens[0], 3), padded("END"));
 }
 
 TEST(HelpViewer, LowerCaseEndIsOrdinaryText) {
   const std::vector<Screen> screens =
       view(HelpText{{"TOPIC ONE", "end", "TOPIC TWO", "end ", "End", "LAST", "END"}}, kIndent4, 1, 1, {});
-  EXPECT_EQ(rowText(screens[0], 3), padded("    end"));
-  EXPECT_EQ(rowText(screens[0], 4), padded("    TOPIC TWO"));
-  EXPECT_EQ(rowText(screens[0], 6), padded("    End"));
-  EXPECT_EQ(rowText(screens[0], 8), padded("END"));
+  EXPECT_EQ(screenText(screens[0], 3), padded("    end"));
+  EXPECT_EQ(screenText(screens[0], 4), padded("    TOPIC TWO"));
+  EXPECT_EQ(screenText(screens[0], 6), padded("    End"));
+  EXPECT_EQ(screenText(screens[0], 8), padded("END"));
 }
 
 TEST(HelpViewer, TheWholeScreenIsRedrawnAfterEveryKey) {
   // A trap scribbles over the page; the next key, though it moves nothing, redraws it all.
-  ScriptedConsole scripted({key::F2, 'q', key::Esc});
+  ConsoleFixture scripted({key::F2, 'q', key::Esc});
   scripted.console.armTrap({key::F2}, [&] {
     scripted.console.resetTextWindow();
     scripted.console.setColor(0, 0);
@@ -204,7 +204,7 @@ TEST(HelpViewer, TheWholeScreenIsRedrawnAfterEveryKey) {
 }
 
 TEST(HelpViewer, TheCallersTrapsStayLiveAndTheirKeysNeverReachTheViewer) {
-  ScriptedConsole scripted({key::Down, key::F10, key::F10, key::Down, key::Esc});
+  ConsoleFixture scripted({key::Down, key::F10, key::F10, key::Down, key::Esc});
   int menuRequests = 0;
   scripted.console.armTrap({key::F10}, [&] { ++menuRequests; });
   showHelp(scripted.console, numberedText(60), kIndent4, 1, 30);
@@ -214,10 +214,10 @@ TEST(HelpViewer, TheCallersTrapsStayLiveAndTheirKeysNeverReachTheViewer) {
 
 TEST(HelpViewer, ATrapThatLeavesTheProgramEndsTheViewer) {
   struct LeaveRequest {};
-  ScriptedConsole scripted({key::Down, key::F10, key::Down});
+  ConsoleFixture scripted({key::Down, key::F10, key::Down});
   scripted.console.armTrap({key::F10}, [] { throw LeaveRequest{}; });
   EXPECT_THROW(showHelp(scripted.console, numberedText(60), kIndent4, 1, 30), LeaveRequest);
-  EXPECT_EQ(scripted.backend->keysLeft(), 1u);
+  EXPECT_EQ(scripted.keys->keysLeft(), 1u);
 }
 
 TEST(HelpViewer, HelpTextFromTextSplitsAtLineEnds) {

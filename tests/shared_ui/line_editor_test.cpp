@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "scripted_console.h"
+#include "console_fixture.h"
 #include "zo/platform/key_codes.h"
 
 namespace zo {
@@ -13,8 +13,8 @@ namespace {
 
 namespace key = platform::key;
 using platform::KeyCode;
-using testing::rowText;
-using testing::ScriptedConsole;
+using test::ConsoleFixture;
+using test::screenText;
 
 constexpr int kHomeRow = 10;
 constexpr int kHomeColumn = 5;
@@ -34,16 +34,16 @@ std::vector<KeyCode> operator+(std::vector<KeyCode> a, const std::vector<KeyCode
 struct EditRun {
   std::string text;
   platform::Screen lastScreen;  // as drawn when the ending key was pressed
-  std::vector<testing::ToneEvent> tones;
+  std::vector<test::ToneEvent> tones;
   std::size_t keysLeft;
 };
 
 EditRun runEditor(LineEditorForm form, std::string text, std::vector<KeyCode> keys) {
-  ScriptedConsole scripted(std::move(keys));
+  ConsoleFixture scripted(std::move(keys));
   scripted.console.setColor(11, 1);
   scripted.console.locate(kHomeRow, kHomeColumn);
   LineEditor(scripted.console, form).edit(text);
-  return {text, scripted.record.screensAtKeys.back(), scripted.tones(), scripted.backend->keysLeft()};
+  return {text, scripted.record.screensAtKeys.back(), scripted.tones(), scripted.keys->keysLeft()};
 }
 
 int positionOf(const platform::Screen& screen) { return screen.cursorColumn - kHomeColumn; }
@@ -147,7 +147,7 @@ TEST_P(LineEditorKeys, ActsAsTheKeyTableSays) {
   EXPECT_EQ(run.text, c.expectedText);
   EXPECT_EQ(positionOf(run.lastScreen), c.expectedPosition);
   EXPECT_EQ(run.tones.size(), c.expectedTones);
-  for (const testing::ToneEvent& t : run.tones) {
+  for (const test::ToneEvent& t : run.tones) {
     EXPECT_EQ(t.frequencyHz, 999);
     EXPECT_DOUBLE_EQ(t.clockTicks, 1.0);
   }
@@ -174,7 +174,7 @@ TEST(LineEditor, CtrlQEndsTheRecordForm) {
 
 TEST(LineEditor, TheStartingModeHasTheThinCursorInBothForms) {
   for (const LineEditorForm form : {kRecord, kEntry}) {
-    ScriptedConsole scripted({key::Ins, key::Ins, key::Ins, key::Esc, key::Enter});
+    ConsoleFixture scripted({key::Ins, key::Ins, key::Ins, key::Esc, key::Enter});
     scripted.console.locate(kHomeRow, kHomeColumn);
     std::string text = "12345";
     LineEditor(scripted.console, form).edit(text);
@@ -192,23 +192,23 @@ TEST(LineEditor, TheStartingModeHasTheThinCursorInBothForms) {
 
 TEST(LineEditor, ShowsTheTextAtTheHomePositionInTheCurrentColour) {
   const EditRun run = runEditor(kRecord, "950823 1500", {key::Right, key::Right, 'x', key::Enter});
-  EXPECT_EQ(rowText(run.lastScreen, kHomeRow, kHomeColumn, 12), "95x0823 1500");
+  EXPECT_EQ(screenText(run.lastScreen, kHomeRow, kHomeColumn, 12), "95x0823 1500");
   EXPECT_EQ(run.lastScreen.cursorRow, kHomeRow);
   for (int c = kHomeColumn; c < kHomeColumn + 12; ++c) {
     EXPECT_EQ(run.lastScreen.at(kHomeRow, c).fg, 11);
     EXPECT_EQ(run.lastScreen.at(kHomeRow, c).bg, 1);
   }
-  EXPECT_EQ(rowText(run.lastScreen, kHomeRow, 1, kHomeColumn - 1), "    ");  // left of home untouched
+  EXPECT_EQ(screenText(run.lastScreen, kHomeRow, 1, kHomeColumn - 1), "    ");  // left of home untouched
 }
 
 TEST(LineEditor, AShorterTextAfterEscLeavesNothingOfTheLongerOne) {
   const EditRun run = runEditor(kRecord, "ab", {'x', 'y', 'z', key::Esc, key::Enter});
   EXPECT_EQ(run.text, "ab");
-  EXPECT_EQ(rowText(run.lastScreen, kHomeRow, kHomeColumn, 6), "ab    ");
+  EXPECT_EQ(screenText(run.lastScreen, kHomeRow, kHomeColumn, 6), "ab    ");
 }
 
 TEST(LineEditor, KeepsNothingBetweenCalls) {
-  ScriptedConsole scripted({key::Ins, key::End, key::Enter, 'q', key::Enter});
+  ConsoleFixture scripted({key::Ins, key::End, key::Enter, 'q', key::Enter});
   std::string first = "abc";
   LineEditor editor(scripted.console);
   scripted.console.locate(kHomeRow, kHomeColumn);
@@ -220,7 +220,7 @@ TEST(LineEditor, KeepsNothingBetweenCalls) {
 }
 
 TEST(LineEditor, TrappedKeysActBetweenKeysAndNeverReachTheEditor) {
-  ScriptedConsole scripted({'a', key::F1, 'b', key::Enter});
+  ConsoleFixture scripted({'a', key::F1, 'b', key::Enter});
   int helpShown = 0;
   scripted.console.armTrap({key::F1}, [&] { ++helpShown; });
   scripted.console.locate(kHomeRow, kHomeColumn);

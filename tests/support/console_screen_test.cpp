@@ -38,13 +38,6 @@ platform::Machine& ConsoleScreenTest::machine(int handOverValue) {
   return *machine_;
 }
 
-std::string screenRow(const platform::Screen& screen, int r) {
-  std::string text;
-  for (int c = 1; c <= platform::kColumns; ++c) text += static_cast<char>(screen.at(r, c).ch);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 std::string ConsoleScreenTest::row(int r) const { return screenRow(screen(), r); }
 
 std::vector<std::string> ConsoleScreenTest::rows() const {
@@ -63,9 +56,8 @@ int ConsoleScreenTest::rowHolding(std::string_view text) const {
 bool ConsoleScreenTest::anyScreenHolds(std::string_view text) const {
   for (const auto& [why, shown] : record_.presents) {
     for (int r = 1; r <= platform::kRows; ++r) {
-      std::string line;  // trailing blanks kept: a text may end in blanks
-      for (int c = 1; c <= platform::kColumns; ++c) line += static_cast<char>(shown.at(r, c).ch);
-      if (line.find(text) != std::string::npos) return true;
+      // trailing blanks kept: a text may end in blanks
+      if (screenText(shown, r).find(text) != std::string::npos) return true;
     }
   }
   return false;

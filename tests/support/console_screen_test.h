@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console_fixture.h"
 #include "fake_backend.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/program.h"
@@ -55,8 +56,5 @@ class ConsoleScreenTest : public ::testing::Test {
   platform::GraphicsCanvas canvas_;
   std::unique_ptr<platform::Machine> machine_;
 };
-
-// Row r of a screen, trailing blanks removed.
-std::string screenRow(const platform::Screen& screen, int r);
 
 }  // namespace zo::test
