@@ -9,6 +9,37 @@ namespace zo {
 
 FunctionKeys::FunctionKeys(platform::Machine& machine) : machine_(machine) {}
 
+void FunctionKeys::declare(std::initializer_list<Declaration> table) {
+  for (const Declaration& row : table) {
+    legends_[row.key] = row.legends;
+    if (!row.action) continue;
+    if (row.everyLockState) {
+      armInEveryLockState(row.key, row.action);
+    } else {
+      arm(row.key, row.action);
+    }
+  }
+}
+
+std::string_view FunctionKeys::legend(platform::KeyCode key, int place) const {
+  const auto found = legends_.find(key);
+  if (found == legends_.end() || place < 0 || static_cast<std::size_t>(place) >= found->second.size()) return {};
+  return found->second[static_cast<std::size_t>(place)];
+}
+
+std::string FunctionKeys::legendLine(int place, std::initializer_list<platform::KeyCode> keys,
+                                     std::string_view lead, std::string_view between, std::size_t field) const {
+  std::string line(lead);
+  std::size_t left = keys.size();
+  for (const platform::KeyCode key : keys) {
+    std::string text(legend(key, place));
+    if (--left == 0) return line + text;
+    if (text.size() < field) text.resize(field, ' ');
+    line += text + std::string(between);
+  }
+  return line;
+}
+
 void FunctionKeys::arm(platform::KeyCode key, Action action) {
   arm(platform::TrapKey{key}, std::move(action));
 }

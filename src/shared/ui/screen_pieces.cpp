@@ -23,16 +23,31 @@ void writeAt(platform::TextConsole& console, int row, int column, std::string_vi
   console.write(text);
 }
 
+void statusLine(platform::TextConsole& console, std::string_view bar, int foreground, int background,
+                int afterForeground, int afterBackground) {
+  const int row = console.cursorRow();
+  const int column = console.cursorColumn();
+  std::string shown(bar);
+  shown.resize(static_cast<std::size_t>(platform::kColumns), ' ');  // cut at column 80, where the row ends
+  console.setColor(foreground, background);
+  console.locate(platform::kRows, 1);
+  console.write(shown);
+  console.setColor(afterForeground, afterBackground);
+  console.locate(row, column);
+}
+
 void statusLine(platform::TextConsole& console, std::string_view a, std::string_view b, std::string_view c,
                 std::string_view d, int foreground, int background, int afterForeground,
                 int afterBackground) {
-  std::string bar = std::string(a) + std::string(b) + std::string(c) + std::string(d);
-  const auto width = static_cast<std::size_t>(platform::kColumns);
-  bar.resize(width, ' ');  // a longer bar is cut at column 80, where the row ends anyway
-  console.setColor(foreground, background);
-  console.locate(platform::kRows, 1);
-  console.write(bar);
-  console.setColor(afterForeground, afterBackground);
+  statusLine(console, std::string(a) + std::string(b) + std::string(c) + std::string(d), foreground, background,
+             afterForeground, afterBackground);
+}
+
+void blankRow(platform::TextConsole& console, int row) {
+  const int cursorRow = console.cursorRow();
+  const int cursorColumn = console.cursorColumn();
+  writeAt(console, row, 1, std::string(static_cast<std::size_t>(platform::kColumns), ' '));
+  console.locate(cursorRow, cursorColumn);
 }
 
 void refusalTone(platform::TextConsole& console) { console.tone(kRefusalToneHz, kRefusalToneTicks); }

@@ -3,12 +3,21 @@
 // live or off. Live keys act between two program steps: at once while the program polls or
 // waits for a key, after Enter while a line is typed (the line is thrown away), after the
 // next key while one key is read.
+//
+// A program states its keys once, in one table (declare): each key with its action, whether it
+// acts in every state of the lock keys, and the legends its screens show for it. A key without
+// an action is no trap: it is an answer one of the program's questions reads (readKeyOf), and
+// the table holds only its legends. The screens draw their lists of keys and their bottom bars
+// from the table (legend, legendLine).
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "zo/platform/key_codes.h"
 #include "zo/platform/text_console.h"
@@ -24,9 +33,28 @@ class FunctionKeys {
  public:
   using Action = std::function<void()>;
 
+  // One row of a program's key table. `legends` are the key's words in each place the program
+  // shows its keys, in the order of the program's own list of places (its start screen, its
+  // bottom bar, ...); an empty one is a place that does not show the key.
+  struct Declaration {
+    platform::KeyCode key = 0;
+    Action action;  // empty: an answer key, read by a question, never trapped
+    std::vector<std::string_view> legends;
+    bool everyLockState = false;  // acts however Caps Lock and Num Lock are set
+  };
+
   explicit FunctionKeys(platform::Machine& machine);
   FunctionKeys(const FunctionKeys&) = delete;
   FunctionKeys& operator=(const FunctionKeys&) = delete;
+
+  // The program's key table: every key with an action is armed (live), every legend kept.
+  void declare(std::initializer_list<Declaration> table);
+  // The legend of `key` for place `place` (empty where the table gives none).
+  std::string_view legend(platform::KeyCode key, int place) const;
+  // One line of legends: `lead`, then the legends of `keys` for `place`, each but the last
+  // padded with blanks to `field` columns (0: as long as it is), with `between` between them.
+  std::string legendLine(int place, std::initializer_list<platform::KeyCode> keys, std::string_view lead,
+                         std::string_view between, std::size_t field = 0) const;
 
   // Gives `key` its action and makes it live. Arming a key again replaces its action.
   void arm(platform::KeyCode key, Action action);
@@ -61,6 +89,7 @@ class FunctionKeys {
 
   platform::Machine& machine_;
   std::map<EntryKey, Entry> entries_;
+  std::map<platform::KeyCode, std::vector<std::string_view>> legends_;
   bool helpShown_ = false;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pieces every program's screens are made of: text at a place, the title with its version
-// label, the status bar on the bottom row, the refusal tone, and the "press a key, back to the
-// menu" ending.
+// label, the status bar on the bottom row, a blank row, the refusal tone, and the "press a
+// key, back to the menu" ending. The questions the programs ask are in prompts.h.
 
 #include <string_view>
 
@@ -29,11 +29,18 @@ void writeAt(platform::TextConsole& console, int row, int column, std::string_vi
 // light blue, then sets the colour back to `foreground` on `background`. No line end.
 void writeTitle(platform::TextConsole& console, std::string_view title, int foreground, int background);
 
-// The status bar: the four texts one after another on row 25 from column 1 in `foreground`
-// on `background`, padded with blanks to column 80 without scrolling; then the colour is
-// set to `afterForeground` on `afterBackground` (the screen's own colours).
+// The status bar: `bar` on row 25 from column 1 in `foreground` on `background`, padded with
+// blanks to column 80 (a longer bar is cut there) without scrolling; then the colour is set to
+// `afterForeground` on `afterBackground` (the screen's own colours) and the cursor is put back
+// where it was. A program's bar is made of its keys' legends (FunctionKeys::legendLine).
+void statusLine(platform::TextConsole& console, std::string_view bar, int foreground, int background,
+                int afterForeground, int afterBackground);
+// The same bar from four texts one after another.
 void statusLine(platform::TextConsole& console, std::string_view a, std::string_view b, std::string_view c,
                 std::string_view d, int foreground, int background, int afterForeground, int afterBackground);
+
+// Blanks the whole of row `row` in the current colours without moving the cursor.
+void blankRow(platform::TextConsole& console, int row);
 
 // The 999 Hz tone for one clock tick.
 void refusalTone(platform::TextConsole& console);
