@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "zo/amendr/amendr_steps.h"
+#include "amendr_steps.h"
 #include "zo/amendr/record_text.h"
 #include "zo/platform/key_codes.h"
 #include "zo/platform/program.h"
@@ -14,13 +14,16 @@ namespace zo::amendr {
 
 void runAmendr(platform::Machine& machine) {
   FunctionKeys keys(machine);
-  keys.arm(platform::key::F1,
-           keys.helpThenRestart(amendrHelpText(), kHelpStyle, kHelpFirst, kHelpLast, program_file::Amendr));
-  keys.arm(platform::key::F10, keys.switchToMenu());
+  keys.declare({
+      {platform::key::F1,
+       keys.helpThenRestart(amendrHelpText(), kHelpStyle, kHelpFirst, kHelpLast, program_file::Amendr),
+       {"<F1>  ........ HELP SCREEN", "<F1 then ENTER> for HELP"}},
+      {platform::key::F10, keys.switchToMenu(), {"<F10> ........ MAIN MENU", "<F10 then ENTER> to EXIT TO MAIN MENU"}},
+  });
 
   platform::TextConsole& console = machine.console;
-  showStartScreen(console);
-  const std::int64_t recordNumber = chooseRecord(machine);
+  showStartScreen(console, keys);
+  const std::int64_t recordNumber = chooseRecord(machine, keys);
   const RecordAsRead read = readForEditing(recordNumber);
   const DailyRecord& stored = read.record;
   std::string text = recordText(stored);

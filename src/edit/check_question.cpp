@@ -1,11 +1,11 @@
-#include <cctype>
 #include <string>
 
-#include "zo/amendr/amendr_steps.h"
+#include "amendr_steps.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
 #include "zo/shared/line_editor.h"
 #include "zo/shared/numbers.h"
+#include "zo/shared/prompts.h"
 #include "zo/shared/screen_pieces.h"
 
 namespace zo::amendr {
@@ -13,22 +13,12 @@ namespace {
 
 constexpr std::string_view kCheckQuestion = "CHECK THE NUMBERS, ARE THEY OK (Y/N)?";
 
-// One key without echo, upper case.
-platform::KeyCode readAnswer(platform::TextConsole& console) {
-  const platform::KeyCode code = console.readOneKey();
-  return code >= 0 && code < 256 ? std::toupper(code) : code;
-}
-
-std::string recordNumberText(std::int64_t recordNumber) {
-  return freeFormatItem(static_cast<float>(recordNumber));
-}
-
 }  // namespace
 
 void showRecord(platform::TextConsole& console, std::int64_t recordNumber, const std::string& text) {
   writeAt(console, 5, 2, "RECORD NUMBER  ");
   console.setColor(color::Yellow, color::Blue);
-  console.write(recordNumberText(recordNumber));
+  console.write(freeFormatItem(static_cast<float>(recordNumber)));
   console.setColor(color::LightCyan, color::Blue);
   console.writeLine("  AS IT IS NOW:");
   console.locate(6, 2);
@@ -46,7 +36,7 @@ bool numbersAreOk(platform::TextConsole& console) {
     console.locate(9, 40);
     console.setCursorShape(3, 5);
     console.showCursor(true);
-    const platform::KeyCode answer = readAnswer(console);
+    const platform::KeyCode answer = readAnswerKey(console);
     writeAt(console, 9, 2, std::string(kCheckQuestion.size(), ' '));
     if (answer == 'Y') return true;
     if (answer == 'N') return false;
@@ -81,43 +71,6 @@ void showTooFewValues(platform::TextConsole& console, std::size_t count) {
 void showUnstorableValue(platform::TextConsole& console, std::size_t item, bool tooLarge) {
   refuseLine(console, "VALUE " + std::to_string(item + 1) + (tooLarge ? " IS TOO LARGE" : " IS TOO CLOSE TO 0") +
                           " TO STORE: PLEASE CORRECT IT, THEN PRESS ENTER.");
-}
-
-void showValues(platform::TextConsole& console, std::int64_t recordNumber, const DailyRecord& values) {
-  console.setColor(color::LightCyan, color::Blue);
-  writeAt(console, 19, 2, "THE FOLLOWING VALUES WILL ADDED TO THE FILE AS RECORD ");
-  console.setColor(color::Yellow, color::Blue);
-  console.writeLine(recordNumberText(recordNumber));
-  console.setColor(color::LightCyan, color::Blue);
-  std::string list;
-  for (const float value :
-       {values.date, values.adv, values.dec, values.vol, values.upVol, values.downVol, values.oex}) {
-    if (!list.empty()) list += "   ";
-    list += freeFormatItem(value);
-  }
-  console.locate(20, 2);
-  console.writeLine(list + std::string(37, ' '));
-  const std::pair<int, std::string_view> parts[] = {{color::LightCyan, "PRESS"},
-                                                    {color::Yellow, "  W  "},
-                                                    {color::LightCyan, "TO WRITE THE FILE;  OR"},
-                                                    {color::Yellow, "  E  "},
-                                                    {color::LightCyan, "TO EDIT THE NUMBERS FIRST."}};
-  console.locate(21, 2);
-  for (const auto& [foreground, text] : parts) {
-    console.setColor(foreground, color::Blue);
-    console.write(text);
-  }
-  console.writeLine();
-}
-
-bool writeChosen(platform::TextConsole& console) {
-  console.locate(21, 66);
-  for (;;) {
-    const platform::KeyCode answer = readAnswer(console);
-    if (answer == 'W') return true;
-    if (answer == 'E') return false;
-    console.beep();
-  }
 }
 
 }  // namespace zo::amendr
