@@ -57,6 +57,8 @@ TEST_F(SetvalsInTmux, AnEditedValueSavedWithQIsInDef1) {
   expectShown("9.75");
   session_->sendKeys("q");
   expectShown("THE NUMBERS ARE NOW:");
+  // The screen shows the numbers as they are saved; the lines of F keys come once DEF1 is written.
+  expectShown("MAKE A SELECTION AND PRESS THE F KEY.");
   EXPECT_EQ(file("work/DEF1"), "30\r\n9.75\r\n3\r\n20\r\n10\r\n.05\r\n.6\r\n");
   session_->sendKeys("x");
   expectShown("Press a designated F key");

@@ -239,17 +239,21 @@ TEST_F(TerminalInTmux, KeysTypedAheadOfAProgramSwitchReachTheNextProgram) {
 // Stopped from a shell with job control, by Ctrl+Z typed (as the terminal's suspend key) or by
 // SIGTSTP to its job, the program gives the terminal back; fg brings it back with its screen.
 // The pane runs a bash with job control that starts the probe as a job, says when it has the
-// terminal again, and brings the job back once Enter is typed.
+// terminal again, and brings the job back once Enter is typed. The probe is the job's only
+// process, as a program started from a shell is: the shell finds the job stopped only once the
+// probe itself stopped (a subshell around it would stop at once, and the shell would write on
+// the probe's screen before the probe had given it back).
 class StoppedFromAShell : public TerminalInTmux, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(StoppedFromAShell, GivesTheTerminalBackAndFgBringsItBackWithItsScreen) {
   const bool typed = GetParam();
   session_ = std::make_unique<TmuxSession>(
       [](const std::string& dir) {
-        const std::string job = "(stty -g > before; ZO201_COLORS=16 " + shellQuote(ZO_TERM_PROBE) +
-                                " pid; echo $? > exit.tmp; stty -g > after; mv exit.tmp exit)";
+        const std::string job = "ZO201_COLORS=16 " + shellQuote(ZO_TERM_PROBE) + " pid";
         return "cd " + shellQuote(dir) + " && exec bash --norc --noprofile -c " +
-               shellQuote("set -m; " + job + "; echo SHELL-HAS-THE-TERMINAL; read line; fg; exec sleep 600");
+               shellQuote("set -m; stty -g > before; " + job +
+                          "; echo SHELL-HAS-THE-TERMINAL; read line; fg; echo $? > exit.tmp; "
+                          "stty -g > after; mv exit.tmp exit; exec sleep 600");
       },
       80, 25);
   ASSERT_TRUE(session_->started());
