@@ -50,3 +50,54 @@ int main(int argc, char** argv) { return zo::platform::runProgram(\"@P_NAME@\", 
   target_link_libraries(${executable} PRIVATE ${P_LIBRARY} zo_warnings)
   install(TARGETS ${executable} RUNTIME DESTINATION ${ZO_INSTALL_PROGRAM_DIR})
 endfunction()
+
+# zo_add_program_tests(<executable>
+#     [UNIT <files>...]       tests of the program's library on the in-memory console
+#     [SESSION <files>...]    headless runs of the built program (session.h, case_runner.h)
+#     [TMUX <files>...]       the built program in a private tmux server (tmux_fixture.h)
+#     [SHARED <files>...]     the folder's own fixtures, built into each of the three
+#     [LIBS <libraries>...]   beyond the program's library and the test support
+#     [PROGRAMS <executables>...])  the other built programs the runs start or check with
+#
+# The program's tests, from its test folder: <executable>_unit_tests, _session_tests and
+# _tmux_tests, each made when it has files. Without UNIT, SESSION and TMUX the folder's
+# *_session_test.cpp are the session tests, its *_tmux_test.cpp the tmux tests and its other
+# *_test.cpp the unit tests. The session and tmux tests are built after the program and
+# PROGRAMS; every one of them sees ZO_<EXECUTABLE>, the path of each of these programs.
+function(zo_add_program_tests executable)
+  cmake_parse_arguments(T "" "" "UNIT;SESSION;TMUX;SHARED;LIBS;PROGRAMS" ${ARGN})
+  if(NOT T_UNIT AND NOT T_SESSION AND NOT T_TMUX)
+    file(GLOB tests RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    foreach(test IN LISTS tests)
+      if(test MATCHES "_session_test\\.cpp$")
+        list(APPEND T_SESSION ${test})
+      elseif(test MATCHES "_tmux_test\\.cpp$")
+        list(APPEND T_TMUX ${test})
+      else()
+        list(APPEND T_UNIT ${test})
+      endif()
+    endforeach()
+  endif()
+
+  set(paths "")
+  foreach(program IN LISTS executable T_PROGRAMS)
+    string(TOUPPER ${program} name)
+    list(APPEND paths ZO_${name}="$<TARGET_FILE:${program}>")
+  endforeach()
+  foreach(kind unit session tmux)
+    string(TOUPPER ${kind} list)
+    if(NOT T_${list})
+      continue()
+    endif()
+    set(support zo_test_session)
+    if(kind STREQUAL tmux)
+      set(support zo_test_tmux)
+    endif()
+    set(target ${executable}_${kind}_tests)
+    zo_add_test(${target} SOURCES ${T_${list}} ${T_SHARED} LIBS zo_${executable} ${T_LIBS} ${support})
+    target_compile_definitions(${target} PRIVATE ${paths})
+    if(NOT kind STREQUAL unit)
+      add_dependencies(${target} ${executable} ${T_PROGRAMS})
+    endif()
+  endforeach()
+endfunction()
