@@ -3,11 +3,12 @@
 #include <array>
 #include <string>
 
+#include "setvals_steps.h"
+#include "zo/platform/key_codes.h"
 #include "zo/platform/screen.h"
 #include "zo/platform/text_console.h"
 #include "zo/setvals/setvals.h"
 #include "zo/shared/colors.h"
-#include "zo/shared/key_reader.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/screen_pieces.h"
 #include "zo/shared/settings_files.h"
@@ -15,6 +16,7 @@
 namespace zo::setvals {
 namespace {
 
+namespace key = platform::key;
 using Values = std::array<float, 7>;
 
 constexpr int kNoRow = 10;
@@ -23,6 +25,7 @@ constexpr int kValueNowColumn = 42;
 constexpr int kChangedToColumn = 53;
 constexpr int kTypingColumn = 55;
 constexpr int kMessageRow = 20;  // between the save line and the numbers saved
+constexpr std::size_t kLegendField = 35;  // the columns of a key's legend on the screen's two rows
 
 Values toValues(const ChartDefaults& d) {
   return {d.priceAverage, d.oexDowFactor,     d.shortDtoAverage, d.longAverage,
@@ -38,15 +41,15 @@ void drawLabel(platform::TextConsole& console, int row, int foreground, int back
   writeAt(console, row, kLabelColumn, kLabels[itemOf(row)]);
 }
 
-ChartDefaultsAsRead buildScreen(platform::TextConsole& console) {
+ChartDefaultsAsRead buildScreen(platform::TextConsole& console, const FunctionKeys& keys) {
   console.setColor(color::LightCyan, color::Blue);
   console.clear();
   writeAt(console, 1, 2, "  CHANGE DEFAULT VALUES PROGRAM");
   console.setColor(color::LightBlue, color::Blue);
   console.write("  (201.02)");
   console.setColor(color::LightCyan, color::Blue);
-  writeAt(console, 3, 2, "      <F1> ..... HELP SCREEN             <F2> ..... RUN PROGRAM AGAIN");
-  writeAt(console, 4, 2, "      <F3> ..... SELECT PRINTER TYPE     <F10> ..... MAIN MENU");
+  writeAt(console, 3, 2, keys.legendLine(kDefaultsScreenKeys, {key::F1, key::F2}, "      ", "", kLegendField));
+  writeAt(console, 4, 2, keys.legendLine(kDefaultsScreenKeys, {key::F3, key::F10}, "      ", "", kLegendField));
   console.setColor(color::Yellow, color::Blue);
   writeAt(console, 7, 2, "SELECT WITH UP AND DOWN ARROW KEYS THEN PRESS THE SPACE BAR TO CHANGE.");
   writeAt(console, 8, 2, "TYPE THE NEW NUMBER AND PRESS ENTER.");
@@ -103,43 +106,43 @@ void editValue(platform::TextConsole& console, int row, const Values& valuesNow,
   writeAt(console, row, kChangedToColumn, " " + freeFormatItem(changedTo[k]));
 }
 
-void writeFunctionKeyLines(platform::TextConsole& console) {
+void writeFunctionKeyLines(platform::TextConsole& console, const FunctionKeys& keys) {
   console.writeLine();
   console.setColor(color::Yellow, color::Blue);
   console.writeLine("MAKE A SELECTION AND PRESS THE F KEY.");
   console.setColor(color::LightRed, color::Blue);
-  console.writeLine("<F1> HELP SCREEN     <F2> TO RUN PROGRAM AGAIN     <F10> EXIT TO MENU");
+  console.writeLine(keys.legendLine(kAfterSaveKeys, {key::F1, key::F2, key::F10}, "", "     "));
 }
 
-[[noreturn]] void saveAndWait(platform::TextConsole& console, const ChartDefaultsAsRead& read,
-                              const Values& changedTo) {
+[[noreturn]] void saveAndWait(platform::TextConsole& console, const FunctionKeys& keys,
+                              const ChartDefaultsAsRead& read, const Values& changedTo) {
   console.setColor(color::LightCyan, color::Blue);
   writeAt(console, 21, 1, "THE NUMBERS ARE NOW:");
   console.locate(22, 1);
   for (const float value : changedTo) console.write(freeFormatItem(value) + "  ");
   // Over the DEF1 this screen was built from only: one changed since is refused, not undone.
   saveChartDefaultsOver(read, toDefaults(changedTo));
-  writeFunctionKeyLines(console);
+  writeFunctionKeyLines(console, keys);
   // Only the function keys leave this wait.
   for (;;) {
-    readKeyCode(console);
+    console.readKey();
     console.clear();
     console.setColor(color::LightMagenta, color::Blue);
     writeAt(console, 24, 1, "Press a designated F key");
     refusalTone(console);
-    writeFunctionKeyLines(console);
+    writeFunctionKeyLines(console, keys);
   }
 }
 
 }  // namespace
 
-void changeDefaults(platform::TextConsole& console) {
-  const ChartDefaultsAsRead read = buildScreen(console);
+void changeDefaults(platform::TextConsole& console, const FunctionKeys& keys) {
+  const ChartDefaultsAsRead read = buildScreen(console, keys);
   const Values valuesNow = toValues(read.values);
   Values changedTo = valuesNow;
   int selectedRow = kNoRow;
   for (;;) {
-    const KeyAction action = classifyKey(readKeyCode(console));
+    const KeyAction action = classifyKey(console.readKey());
     if (action.refused()) {
       refusalTone(console);
       continue;
@@ -150,7 +153,7 @@ void changeDefaults(platform::TextConsole& console) {
       drawLabel(console, selectedRow, color::Red, color::Cyan);
       if (action.space) editValue(console, selectedRow, valuesNow, changedTo);
     }
-    if (action.save) saveAndWait(console, read, changedTo);
+    if (action.save) saveAndWait(console, keys, read, changedTo);
     if (selectedRow == kNoRow) continue;
     // The highlight stays until the next key, which the loop then takes.
     console.waitForKey();

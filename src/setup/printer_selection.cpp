@@ -2,26 +2,25 @@
 // other items as the file holds them.
 #include <string>
 
+#include "setvals_steps.h"
+#include "zo/platform/key_codes.h"
 #include "zo/platform/text_console.h"
-#include "zo/setvals/setvals.h"
 #include "zo/shared/colors.h"
+#include "zo/shared/prompts.h"
 #include "zo/shared/screen_pieces.h"
 #include "zo/shared/settings_files.h"
 
 namespace zo::setvals {
 namespace {
 
-// One key without echo, letters in upper case; asks again with a beep until it is one of
-// `accepted`. The prompt is written again at the same place each time.
+// The answer key; asks again with a beep until it is one of `accepted`. The prompt is written
+// again at the same place each time.
 char askOneOf(platform::TextConsole& console, int row, std::string_view prompt, std::string_view accepted) {
   for (;;) {
     writeAt(console, row, 6, prompt);
-    const platform::KeyCode key = console.readOneKey();
-    if (key > 0 && key < 256) {
-      char answer = static_cast<char>(key);
-      if (answer >= 'a' && answer <= 'z') answer = static_cast<char>(answer - 'a' + 'A');
-      if (accepted.find(answer) != std::string_view::npos) return answer;
-    }
+    const platform::KeyCode answer = readAnswerKey(console);
+    if (answer > 0 && answer < 256 && accepted.find(static_cast<char>(answer)) != std::string_view::npos)
+      return static_cast<char>(answer);
     console.beep();
   }
 }
@@ -34,12 +33,13 @@ std::string shown(std::string_view setting) {
   return std::string(setting.substr(0, kLongestShown)) + "...";
 }
 
-void showCurrentSettings(platform::TextConsole& console, const UserMemo& memo) {
+void showCurrentSettings(platform::TextConsole& console, const FunctionKeys& keys, const UserMemo& memo) {
   console.setColor(color::LightCyan, color::Blue);
   console.clear();
   writeAt(console, 1, 2, "SELECTING A PRINTER TYPE");
   console.setColor(color::LightGrey, color::Blue);
-  writeAt(console, 2, 2, "<F1+Enter> = Help screen     <F10+Enter> = Main menu");
+  writeAt(console, 2, 2,
+          keys.legendLine(kPrinterScreenKeys, {platform::key::F1, platform::key::F10}, "", "     "));
   console.setColor(color::LightCyan, color::Blue);
   writeAt(console, 3, 2, "The current settings are: Printer = ");
   console.setColor(color::Yellow, color::Blue);
@@ -56,10 +56,10 @@ void showCurrentSettings(platform::TextConsole& console, const UserMemo& memo) {
 
 }  // namespace
 
-void selectPrinter(platform::TextConsole& console) {
+void selectPrinter(platform::TextConsole& console, const FunctionKeys& keys) {
   for (;;) {
     const UserMemo memo = loadUserMemo();
-    showCurrentSettings(console, memo);
+    showCurrentSettings(console, keys, memo);
     const char type = askOneOf(console, 11, "To select type  E  or  L.", "EL");
     console.setColor(color::Yellow, color::Blue);
     writeAt(console, 13, 6, std::string("You selected ") + type);

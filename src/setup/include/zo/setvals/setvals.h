@@ -11,9 +11,8 @@
 #include "zo/shared/help_viewer.h"
 
 namespace zo::platform {
-class TextConsole;
 struct Machine;
-}  // namespace zo::platform
+}
 
 namespace zo::setvals {
 
@@ -58,14 +57,6 @@ struct TypedValue {
   bool tooLarge = false;
 };
 TypedValue typedValue(std::string_view typed, float valueNow);
-
-// The defaults screen: built from DEF1, then the selection loop, saving with Q and the wait
-// for a function key after it. Never returns: the function keys leave it.
-[[noreturn]] void changeDefaults(platform::TextConsole& console);
-
-// The printer selection: shows MEM1's printer, asks type, port and confirmation, and rewrites
-// MEM1 with the new printer when confirmed (N starts over from the file). Returns after Y.
-void selectPrinter(platform::TextConsole& console);
 
 void runSetvals(platform::Machine& machine);
 
