@@ -6,9 +6,8 @@
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
-#include "zo/shared/key_reader.h"
 #include "zo/shared/program_files.h"
-#include "zo/shared/screen_pieces.h"
+#include "zo/shared/prompts.h"
 
 namespace zo::lister {
 namespace {
@@ -17,12 +16,12 @@ namespace key = platform::key;
 
 constexpr std::string_view kFormFeed = "\f\r\n";
 
-void showEndMenu(platform::TextConsole& console) {
+void showEndMenu(platform::TextConsole& console, const FunctionKeys& keys) {
   console.setColor(color::LightCyan, color::Blue);
   console.writeLine();
   console.writeLine("  Make a selection and press the F key.");
   console.setColor(color::Yellow, color::Blue);
-  console.writeLine(" <F1=Help>  <F2=Run again>  <F6=Eject>  <F10=Menu>");
+  console.writeLine(keys.legendLine(kEndMenuKeys, {key::F1, key::F2, key::F6, key::F10}, " ", "  "));
 }
 
 // Closing waits for a print command to end; Esc ends that wait and the command, and the user
@@ -49,19 +48,15 @@ void sayWhatWasListed(platform::TextConsole& console, const platform::PrinterCha
   }
 }
 
-void runEndMenu(platform::Machine& machine, platform::PrinterChannel& device) {
+void runEndMenu(platform::Machine& machine, const FunctionKeys& keys, platform::PrinterChannel& device) {
   platform::TextConsole& console = machine.console;
   for (;;) {
-    showEndMenu(console);
-    for (;;) {
-      const platform::KeyCode code = readKeyCode(console);
-      if (code == key::F2) machine.switchTo(program_file::Lister);
-      if (code == key::F10) {
-        closeForTheMenu(device);
-        machine.switchTo(program_file::Vadoz);
-      }
-      if (code == key::F6) break;
-      refusalTone(console);
+    showEndMenu(console, keys);
+    const platform::KeyCode code = readKeyOf(console, {key::F2, key::F6, key::F10});
+    if (code == key::F2) machine.switchTo(program_file::Lister);
+    if (code == key::F10) {
+      closeForTheMenu(device);
+      machine.switchTo(program_file::Vadoz);
     }
     device.write(kFormFeed);
     device.flush();

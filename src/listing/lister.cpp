@@ -7,6 +7,7 @@
 
 #include "lister_steps.h"
 #include "zo/platform/platform_error.h"
+#include "zo/platform/key_codes.h"
 #include "zo/platform/printer_channel.h"
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
@@ -14,7 +15,6 @@
 #include "zo/shared/screen_pieces.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/function_keys.h"
-#include "zo/shared/key_reader.h"
 #include "zo/shared/program_files.h"
 
 namespace zo::lister {
@@ -33,11 +33,11 @@ constexpr std::size_t kLongestErrorReason = 78;
   console.setColor(color::LightGrey, color::Blue);
   console.locate(21, 2);
   console.write(std::string_view(error.what()).substr(0, kLongestErrorReason));
-  readKeyCode(console);
+  console.readKey();
   machine.switchTo(program_file::Lister);
 }
 
-void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
+void listAndOfferTheEndMenu(platform::Machine& machine, const FunctionKeys& keys, Output output) {
   const DailyFile file;
   const std::int64_t lastRecord = file.recordCount();
   // A missing or empty daily file has no last record to show.
@@ -59,7 +59,7 @@ void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
   try {
     const std::int64_t listed = listRecords(machine, channel, range);
     sayWhatWasListed(machine.console, channel, listed, lastRecord);
-    runEndMenu(machine, channel);
+    runEndMenu(machine, keys, channel);
   } catch (const platform::ProgramSwitchRequest&) {
     // F1 and F2 leave with the device open: it is closed as F10 closes it, so that a print
     // command takes the whole listing and is waited for, and a failure is the device error.
@@ -71,13 +71,22 @@ void listAndOfferTheEndMenu(platform::Machine& machine, Output output) {
 }  // namespace
 
 void runLister(platform::Machine& machine) {
+  namespace key = platform::key;
   FunctionKeys keys(machine);
-  keys.arm(platform::key::F1,
-           keys.helpThenRestart(listerHelpText(), kHelpStyle, kHelpFirst, kHelpLast, program_file::Lister));
+  // F1 is a trap throughout; the others are the answers of the start screen and the end menu.
+  keys.declare({
+      {key::F1, keys.helpThenRestart(listerHelpText(), kHelpStyle, kHelpFirst, kHelpLast, program_file::Lister),
+       {"F1 .... Help", "<F1=Help>"}},
+      {key::F2, {}, {"", "<F2=Run again>"}},
+      {key::F3, {}, {"F3 .... Display to Screen"}},
+      {key::F4, {}, {"F4 .... Display to Printer"}},
+      {key::F6, {}, {"", "<F6=Eject>"}},
+      {key::F10, {}, {"F10 ... Quit to Main Menu", "<F10=Menu>"}},
+  });
 
-  const Output output = chooseOutput(machine);
+  const Output output = chooseOutput(machine, keys);
   try {
-    listAndOfferTheEndMenu(machine, output);
+    listAndOfferTheEndMenu(machine, keys, output);
   } catch (const platform::PlatformError& error) {
     deviceErrorThenRestart(machine, error);
   } catch (const platform::PrintCancelled&) {

@@ -14,7 +14,6 @@
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
 #include "zo/shared/daily_file.h"
-#include "zo/shared/key_reader.h"
 #include "zo/shared/numbers.h"
 
 namespace zo::lister {
@@ -134,7 +133,7 @@ std::int64_t listRecords(platform::Machine& machine, platform::PrinterChannel& d
     if (key == kPauseKey) {
       pending.send();
       device.flush();
-      readKeyCode(console);  // taken, as the Pause key's own wait takes it
+      console.readKey();  // taken, as the Pause key's own wait takes it
     }
   }
   pending.send();

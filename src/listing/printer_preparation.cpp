@@ -8,9 +8,7 @@ namespace zo::lister {
 
 std::string preparePrinter(platform::Machine& machine) {
   const std::string port = loadUserMemo().printerPort;
-  std::string device;
-  if (port == "1") device = "LPT1:";
-  if (port == "2") device = "LPT2:";
+  const std::string device(printerDeviceFor(port).value_or(""));
   // Any other port is waited for as printer 0 and fails once the listing opens the device.
   if (!waitForReadyPrinter(machine, port)) machine.switchTo(program_file::Lister);
   return device;

@@ -3,8 +3,8 @@
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
-#include "zo/shared/key_reader.h"
 #include "zo/shared/program_files.h"
+#include "zo/shared/prompts.h"
 #include "zo/shared/screen_pieces.h"
 
 namespace zo::lister {
@@ -12,7 +12,7 @@ namespace {
 
 namespace key = platform::key;
 
-void drawStartScreen(platform::TextConsole& console) {
+void drawStartScreen(platform::TextConsole& console, const FunctionKeys& keys) {
   console.setColor(color::LightCyan, color::Blue);
   console.clear();
   writeAt(console, 2, 2, "  DATA READING PROGRAM");
@@ -25,23 +25,18 @@ void drawStartScreen(platform::TextConsole& console) {
   console.setColor(color::LightCyan, color::Blue);
   writeAt(console, 8, 10, "MAKE A SELECTION AND PRESS THE F KEY.");
   console.setColor(color::BrightWhite, color::Blue);
-  constexpr std::string_view kChoices[] = {"F1 .... Help", "F3 .... Display to Screen",
-                                           "F4 .... Display to Printer", "F10 ... Quit to Main Menu"};
   int row = 9;
-  for (std::string_view choice : kChoices) writeAt(console, row++, 12, choice);
+  for (const platform::KeyCode choice : {key::F1, key::F3, key::F4, key::F10})
+    writeAt(console, row++, 12, keys.legend(choice, kStartScreenKeys));
 }
 
 }  // namespace
 
-Output chooseOutput(platform::Machine& machine) {
-  drawStartScreen(machine.console);
-  for (;;) {
-    const platform::KeyCode code = readKeyCode(machine.console);
-    if (code == key::F3) return Output::Screen;
-    if (code == key::F4) return Output::Printer;
-    if (code == key::F10) machine.switchTo(program_file::Vadoz);
-    refusalTone(machine.console);
-  }
+Output chooseOutput(platform::Machine& machine, const FunctionKeys& keys) {
+  drawStartScreen(machine.console, keys);
+  const platform::KeyCode code = readKeyOf(machine.console, {key::F3, key::F4, key::F10});
+  if (code == key::F10) machine.switchTo(program_file::Vadoz);
+  return code == key::F3 ? Output::Screen : Output::Printer;
 }
 
 }  // namespace zo::lister

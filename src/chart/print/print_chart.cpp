@@ -70,12 +70,6 @@ void reportFailure(Machine& machine, const platform::PlatformError& error, bool 
 
 }  // namespace
 
-std::optional<std::string_view> printerDeviceFor(std::string_view printerPort) {
-  if (printerPort == "1") return "LPT1:";
-  if (printerPort == "2") return "LPT2:";
-  return std::nullopt;
-}
-
 PrintOutcome runDump(Machine& machine, const platform::GraphicsCanvas& canvas, std::string_view printerPort,
                      const DumpFormat& format, std::string* wentTo) {
   const std::optional<std::string_view> device = printerDeviceFor(printerPort);

@@ -11,6 +11,12 @@ namespace {
 constexpr double kReadyWaitSeconds = 1.0;
 }
 
+std::optional<std::string_view> printerDeviceFor(std::string_view printerPort) {
+  if (printerPort == "1") return "LPT1:";
+  if (printerPort == "2") return "LPT2:";
+  return std::nullopt;
+}
+
 int printerIndexOf(std::string_view port) { return port == "2" ? 1 : 0; }
 
 bool printerFault(platform::Machine& machine, std::string_view port) {

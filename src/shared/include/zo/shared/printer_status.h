@@ -1,6 +1,7 @@
 #pragma once
-// The printer status query the chart printing and the data listing share.
+// The printer port's device and status query the chart printing and the data listing share.
 
+#include <optional>
 #include <string_view>
 
 namespace zo::platform {
@@ -11,6 +12,10 @@ namespace zo {
 
 // The status bit that means the printer cannot print (the I/O-error bit, value 8).
 constexpr int kPrinterFaultBit = 8;
+
+// The device of a printer port of MEM1: "LPT1:" for port "1", "LPT2:" for "2", nothing for any
+// other text.
+std::optional<std::string_view> printerDeviceFor(std::string_view printerPort);
 
 // The printer index a port text asks about: 1 for "2", 0 for "1" and for anything else.
 int printerIndexOf(std::string_view port);

@@ -25,9 +25,6 @@ enum class PrintOutcome {
   DeviceFailed,      // the device could not be opened or failed: a message says so
 };
 
-// "LPT1:" for port "1", "LPT2:" for "2", nothing for any other text.
-std::optional<std::string_view> printerDeviceFor(std::string_view printerPort);
-
 // The key loop's Alt+P. `canvas` is what is printed; messages appear on the machine's canvas
 // (the screen), whose top text row is put back as it was once the message has been seen.
 PrintOutcome printChart(platform::Machine& machine, const platform::GraphicsCanvas& canvas,
