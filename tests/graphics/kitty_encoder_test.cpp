@@ -69,9 +69,16 @@ std::vector<unsigned char> decodeBase64(const std::string& text) {
   return out;
 }
 
+// The whole canvas as one image at its own size.
+std::string wholeCanvasKitty(const GraphicsCanvas& canvas, const KittyAreaOptions& options = {}) {
+  const PicturePlace place;
+  return encodeKittyArea(canvas, place, place.rect(), options);
+}
+
 TEST(KittyEncoder, PayloadInflatesToTheCanvasRgb) {
   const GraphicsCanvas canvas = testing::sampleChart();
-  const auto chunks = splitChunks(encodeKitty(canvas, {.imageId = 7, .columns = 80, .rows = 25}));
+  const auto chunks =
+      splitChunks(wholeCanvasKitty(canvas, {.imageId = 7, .offsetX = 3, .offsetY = 5, .layer = 2}));
   ASSERT_FALSE(chunks.empty());
   const auto& first = chunks.front().keys;
   EXPECT_EQ(first.at("a"), "T");
@@ -80,8 +87,9 @@ TEST(KittyEncoder, PayloadInflatesToTheCanvasRgb) {
   EXPECT_EQ(first.at("s"), "640");
   EXPECT_EQ(first.at("v"), "350");
   EXPECT_EQ(first.at("i"), "7");
-  EXPECT_EQ(first.at("c"), "80");
-  EXPECT_EQ(first.at("r"), "25");
+  EXPECT_EQ(first.at("X"), "3");
+  EXPECT_EQ(first.at("Y"), "5");
+  EXPECT_EQ(first.at("z"), "2");
   std::string payload;
   for (std::size_t i = 0; i < chunks.size(); ++i) {
     const bool last = i + 1 == chunks.size();
@@ -111,9 +119,9 @@ TEST(KittyEncoder, PayloadInflatesToTheCanvasRgb) {
 }
 
 TEST(KittyEncoder, ChartFrameIsSmallAndSpansSeveralChunksOnlyWhenNeeded) {
-  const std::string chart = encodeKitty(testing::sampleChart());
+  const std::string chart = wholeCanvasKitty(testing::sampleChart());
   EXPECT_LT(chart.size(), 40000u);
-  const auto blank = splitChunks(encodeKitty(GraphicsCanvas{}));
+  const auto blank = splitChunks(wholeCanvasKitty(GraphicsCanvas{}));
   ASSERT_EQ(blank.size(), 1u);
   EXPECT_EQ(blank[0].keys.at("m"), "0");
 }

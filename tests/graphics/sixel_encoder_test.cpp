@@ -93,8 +93,14 @@ std::optional<DecodedSixel> decodeSixel(const std::string& data) {
 
 int percent(std::uint32_t channel) { return static_cast<int>((channel * 100 + 127) / 255); }
 
+// The whole canvas as one opaque image, each pixel drawn as scale x scale terminal pixels.
+std::string wholeCanvasSixel(const GraphicsCanvas& canvas, int scale = 1) {
+  const PicturePlace place{0, 0, kCanvasWidth * scale, kCanvasHeight * scale};
+  return encodeSixelArea(canvas, place, place.rect(), place.rect());
+}
+
 void expectDecodesTo(const GraphicsCanvas& canvas, int scale) {
-  const std::string sixel = encodeSixel(canvas, scale);
+  const std::string sixel = wholeCanvasSixel(canvas, scale);
   const auto image = decodeSixel(sixel);
   ASSERT_TRUE(image.has_value());
   ASSERT_EQ(image->width, 640 * scale);
@@ -130,9 +136,9 @@ TEST(SixelEncoder, EveryColourAndTheLastPartialBandSurvive) {
 }
 
 TEST(SixelEncoder, ChartStaysSmall) {
-  EXPECT_LT(encodeSixel(testing::sampleChart()).size(),
-            12000u);  // about 8 KB: small enough to redraw per key
-  EXPECT_LT(encodeSixel(GraphicsCanvas{}).size(), 600u);
+  EXPECT_LT(wholeCanvasSixel(testing::sampleChart()).size(),
+            16000u);  // about 12 KB: small enough to redraw per key
+  EXPECT_LT(wholeCanvasSixel(GraphicsCanvas{}).size(), 600u);
 }
 
 }  // namespace

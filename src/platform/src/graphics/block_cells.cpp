@@ -4,8 +4,7 @@
 // repeating some of its rows and columns, to the same whole number of pixels for every cell and
 // at least 8 (80 x 25 takes it as it is, 8 x 14 a cell): chafa then never blends one cell's
 // pixels into another's, so each cell depends on its own pixels only and can be matched on its
-// own, side by side with others in a small canvas (the incremental encoder tests prove it
-// against whole encodes).
+// own, side by side with others in a small canvas.
 
 #include <algorithm>
 #include <cstdint>
@@ -38,8 +37,6 @@ struct BlockCells::Chafa {
   // The picture chafa matches: the canvas itself, or the canvas widened (see above).
   int pictureWidth, pictureHeight;
   std::vector<int> canvasX, canvasY;  // the canvas pixel each of its columns and rows repeats
-  std::vector<std::uint8_t> widened;
-  const std::uint8_t* image = nullptr;  // of the canvas being encoded, width x height
   ChafaSymbolMap* symbolMap = nullptr;
   ChafaCanvasConfig* config = nullptr;
   ChafaCanvas* whole = nullptr;
@@ -113,38 +110,6 @@ struct BlockCells::Chafa {
     return parts.back().canvas;
   }
 
-  // The picture of `canvas` for chafa, as `image`.
-  void look(const GraphicsCanvas& canvas) {
-    if (pictureWidth == kCanvasWidth && pictureHeight == kCanvasHeight) {
-      image = canvas.pixels().data();
-      return;
-    }
-    widened.resize(static_cast<std::size_t>(pictureWidth * pictureHeight));
-    std::uint8_t* to = widened.data();
-    for (int y = 0; y < pictureHeight; ++y) {
-      const std::uint8_t* from =
-          &canvas.pixels()[static_cast<std::size_t>(canvasY[static_cast<std::size_t>(y)] * kCanvasWidth)];
-      for (int x = 0; x < pictureWidth; ++x) *to++ = from[canvasX[static_cast<std::size_t>(x)]];
-    }
-    image = widened.data();
-  }
-
-  // The picture's pixels [x0, x1) x [y0, y1) as RGBA.
-  void takePixels(int x0, int y0, int x1, int y1) {
-    rgba.resize(static_cast<std::size_t>((x1 - x0) * (y1 - y0)) * 4);
-    std::size_t at = 0;
-    for (int y = y0; y < y1; ++y) {
-      const std::uint8_t* source = &image[static_cast<std::size_t>(y * pictureWidth)];
-      for (int x = x0; x < x1; ++x) {
-        const std::uint32_t color = kPcPalette[source[x] & 0x0F];
-        rgba[at++] = static_cast<guint8>(color >> 16);
-        rgba[at++] = static_cast<guint8>(color >> 8);
-        rgba[at++] = static_cast<guint8>(color);
-        rgba[at++] = 0xFF;
-      }
-    }
-  }
-
   // Cells [x0, x1) x [y0, y1) of `symbols` into the grid's cells from (column, row).
   static void readCells(ChafaCanvas* symbols, int x0, int y0, int x1, int y1, int column, int row,
                         std::vector<SymbolRow>& cells) {
@@ -171,15 +136,6 @@ BlockCells::BlockCells(int columns, int rows, SymbolColors colors)
     : chafa_(std::make_unique<Chafa>(columns, rows, colors)) {}
 
 BlockCells::~BlockCells() = default;
-
-void BlockCells::encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>& cells) {
-  Chafa& c = *chafa_;
-  c.look(canvas);
-  c.takePixels(0, 0, c.pictureWidth, c.pictureHeight);
-  chafa().canvas_draw_all_pixels(c.whole, CHAFA_PIXEL_RGBA8_UNASSOCIATED, c.rgba.data(), c.pictureWidth,
-                                 c.pictureHeight, c.pictureWidth * 4);
-  Chafa::readCells(c.whole, 0, 0, c.columns, c.rows, 0, 0, cells);
-}
 
 void BlockCells::encodeCells(const GraphicsCanvas& canvas, const std::vector<bool>& which,
                              std::vector<SymbolRow>& cells) {

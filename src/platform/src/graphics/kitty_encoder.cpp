@@ -37,39 +37,6 @@ std::string base64(const std::vector<unsigned char>& data) {
 
 }  // namespace
 
-std::string encodeKitty(const GraphicsCanvas& canvas, const KittyImageOptions& options) {
-  std::vector<unsigned char> rgb;
-  rgb.reserve(canvas.pixels().size() * 3);
-  for (const std::uint8_t p : canvas.pixels()) {
-    const std::uint32_t color = kPcPalette[p & 0x0F];
-    rgb.push_back(static_cast<unsigned char>(color >> 16));
-    rgb.push_back(static_cast<unsigned char>(color >> 8));
-    rgb.push_back(static_cast<unsigned char>(color));
-  }
-  uLongf packedSize = compressBound(static_cast<uLong>(rgb.size()));
-  std::vector<unsigned char> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), 6) != Z_OK) return {};
-  packed.resize(packedSize);
-  const std::string payload = base64(packed);
-
-  const std::string id = std::to_string(options.imageId);
-  std::string out;
-  for (std::size_t at = 0; at < payload.size(); at += kKittyChunk) {
-    const bool more = at + kKittyChunk < payload.size();
-    out += "\x1b_G";
-    if (at == 0) {
-      // One placement per image (p=1): a new transmission with this id replaces the picture in place.
-      out += "a=T,f=24,o=z,s=" + std::to_string(kCanvasWidth) + ",v=" + std::to_string(kCanvasHeight) +
-             ",i=" + id + ",p=1,c=" + std::to_string(options.columns) + ",r=" + std::to_string(options.rows) +
-             ",C=1,q=2,";
-    }
-    out += more ? "m=1;" : "m=0;";
-    out.append(payload, at, kKittyChunk);
-    out += "\x1b\\";
-  }
-  return out;
-}
-
 std::string encodeKittyArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
                             const KittyAreaOptions& options) {
   const int width = std::max(image.width(), 1);
@@ -91,7 +58,8 @@ std::string encodeKittyArea(const GraphicsCanvas& canvas, const PicturePlace& pl
   const std::string payload = base64(packed);
   const std::string id = std::to_string(options.imageId);
   std::string out;
-  for (std::size_t at = 0; at < payload.size() || at == 0; at += kKittyChunk) {
+  // zlib's stream has a header and a check sum, so the payload is never empty.
+  for (std::size_t at = 0; at < payload.size(); at += kKittyChunk) {
     const bool more = at + kKittyChunk < payload.size();
     out += "\x1b_G";
     if (at == 0) {
@@ -102,7 +70,6 @@ std::string encodeKittyArea(const GraphicsCanvas& canvas, const PicturePlace& pl
     out += more ? "m=1;" : "m=0;";
     out.append(payload, at, kKittyChunk);
     out += "\x1b\\";
-    if (payload.empty()) break;
   }
   return out;
 }

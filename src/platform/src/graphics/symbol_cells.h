@@ -65,10 +65,8 @@ class BlockCells {
   BlockCells(const BlockCells&) = delete;
   BlockCells& operator=(const BlockCells&) = delete;
 
-  // Every cell.
-  void encodeAll(const GraphicsCanvas& canvas, std::vector<SymbolRow>& cells);
-  // The cells marked in `which` (row by row), as encodeAll gives them but for the
-  // foreground of blank cells after the first column, which chafa takes from the cell before
+  // The cells marked in `which` (row by row), as chafa gives them over the whole canvas but for
+  // the foreground of blank cells after the first column, which chafa takes from the cell before
   // (the caller copies it along the row). Cells of pixels seen before come from memory; chafa
   // matches only the others, side by side in a canvas of their own.
   void encodeCells(const GraphicsCanvas& canvas, const std::vector<bool>& which,

@@ -231,20 +231,8 @@ const std::vector<SymbolRow>& SymbolEncoder::encode(const GraphicsCanvas& canvas
 }
 
 std::vector<SymbolRow> encodeSymbols(const GraphicsCanvas& canvas, const SymbolOptions& options) {
-  if (options.style == SymbolStyle::Braille) {
-    SymbolEncoder encoder(options);
-    return encoder.encode(canvas);
-  }
-  // chafa over the whole canvas at once.
-  const int columns = std::max(options.columns, 1), rows = std::max(options.rows, 1);
-  std::vector<SymbolRow> cells(static_cast<std::size_t>(rows), SymbolRow(static_cast<std::size_t>(columns)));
-  std::vector<bool> masked;
-  const std::vector<std::optional<ShownCharacter>> text =
-      blockTextFor(canvas, options, columns, rows, masked);
-  symbols::BlockCells(columns, rows, options.colors)
-      .encodeAll(masked.empty() ? canvas : withoutText(canvas, masked), cells);
-  putBlockText(cells, text, options.colors);
-  return cells;
+  SymbolEncoder encoder(options);
+  return encoder.encode(canvas);
 }
 
 }  // namespace zo::platform

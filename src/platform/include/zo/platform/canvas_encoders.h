@@ -16,10 +16,6 @@ namespace zo::platform {
 
 enum class GraphicsProtocol { Sixel, Kitty, Symbols };
 
-// One sixel image (DCS ... ST) of the canvas in its 16-colour palette, run-length encoded, each
-// pixel drawn as scale x scale terminal pixels (scale from 1). Drawn at the cursor.
-std::string encodeSixel(const GraphicsCanvas& canvas, int scale = 1);
-
 // A rectangle of terminal pixels, [x0, x1) x [y0, y1).
 struct PixelRect {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -45,8 +41,9 @@ struct PicturePlace {
   friend bool operator==(const PicturePlace&, const PicturePlace&) = default;
 };
 
-// One sixel image of the terminal pixels in `image` (drawn with its top left where the image
-// goes): the picture where it lies, black around it. Only the pixels in `paint` are set; the
+// One sixel image (DCS ... ST) of the terminal pixels in `image`, in the canvas's 16-colour palette,
+// run-length encoded (drawn with its top left where the image goes): the picture where it lies,
+// black around it. Only the pixels in `paint` are set; the
 // others stay as the terminal shows them (the image's background is transparent).
 std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
                             const PixelRect& paint);
@@ -57,29 +54,20 @@ SixelColors sixelColors(const GraphicsCanvas& canvas);
 std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
                             const PixelRect& paint, const SixelColors& colors);
 
-struct KittyImageOptions {
-  std::uint32_t imageId = 201;  // a re-present with the same id replaces the image in place
-  int columns = 80;             // the cell area the image is scaled into
-  int rows = 25;
-};
-
-// The canvas as zlib-compressed 24-bit RGB, base64, in chunks of 4096 characters; drawn at the
-// cursor without moving it, the terminal sending no reply.
-std::string encodeKitty(const GraphicsCanvas& canvas, const KittyImageOptions& options = {});
-// Removes the image (and frees its data) when the program returns to the text screen.
-std::string kittyDeleteImage(std::uint32_t imageId = 201);
-
 struct KittyAreaOptions {
-  std::uint32_t imageId = 201;
+  std::uint32_t imageId = 201;  // a new image with the same id replaces the one shown
   int offsetX = 0;  // pixels right and down of the cursor cell's top left
   int offsetY = 0;
   int layer = 0;  // kitty's z-index: a higher layer lies over a lower
 };
 // The terminal pixels in `image` (as encodeSixelArea draws them) as one kitty image at its own
-// size, placed at the cursor cell plus the offset without moving the cursor; a new one with the
+// size: zlib-compressed 24-bit RGB, base64, in chunks of 4096 characters, placed at the cursor cell
+// plus the offset without moving the cursor, the terminal sending no reply; a new one with the
 // same id replaces it.
 std::string encodeKittyArea(const GraphicsCanvas& canvas, const PicturePlace& place, const PixelRect& image,
                             const KittyAreaOptions& options);
+// Removes the image (and frees its data) when the program returns to the text screen.
+std::string kittyDeleteImage(std::uint32_t imageId = 201);
 
 enum class SymbolColors { Ansi16, TrueColor };
 // Braille dots draw one-pixel lines finely; block symbols are for fonts that have no braille.
@@ -105,13 +93,10 @@ struct SymbolCell {
 };
 using SymbolRow = std::vector<SymbolCell>;
 
-// The canvas as Unicode braille or block symbols: options.rows rows of options.columns cells (each at least
-// 1). Text cells are shown by the character's Unicode equivalent.
-std::vector<SymbolRow> encodeSymbols(const GraphicsCanvas& canvas, const SymbolOptions& options = {});
-
-// The same for one canvas shown again and again (a marker moving over a chart): it keeps what it
-// needs for the run and encodes again only the cells whose part of the canvas changed since the
-// last canvas, giving the cells encodeSymbols gives.
+// The canvas as Unicode braille or block symbols: options.rows rows of options.columns cells (each at
+// least 1), text cells shown by the character's Unicode equivalent. For one canvas shown again and
+// again (a marker moving over a chart) it keeps what it needs for the run and encodes again only
+// the cells whose part of the canvas changed since the last canvas.
 class SymbolEncoder {
  public:
   explicit SymbolEncoder(const SymbolOptions& options = {});
@@ -127,6 +112,9 @@ class SymbolEncoder {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// One canvas once: a new SymbolEncoder's cells.
+std::vector<SymbolRow> encodeSymbols(const GraphicsCanvas& canvas, const SymbolOptions& options = {});
 
 // What the environment says about the terminal.
 struct TerminalHints {
