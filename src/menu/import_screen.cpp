@@ -9,6 +9,7 @@
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
+#include "zo/shared/prompts.h"
 #include "zo/shared/screen_pieces.h"
 
 namespace zo::vadoz {
@@ -80,9 +81,9 @@ std::string firstLine(const std::string& text) { return text.substr(0, text.find
 // Waits for Y or N (either case); any other key sounds the beep.
 bool confirmed(platform::TextConsole& console) {
   for (;;) {
-    const platform::KeyCode key = console.readOneKey();
-    if (key == 'Y' || key == 'y') return true;
-    if (key == 'N' || key == 'n') return false;
+    const platform::KeyCode answer = readAnswerKey(console);
+    if (answer == 'Y') return true;
+    if (answer == 'N') return false;
     console.beep();
   }
 }

@@ -107,9 +107,7 @@ void drawMainMenu(TextConsole& console, std::span<const Menu> menus, const MenuS
   drawTitle(console);
   if (state.open) drawBox(console, menus, state);
   if (!message.empty()) put(console, kMessageRow, 1, kMessage, centred(message, platform::kColumns));
-  std::string status = statusText(state);
-  status.resize(platform::kColumns, ' ');
-  put(console, kStatusRow, 1, kStatus, status);
+  statusLine(console, statusText(state), kStatus.fg, kStatus.bg, kScreen.fg, kScreen.bg);
 }
 
 }  // namespace zo::vadoz
