@@ -282,6 +282,63 @@ INSTANTIATE_TEST_SUITE_P(ByCtrlZOrSignal, StoppedFromAShell, ::testing::Bool(),
                            return std::string(caseInfo.param ? "CtrlZTyped" : "SIGTSTP");
                          });
 
+// The process's state letter ("T": stopped), its parent, its process group and the group the
+// terminal belongs to, as /proc tells them; "" for a process that is gone.
+struct ProcessState {
+  std::string state;
+  int parent = 0, group = 0, terminalGroup = 0;
+};
+ProcessState processState(int pid) {
+  const std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t nameEnd = stat.rfind(')');
+  ProcessState found;
+  if (nameEnd == std::string::npos) return found;
+  std::istringstream fields(stat.substr(nameEnd + 1));
+  int session = 0, terminal = 0;
+  fields >> found.state >> found.parent >> found.group >> session >> terminal >> found.terminalGroup;
+  return found;
+}
+
+// Stopped when the shell already holds the terminal (the rest of its job, here the shell script
+// that started it, stopped first), the program gives the terminal back all the same, and fg
+// brings it back with its screen: it is not left stopped in the foreground, the terminal hung.
+TEST_F(TerminalInTmux, StoppedAfterTheRestOfItsJobTheProgramComesBackOnFg) {
+  session_ = std::make_unique<TmuxSession>(
+      [](const std::string& dir) {
+        // With the default actions of the terminal's stop signals, as an interactive shell
+        // starts its jobs (a shell script with job control leaves them ignored).
+        const std::string job = "env --default-signal=TTOU,TTIN sh -c " + shellQuote("ZO201_COLORS=16 " + shellQuote(ZO_TERM_PROBE) +
+                                                      " pid; echo $? > exit.tmp");
+        return "cd " + shellQuote(dir) + " && exec bash --norc --noprofile -c " +
+               shellQuote("set -m; stty -g > before; " + job +
+                          "; echo SHELL-HAS-THE-TERMINAL; read line; fg; stty -g > after; "
+                          "mv exit.tmp exit; exec sleep 600");
+      },
+      80, 25);
+  ASSERT_TRUE(session_->started());
+  waitForReady();
+  const int probe = probePid();
+  const int script = processState(probe).parent;
+  ASSERT_EQ(::kill(script, SIGTSTP), 0);
+  ASSERT_TRUE(TmuxSession::waitUntil([&] {
+    const ProcessState now = processState(probe);
+    return now.terminalGroup != now.group;
+  })) << "the shell never took the terminal";
+  ASSERT_EQ(::kill(probe, SIGTSTP), 0);
+  EXPECT_TRUE(TmuxSession::waitUntil([&] {
+    return processState(probe).state == "T" && session_->display("#{alternate_on}") == "0";
+  })) << "not stopped with the terminal given back\n"
+      << session_->capture();
+  session_->sendKeys("Enter");
+  EXPECT_TRUE(
+      TmuxSession::waitUntil([&] { return session_->display("#{alternate_on}") == "1"; }, seconds(5)));
+  waitForReady();
+  expectKey("F2", 15360);
+  session_->sendKeys("Escape");
+  EXPECT_EQ(waitForExit(), 0);
+  EXPECT_EQ(session_->terminalLeftChanged(), "");
+}
+
 // Where no shell could bring it back (the program alone in its pane, its process group
 // orphaned), neither Ctrl+Z nor SIGTSTP stops it: it goes on, its screen whole.
 TEST_F(TerminalInTmux, AStopWhereNothingCouldContinueTheProgramLeavesItRunning) {

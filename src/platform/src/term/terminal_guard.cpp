@@ -97,11 +97,24 @@ void onEndingSignal(int sig) {
   errno = savedErrno;  // reached only for a fatal signal retried on return
 }
 
+// The terminal given back from a process that may be in the background already: the shell
+// takes the terminal as soon as the rest of the job stopped (a script that started the program
+// stops at once). Setting the mode from the background would stop the process for SIGTTOU in
+// the middle of giving it back, and the fg that continues it would find it stopping again.
+void giveBackFromAnyGroup() {
+  sigset_t ttou, before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &before);
+  giveBack();
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void onStop(int sig) {
   const int savedErrno = errno;
   const bool gaveBack = gArmed && gRawActive;
   const sig_atomic_t continuesBefore = gContinues;
-  if (gaveBack) giveBack();
+  if (gaveBack) giveBackFromAnyGroup();
   raiseWithDefaultAction(sig);  // stops here until SIGCONT
   install(SIGTSTP, onStop);
   // A group that no shell could continue is not stopped at all, and no SIGCONT takes the
