@@ -1,7 +1,7 @@
 // The signal mask around a program switch, in this process: what the hold before the exec
 // blocks and notes for the next program, and what a failed exec gives back.
 
-#include "program/process_signals.h"
+#include "process/process_signals.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

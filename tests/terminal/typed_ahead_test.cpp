@@ -1,7 +1,7 @@
 // The keys handed from one program to the next across a switch: they come back in order with
 // their lock states, once; a hand-over that is not one of ours gives no keys at all.
 
-#include "program/typed_ahead.h"
+#include "process/typed_ahead.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -14,7 +14,7 @@
 
 #include "printed_pages/page_destination.h"
 #include "printer/printer_ports.h"
-#include "program/process_signals.h"
+#include "process/process_signals.h"
 #include "zo/platform/console_backend.h"
 #include "zo/platform/key_codes.h"
 #include "zo/platform/platform_error.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "program/process_signals.h"
+#include "process/process_signals.h"
 #include "zo/platform/console_backend.h"
 #include "zo/platform/printer_channel.h"
 #include "zo/platform/program.h"

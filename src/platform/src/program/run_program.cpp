@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "program/display_choice.h"
-#include "program/process_signals.h"
-#include "program/sibling_program.h"
+#include "process/process_signals.h"
+#include "process/sibling_program.h"
 #include "term/terminal_backend.h"
 #include "window/window_backend.h"
 #include "zo/platform/console_backend.h"

@@ -2,12 +2,21 @@
 
 #include <cstddef>
 
-#include "term/key_tables.h"
+#include "keyboard/key_tables.h"
 #include "zo/platform/cp437.h"
 #include "zo/platform/mouse.h"
 
 namespace zo::platform::term {
 namespace {
+
+using keyboard::altCharacter;
+using keyboard::characterKey;
+using keyboard::keypadCharacter;
+using keyboard::letterKey;
+using keyboard::NamedKey;
+using keyboard::pcKeyCode;
+using keyboard::tildeKey;
+namespace modifier = keyboard::modifier;
 
 constexpr char kEsc = '\x1b';
 constexpr std::size_t kMaxSequence = 64;

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "program/typed_ahead.h"
+#include "process/typed_ahead.h"
 #include "term/canvas_output.h"
 #include "term/cursor_style.h"
 #include "term/frame_renderer.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "program/process_signals.h"
+#include "process/process_signals.h"
 
 namespace zo::platform::term::guard {
 namespace {

@@ -3,13 +3,13 @@
 #include <array>
 #include <string>
 
-#include "term/key_tables.h"
+#include "keyboard/key_tables.h"
 #include "zo/platform/cp437.h"
 
 namespace zo::platform::window {
 namespace {
 
-using term::NamedKey;
+using keyboard::NamedKey;
 
 struct NamedScancode {
   SDL_Scancode scancode;
@@ -55,9 +55,9 @@ constexpr EditingKey kEditingKeys[] = {
 
 int modifierBits(Uint16 mod) {
   int bits = 0;
-  if (mod & KMOD_SHIFT) bits |= term::modifier::kShift;
-  if (mod & KMOD_CTRL) bits |= term::modifier::kCtrl;
-  if (mod & KMOD_ALT) bits |= term::modifier::kAlt;
+  if (mod & KMOD_SHIFT) bits |= keyboard::modifier::kShift;
+  if (mod & KMOD_CTRL) bits |= keyboard::modifier::kCtrl;
+  if (mod & KMOD_ALT) bits |= keyboard::modifier::kAlt;
   return bits;
 }
 
@@ -160,14 +160,14 @@ std::optional<KeyCode> keyCodeOf(const KeyDown& key) {
   if (mod & (KMOD_MODE | KMOD_GUI)) return std::nullopt;
   const int bits = modifierBits(mod);
   for (const NamedScancode& named : kNamedKeys) {
-    if (named.scancode == key.scancode) return term::pcKeyCode(named.key, bits);
+    if (named.scancode == key.scancode) return keyboard::pcKeyCode(named.key, bits);
   }
   const bool numLock = (mod & KMOD_NUM) != 0;
   const bool shift = (mod & KMOD_SHIFT) != 0;
   for (const NamedScancode& named : kKeypadKeys) {
     if (named.scancode != key.scancode) continue;
     if (numLock != shift) return std::nullopt;  // a digit, typed as text
-    return term::pcKeyCode(named.key, bits & ~term::modifier::kShift);
+    return keyboard::pcKeyCode(named.key, bits & ~keyboard::modifier::kShift);
   }
   for (const EditingKey& editing : kEditingKeys) {
     if (editing.scancode != key.scancode) continue;
@@ -178,7 +178,7 @@ std::optional<KeyCode> keyCodeOf(const KeyDown& key) {
   const char ch = asciiOf(key);
   if (ch == 0) return std::nullopt;
   if (mod & KMOD_ALT) {
-    if (auto code = term::altCharacter(ch)) return code;
+    if (auto code = keyboard::altCharacter(ch)) return code;
     return altPunctuation(ch);
   }
   if (mod & KMOD_CTRL) return ctrlCharacter(ch);

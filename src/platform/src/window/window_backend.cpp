@@ -19,9 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "program/process_signals.h"
-#include "program/sibling_program.h"
-#include "program/typed_ahead.h"
+#include "process/process_signals.h"
+#include "process/sibling_program.h"
+#include "process/typed_ahead.h"
 #include "window/display_protocol.h"
 #include "window/display_server.h"
 #include "zo/platform/graphics_canvas.h"

@@ -1,10 +1,10 @@
-#include "term/key_tables.h"
+#include "keyboard/key_tables.h"
 
 #include <cstddef>
 
 #include "zo/platform/cp437.h"
 
-namespace zo::platform::term {
+namespace zo::platform::keyboard {
 namespace {
 
 struct PcScanCodes {
@@ -143,4 +143,4 @@ std::optional<KeyCode> characterKey(int codePoint, int modifiers) {
   return std::nullopt;
 }
 
-}  // namespace zo::platform::term
+}  // namespace zo::platform::keyboard

@@ -1,4 +1,4 @@
-#include "program/sibling_program.h"
+#include "process/sibling_program.h"
 
 #include <unistd.h>
 

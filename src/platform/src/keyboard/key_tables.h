@@ -1,12 +1,12 @@
 #pragma once
-// The tables of the key decoder: which terminal sequence means which PC key, and the PC
-// codes of each key with Shift, Ctrl or Alt held.
+// The keyboard's tables, which the terminal's key decoder and the window's keys both use: which
+// terminal sequence means which PC key, and the PC codes of each key with Shift, Ctrl or Alt held.
 
 #include <optional>
 
 #include "zo/platform/key_codes.h"
 
-namespace zo::platform::term {
+namespace zo::platform::keyboard {
 
 enum class NamedKey {
   Up,
@@ -57,4 +57,4 @@ std::optional<KeyCode> altCharacter(char ch);
 // Backspace, the keypad's characters, any other character that code page 437 has.
 std::optional<KeyCode> characterKey(int codePoint, int modifiers);
 
-}  // namespace zo::platform::term
+}  // namespace zo::platform::keyboard

@@ -1,4 +1,4 @@
-#include "program/process_signals.h"
+#include "process/process_signals.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "program/typed_ahead.h"
+#include "process/typed_ahead.h"
 
 #include <charconv>
 #include <cstdlib>
