@@ -1,6 +1,11 @@
+#include "zo/shared/number_pattern.h"
+
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "test_name.h"
@@ -60,6 +65,49 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{".##", -0.5, "%-.50"}, PatternCase{"####", 1e12, "%1000000000000"},
                       PatternCase{"####", std::numeric_limits<double>::quiet_NaN(), "%NaN"}),
     patternCaseName);
+
+// The quick way the patterns write a single-precision value is the exact way's result for
+// values of every kind: ordinary, near halves, around zero, huge, negative, not a number.
+TEST(DisplayPattern, TheQuickWayWritesWhatTheExactDigitsSay) {
+  std::mt19937 random(20270103);
+  std::uniform_int_distribution<std::uint32_t> anyBits;
+  std::uniform_real_distribution<float> ordinary(-200000, 200000);
+  std::uniform_int_distribution<int> steps(-2000000, 2000000);
+  const auto value = [&](int kind) -> double {
+    switch (kind) {
+      case 0:
+        return std::bit_cast<float>(anyBits(random));  // anything, NaN included
+      case 1:
+        return ordinary(random);
+      case 2:
+        return static_cast<float>(steps(random)) / 200.0f;  // near halves of cents
+      case 3:
+        return static_cast<float>(steps(random)) / 2000.0f;  // near halves of tenths of cents
+      case 4:
+        return static_cast<float>(steps(random)) * 1e7f;  // near the end of the quick way
+      default:
+        return static_cast<float>(steps(random)) / 1e6f;  // around zero
+    }
+  };
+  const char* const patterns[] = {"####", "  ######", "#####  ", "###.#",     "  ####.##", "#.##",
+                                  ".##",  "##.##%",   "###.###", "######.##", "##",        "no digits"};
+  for (int i = 0; i < 60000; ++i) {
+    const double v = value(i % 6);
+    for (const char* pattern : patterns)
+      ASSERT_EQ(formatPattern(pattern, v), formatPatternExactly(pattern, v)) << '"' << pattern << "\" " << v;
+  }
+}
+
+// A pattern read once writes what formatPattern writes, after whatever `out` holds.
+TEST(DisplayPattern, APatternReadOnceAddsToTheText) {
+  constexpr DisplayPattern kVolume("  ####.##");
+  static_assert(kVolume.wholePlaces() == 4 && kVolume.decimals() == 2 && kVolume.before() == "  ");
+  std::string out = "vol:";
+  kVolume.appendTo(out, 329.125f);
+  kVolume.appendTo(out, -0.004f);
+  kVolume.appendTo(out, 12345.5f);
+  EXPECT_EQ(out, "vol:   329.13     0.00  %12345.50");
+}
 
 }  // namespace
 }  // namespace zo

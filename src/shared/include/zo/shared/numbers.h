@@ -23,7 +23,8 @@ std::string freeFormatSettings(float value);  // "12", "-3.5", ".05": as setting
 // '#' after the point (halves away from zero) and right-aligned; a minus sign takes one '#';
 // a value below 1 gets a 0 before the point when there is room; a value that rounds to zero
 // shows no minus. A value too wide is written in full after "%" ("%123.5" for "##.#"), the
-// rest of the pattern around it unchanged.
+// rest of the pattern around it unchanged. A pattern written many times is read once as a
+// DisplayPattern (number_pattern.h).
 std::string formatPattern(std::string_view pattern, double value);
 
 // The number a text begins with, leading blanks and tabs skipped; 0 if it does not begin with
