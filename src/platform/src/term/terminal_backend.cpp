@@ -1,14 +1,10 @@
 #include "term/terminal_backend.h"
 
-#include <pthread.h>
-#include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -27,9 +23,11 @@
 #include "term/cursor_style.h"
 #include "term/frame_renderer.h"
 #include "term/key_parser.h"
+#include "term/live_frame_follower.h"
 #include "term/look_clock.h"
 #include "term/palette.h"
 #include "term/terminal_guard.h"
+#include "term/terminal_query.h"
 #include "term/tty_device.h"
 #include "zo/platform/canvas_encoders.h"
 #include "zo/platform/graphics_canvas.h"
@@ -49,7 +47,6 @@ constexpr char kContinueVariable[] = "ZO201_TERM_CONTINUE";
 // "none" when the terminal did not say: the next program gives it back.
 constexpr char kCursorStyleVariable[] = "ZO201_TERM_CURSOR";
 
-constexpr milliseconds kQueryWait{100};
 // What the program writes between waits reaches the terminal this often at most, and at the
 // latest this long after it was written.
 constexpr std::chrono::microseconds kFrameTime{16667};
@@ -60,7 +57,6 @@ constexpr double kMinBellInterval = 0.2;  // seconds; a burst of tones rings onc
 constexpr double kLongestTone = 5.0;
 
 // Synchronized output (DEC mode 2026): the terminal shows a frame only once it is complete.
-constexpr std::string_view kSyncQuery = "\x1b[?2026$p";
 constexpr std::string_view kSyncBegin = "\x1b[?2026h";
 constexpr std::string_view kSyncEnd = "\x1b[?2026l";
 
@@ -143,7 +139,7 @@ class TerminalBackend final : public ConsoleBackend {
     takeSignals();
     // A program that polls in a loop is shown at the frame rate (the follower shows the rest).
     // Such a look takes neither the lock nor more than one reading of the clock.
-    if (why == WaitKind::Poll && following_) {
+    if (why == WaitKind::Poll && follower_.started()) {
       const std::uint64_t now = lookClock_.now();
       lookTime_ = now;  // the look that follows needs the time too
       if (now - lastDrawTicks_.load(std::memory_order_relaxed) < frameTicks_) return;
@@ -199,21 +195,10 @@ class TerminalBackend final : public ConsoleBackend {
   QuietLooks* quietLooks() override { return &quiet_; }
 
   bool followChanges(const LiveFrame& frame) override {
-    if (following_) return true;
-    // Without its timer the follower could not know when a frame is due: the screen is then
-    // shown at the program's waits only.
-    frameTimer_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-    if (frameTimer_ < 0) return false;
+    if (follower_.started()) return true;
+    // Without the follower the screen is shown at the program's waits only.
     live_ = &frame;
-    following_ = true;
-    setFrameTimer(true);  // the program runs
-    // The follower takes no signals but the faults of its own: they all go to the program.
-    sigset_t all, previous;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    follower_ = std::thread([this] { follow(); });
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    return true;
+    return follower_.start(kFrameTime, [this] { presentLive(); });
   }
 
   void tone(int, double clockTicks) override {
@@ -322,8 +307,10 @@ class TerminalBackend final : public ConsoleBackend {
   // While the program waits for a key nothing changes: the follower rests, its timer stopped.
   class Waiting {
    public:
-    explicit Waiting(TerminalBackend& backend) : backend_(backend) { backend_.setProgramRunning(false); }
-    ~Waiting() { backend_.setProgramRunning(true); }
+    explicit Waiting(TerminalBackend& backend) : backend_(backend) {
+      backend_.follower_.setProgramRunning(false);
+    }
+    ~Waiting() { backend_.follower_.setProgramRunning(true); }
     Waiting(const Waiting&) = delete;
     Waiting& operator=(const Waiting&) = delete;
 
@@ -331,45 +318,8 @@ class TerminalBackend final : public ConsoleBackend {
     TerminalBackend& backend_;
   };
 
-  // The follower wakes only when a frame time has passed with the program running: a key
-  // answered within it (a marker move) wakes no other thread.
-  void setProgramRunning(bool running) {
-    if (!following_) return;
-    programRunning_.store(running, std::memory_order_relaxed);
-    setFrameTimer(running);
-  }
-
-  // Starts the frame timer (the first expiry a frame time from now, then every frame time), or
-  // stops it.
-  void setFrameTimer(bool on) {
-    itimerspec timer{};
-    if (on) {
-      constexpr auto kFrameNs = std::chrono::duration_cast<std::chrono::nanoseconds>(kFrameTime).count();
-      timer.it_value.tv_nsec = kFrameNs;
-      timer.it_interval.tv_nsec = kFrameNs;
-    }
-    ::timerfd_settime(frameTimer_, 0, &timer, nullptr);
-  }
-
-  // Shows, once a frame time, what the program changed since the last frame while it runs
-  // between two waits.
-  void follow() {
-    // Its own faults still end the process through the terminal guard.
-    sigset_t faults;
-    sigemptyset(&faults);
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaddset(&faults, sig);
-    ::pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
-    for (;;) {
-      std::uint64_t expiries = 0;
-      const ssize_t got = ::read(frameTimer_, &expiries, sizeof expiries);
-      if (stopFollowing_.load(std::memory_order_acquire)) return;
-      if (got < 0 && errno == EINTR) continue;
-      if (got != static_cast<ssize_t>(sizeof expiries)) return;  // no timer to follow
-      // An expiry that came as the program began to wait shows nothing new.
-      if (programRunning_.load(std::memory_order_relaxed)) presentLive();
-    }
-  }
-
+  // Shows what the program changed since the last frame while it runs between two waits: on the
+  // follower's thread.
   void presentLive() {
     const std::lock_guard out(outputLock_);
     if (state_ != State::Running || live_ == nullptr || followerFailure_) return;
@@ -398,16 +348,7 @@ class TerminalBackend final : public ConsoleBackend {
     if (failure) std::rethrow_exception(failure);
   }
 
-  void stopFollowing() {
-    if (!follower_.joinable()) return;
-    stopFollowing_.store(true, std::memory_order_release);
-    itimerspec now{};
-    now.it_value.tv_nsec = 1;  // an expiry at once wakes the follower to its end
-    ::timerfd_settime(frameTimer_, 0, &now, nullptr);
-    follower_.join();
-    ::close(frameTimer_);
-    frameTimer_ = -1;
-  }
+  void stopFollowing() { follower_.stop(); }
 
   // Keeps the frame to show; whether it differs from the last one kept.
   bool takeFrame(const Screen& screen, const GraphicsCanvas* canvas) {
@@ -440,7 +381,7 @@ class TerminalBackend final : public ConsoleBackend {
   // for as long as this backend would answer them from memory without drawing: within the
   // look memory and before a frame is due (only while the follower shows what is written).
   void grantQuietLooks(std::uint64_t now) {
-    if (!following_ || !held_.empty() || parser_.timeUntilResolve() || !lastEmptyLook_) return;
+    if (!follower_.started() || !held_.empty() || parser_.timeUntilResolve() || !lastEmptyLook_) return;
     const std::uint64_t sinceEmpty = now - *lastEmptyLook_;
     const std::uint64_t sinceDraw = now - lastDrawTicks_.load(std::memory_order_relaxed);
     if (sinceEmpty >= lookMemoryTicks_ || sinceDraw >= frameTicks_) return;
@@ -511,49 +452,24 @@ class TerminalBackend final : public ConsoleBackend {
     return {ws.ws_xpixel, ws.ws_ypixel};
   }
 
-  // Asks whether the terminal has synchronized output, which pictures it can show, whether its
-  // palette may be set and what its cursor looks like; the device-attributes answer, which
-  // every terminal gives, ends the wait early. Keys typed meanwhile stay in the parser.
+  // Asks the terminal what it can do (terminal_query.h) and chooses the colours and the way the
+  // canvas is shown by its answers.
   void queryTerminal(bool continuing) {
-    std::string queries(kSyncQuery);
-    // A multiplexer shows a query it does not know (tmux makes the kitty query its pane title).
     const TerminalHints hints = TerminalHints::fromEnvironment();
-    if (!hints.insideMultiplexer()) queries += kKittyGraphicsQuery;
-    queries += kSixelGeometryQuery;
-    if (renderer_.colorMode() != ColorMode::TrueColor) queries += kPaletteQuery;
     // The style the user had is known from the first program; the Linux console shows a DCS.
-    const bool askCursor = !continuing && hints.term != "linux";
-    if (askCursor) queries += kCursorStyleQuery;
-    queries += kPrimaryDeviceAttributesQuery;
-    tty_.write(queries);
-    std::string deviceAttributes, kittyAnswer;
-    bool paletteAnswered = false;
-    const auto deadline = Clock::now() + kQueryWait;
-    while (deviceAttributes.empty()) {
-      const auto now = Clock::now();
-      if (now >= deadline) break;
-      parser_.feed(tty_.read(std::chrono::ceil<milliseconds>(deadline - now), -1));
-      for (const std::string& report : parser_.takeReports()) {
-        if (report.rfind("[?2026;", 0) == 0 && report.size() >= 10) {
-          const char value = report[7];
-          syncOutput_ = value == '1' || value == '2';
-        } else if (report.rfind("[?", 0) == 0 && report.back() == 'c') {
-          deviceAttributes = "\x1b" + report;
-        } else if (report.rfind("_G", 0) == 0) {
-          kittyAnswer = "\x1b" + report;
-        } else if (isPaletteAnswer(report)) {
-          paletteAnswered = true;
-        } else if (const std::optional<int> style = cursorStyleOf(report); style && askCursor) {
-          userCursorStyle_ = style;
-        } else if (const PixelArea area = sixelGeometryOf(report); area.known()) {
-          sixelLimit_ = area;
-        }
-      }
-    }
-    takeColors(paletteAnswered);
+    const TerminalAnswers answers =
+        askTerminal(tty_, parser_,
+                    {.kittyGraphics = !hints.insideMultiplexer(),
+                     .palette = renderer_.colorMode() != ColorMode::TrueColor,
+                     .cursorStyle = !continuing && hints.term != "linux"});
+    syncOutput_ = answers.syncOutput;
+    sixelLimit_ = answers.sixelLimit;
+    if (answers.cursorStyle) userCursorStyle_ = answers.cursorStyle;
+    takeColors(answers.paletteAnswered);
     renderer_.setCursorStyles(userCursorStyle_.has_value());
     const char* setting = environment("ZO201_GRAPHICS");
-    protocol_ = chooseProtocol(setting != nullptr ? setting : "", deviceAttributes, kittyAnswer, hints);
+    protocol_ = chooseProtocol(setting != nullptr ? setting : "", answers.deviceAttributes, answers.kittyAnswer,
+                               hints);
     windowPixels_ = windowPixels();
     // xterm's default font has no braille, and a font cannot be asked for its characters.
     const SymbolStyle symbols = hints.xtermWindow ? SymbolStyle::Blocks : SymbolStyle::Braille;
@@ -697,12 +613,8 @@ class TerminalBackend final : public ConsoleBackend {
   std::atomic<bool> followerFailed_{false};      // whether there is one, read without the lock
   ScreenShift screenShift_;                      // where the last text screen stood
 
-  const LiveFrame* live_ = nullptr;
-  bool following_ = false;
-  std::thread follower_;
-  int frameTimer_ = -1;  // expires every frame time while the program runs
-  std::atomic<bool> programRunning_{true};
-  std::atomic<bool> stopFollowing_{false};
+  const LiveFrame* live_ = nullptr;  // what the follower shows
+  LiveFrameFollower follower_;        // last: it ends before the state it shows
 };
 
 }  // namespace
