@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "breadth_csv.h"
-#include "plain_csv_row.h"
-#include "record_rules.h"
+#include "zo/outside/breadth_csv.h"
+#include "zo/outside/plain_csv_row.h"
+#include "zo/outside/record_rules.h"
 
 namespace {
 

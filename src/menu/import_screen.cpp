@@ -5,7 +5,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "brx.h"
+#include "zo/outside/command_io.h"
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"

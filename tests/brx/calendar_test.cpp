@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-#include "calendar_date.h"
 #include "market_calendar.h"
+#include "zo/outside/calendar_date.h"
 
 namespace zo::brx {
 namespace {

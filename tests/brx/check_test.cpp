@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "record_rules.h"
 #include "test_support.h"
+#include "zo/outside/record_rules.h"
 
 namespace zo::brx {
 namespace {

@@ -1,7 +1,7 @@
 // The CSV number reader gives exactly what std::from_chars gives (value, stop and error), on
 // plain decimals its quick way takes and on everything else it leaves to from_chars.
 
-#include "csv_number.h"
+#include "zo/outside/csv_number.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <sstream>
 
-#include "breadth_csv.h"
 #include "test_support.h"
+#include "zo/outside/breadth_csv.h"
 
 namespace zo::brx {
 namespace {

@@ -3,7 +3,7 @@
 // right up to the end of the room it may read; a text read whole (rows straight from it)
 // gives what it gives line by line.
 
-#include "plain_csv_row.h"
+#include "zo/outside/plain_csv_row.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "breadth_csv.h"
-#include "csv_number.h"
+#include "zo/outside/breadth_csv.h"
+#include "zo/outside/csv_number.h"
 
 namespace zo::brx {
 namespace {

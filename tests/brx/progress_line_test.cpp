@@ -1,4 +1,4 @@
-#include "progress_line.h"
+#include "zo/outside/progress_line.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <sstream>
 
-#include "breadth_csv.h"
-#include "calendar_date.h"
 #include "test_support.h"
+#include "zo/outside/breadth_csv.h"
+#include "zo/outside/calendar_date.h"
 
 namespace zo::brx {
 namespace {

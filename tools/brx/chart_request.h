@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "command_args.h"
 #include "zo/chart/chart_settings.h"
 #include "zo/chart/compute_chart.h"
 #include "zo/chart/menu_parameters.h"
 #include "zo/chart/three_day_bars.h"
+#include "zo/outside/command_args.h"
 
 namespace zo::brx {
 

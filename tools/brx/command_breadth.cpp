@@ -13,15 +13,15 @@
 #include <sstream>
 #include <thread>
 
-#include "breadth_csv.h"
 #include "brx.h"
-#include "calendar_date.h"
-#include "century_split.h"
-#include "command_args.h"
-#include "daily_target.h"
-#include "file_bytes.h"
 #include "prices/breadth_days.h"
 #include "prices/price_folder.h"
+#include "zo/outside/breadth_csv.h"
+#include "zo/outside/calendar_date.h"
+#include "zo/outside/century_split.h"
+#include "zo/outside/command_args.h"
+#include "zo/outside/daily_target.h"
+#include "zo/outside/file_bytes.h"
 #include "zo/platform/platform_error.h"
 
 namespace zo::brx {

@@ -7,8 +7,8 @@
 
 #include "brx.h"
 #include "chart_request.h"
-#include "file_bytes.h"
 #include "zo/chart/chart_screen.h"
+#include "zo/outside/file_bytes.h"
 #include "zo/platform/canvas_png.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/platform_error.h"

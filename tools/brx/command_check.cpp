@@ -1,10 +1,10 @@
 #include <ostream>
 
 #include "brx.h"
-#include "command_args.h"
-#include "daily_bytes.h"
 #include "daily_check.h"
 #include "record_stream.h"
+#include "zo/outside/command_args.h"
+#include "zo/outside/daily_bytes.h"
 
 namespace zo::brx {
 

@@ -4,15 +4,15 @@
 
 #include <optional>
 
-#include "batch_files.h"
-#include "breadth_csv.h"
 #include "brx.h"
-#include "calendar_date.h"
-#include "command_args.h"
-#include "daily_bytes.h"
 #include "demo_data.h"
-#include "file_bytes.h"
 #include "sample_histories.h"
+#include "zo/outside/batch_files.h"
+#include "zo/outside/breadth_csv.h"
+#include "zo/outside/calendar_date.h"
+#include "zo/outside/command_args.h"
+#include "zo/outside/daily_bytes.h"
+#include "zo/outside/file_bytes.h"
 #include "zo/platform/platform_error.h"
 #include "zo/shared/settings_files.h"
 #include "zo/shared/writer_lock.h"

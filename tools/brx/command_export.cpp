@@ -3,14 +3,14 @@
 #include <string>
 #include <string_view>
 
-#include "breadth_csv.h"
 #include "brx.h"
-#include "command_args.h"
-#include "daily_bytes.h"
-#include "file_bytes.h"
 #include "record_stream.h"
 #include "series_export.h"
-#include "calendar_date.h"
+#include "zo/outside/breadth_csv.h"
+#include "zo/outside/calendar_date.h"
+#include "zo/outside/command_args.h"
+#include "zo/outside/daily_bytes.h"
+#include "zo/outside/file_bytes.h"
 
 namespace zo::brx {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "command_args.h"
-#include "file_bytes.h"
+#include "zo/outside/command_args.h"
+#include "zo/outside/file_bytes.h"
 #include "zo/platform/platform_error.h"
 #include "zo/platform/printed_pages.h"
 #include "zo/shared/file_replace.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "calendar_date.h"
-#include "daily_bytes.h"
-#include "record_rules.h"
+#include "zo/outside/calendar_date.h"
+#include "zo/outside/daily_bytes.h"
+#include "zo/outside/record_rules.h"
 
 namespace zo::brx {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "calendar_date.h"
+#include "zo/outside/calendar_date.h"
 #include "zo/shared/daily_file.h"
 
 namespace zo::brx {

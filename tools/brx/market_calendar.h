@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "calendar_date.h"
+#include "zo/outside/calendar_date.h"
 
 namespace zo::brx {
 

@@ -3,8 +3,8 @@
 
 #include <iostream>
 
-#include "command_args.h"
 #include "command_print.h"
+#include "zo/outside/command_args.h"
 #include "zo/platform/platform_error.h"
 
 int main(int argc, char** argv) {

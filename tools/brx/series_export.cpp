@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <system_error>
 
-#include "daily_bytes.h"
-#include "file_bytes.h"
 #include "record_stream.h"
+#include "zo/outside/daily_bytes.h"
+#include "zo/outside/file_bytes.h"
 #include "zo/platform/platform_error.h"
 
 namespace zo::brx {

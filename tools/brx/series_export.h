@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "calendar_date.h"
-#include "dated_rows.h"
+#include "zo/outside/calendar_date.h"
+#include "zo/outside/dated_rows.h"
 #include "zo/shared/daily_file.h"
 
 namespace zo::brx {

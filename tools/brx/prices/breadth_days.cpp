@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "calendar_date.h"
+#include "zo/outside/calendar_date.h"
 
 namespace zo::brx {
 namespace {

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "date_forms.h"
-#include "table_text.h"
+#include "zo/outside/date_forms.h"
+#include "zo/outside/table_text.h"
 
 namespace zo::brx {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "calendar_date.h"
+#include "zo/outside/calendar_date.h"
 
 namespace zo::brx {
 

@@ -1,4 +1,4 @@
-#include "breadth_csv.h"
+#include "zo/outside/breadth_csv.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,12 @@
 #include <cstring>
 #include <limits>
 
-#include "calendar_date.h"
-#include "csv_number.h"
-#include "daily_bytes.h"
-#include "plain_csv_row.h"
-#include "record_rules.h"
-#include "table_text.h"
+#include "zo/outside/calendar_date.h"
+#include "zo/outside/csv_number.h"
+#include "zo/outside/daily_bytes.h"
+#include "zo/outside/plain_csv_row.h"
+#include "zo/outside/record_rules.h"
+#include "zo/outside/table_text.h"
 
 namespace zo::brx {
 namespace {

@@ -1,9 +1,9 @@
-#include "record_rules.h"
+#include "zo/outside/record_rules.h"
 
 #include <cmath>
 
-#include "calendar_date.h"
-#include "daily_bytes.h"
+#include "zo/outside/calendar_date.h"
+#include "zo/outside/daily_bytes.h"
 
 namespace zo::brx {
 

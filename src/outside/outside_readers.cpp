@@ -1,11 +1,11 @@
-#include "outside_readers.h"
+#include "zo/outside/outside_readers.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 
-#include "csv_number.h"
+#include "zo/outside/csv_number.h"
 
 namespace zo::brx {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar_date.h"
-#include "command_args.h"
+#include "zo/outside/calendar_date.h"
+#include "zo/outside/command_args.h"
 
 namespace zo::brx {
 

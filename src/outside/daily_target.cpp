@@ -1,4 +1,4 @@
-#include "daily_target.h"
+#include "zo/outside/daily_target.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "brx.h"
-#include "file_bytes.h"
+#include "zo/outside/command_io.h"
+#include "zo/outside/file_bytes.h"
 #include "zo/platform/platform_error.h"
 
 namespace zo::brx {

@@ -3,24 +3,15 @@
 #include <string>
 #include <system_error>
 
-#include "batch_files.h"
-#include "brx.h"
-#include "command_args.h"
+#include "zo/outside/batch_files.h"
+#include "zo/outside/command_args.h"
+#include "zo/outside/command_io.h"
 #include "zo/platform/platform_error.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/settings_files.h"
 #include "zo/shared/writer_lock.h"
 
 namespace zo::brx {
-
-std::string_view initDetails() {
-  return "Makes DIR ready for the suite with your own data: writes DEF1 with the suggested chart\n"
-         "defaults and MEM1 (last record = the records of DIR/BRX.NDX, or 0 without one; printer\n"
-         "type E on port 1) where they are missing, and the Exit menu's batch files TASKRUNACH.BAT\n"
-         "and B_BATCH.BAT (shell scripts that only print a message) where DIR has none. Files that\n"
-         "exist are left as they are, so it is safe to run again. Put your days into DIR/BRX.NDX\n"
-         "with brx import.\n";
-}
 
 int runInit(const CommandArgs& args, CommandIo& io) {
   const ParsedArgs parsed = parseArgs(args, {"DIR"});

@@ -1,6 +1,6 @@
-#include "daily_bytes.h"
+#include "zo/outside/daily_bytes.h"
 
-#include "calendar_date.h"
+#include "zo/outside/calendar_date.h"
 #include "zo/shared/numbers.h"
 
 namespace zo::brx {

@@ -1,4 +1,4 @@
-#include "table_text.h"
+#include "zo/outside/table_text.h"
 
 namespace zo::brx {
 namespace {

@@ -1,4 +1,4 @@
-#include "date_forms.h"
+#include "zo/outside/date_forms.h"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "brx.h"
+#include "zo/outside/command_io.h"
 #include "zo/shared/file_replace.h"
 
 namespace zo::brx {

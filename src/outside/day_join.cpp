@@ -1,10 +1,10 @@
-#include "day_join.h"
+#include "zo/outside/day_join.h"
 
 #include <algorithm>
 #include <array>
 
-#include "outside_readers.h"
-#include "table_text.h"
+#include "zo/outside/outside_readers.h"
+#include "zo/outside/table_text.h"
 
 namespace zo::brx {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "brx.h"
+#include "zo/outside/command_io.h"
 
 namespace zo::brx {
 

@@ -1,4 +1,4 @@
-#include "batch_files.h"
+#include "zo/outside/batch_files.h"
 
 #include <string_view>
 

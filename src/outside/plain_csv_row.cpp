@@ -1,11 +1,11 @@
-#include "plain_csv_row.h"
+#include "zo/outside/plain_csv_row.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "calendar_date.h"
-#include "csv_number.h"
+#include "zo/outside/calendar_date.h"
+#include "zo/outside/csv_number.h"
 
 namespace zo::brx {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "date_forms.h"
-#include "dated_rows.h"
-#include "table_text.h"
+#include "zo/outside/date_forms.h"
+#include "zo/outside/dated_rows.h"
+#include "zo/outside/table_text.h"
 
 namespace zo::brx {
 

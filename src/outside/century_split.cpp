@@ -1,4 +1,4 @@
-#include "century_split.h"
+#include "zo/outside/century_split.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "command_args.h"
+#include "zo/outside/command_args.h"
 
 namespace zo::brx {
 

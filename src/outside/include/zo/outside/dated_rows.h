@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calendar_date.h"
+#include "zo/outside/calendar_date.h"
 
 namespace zo::brx {
 

@@ -1,4 +1,4 @@
-#include "csv_number.h"
+#include "zo/outside/csv_number.h"
 
 #include <charconv>
 #include <cstdint>

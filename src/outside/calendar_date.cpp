@@ -1,4 +1,4 @@
-#include "calendar_date.h"
+#include "zo/outside/calendar_date.h"
 
 #include <cmath>
 #include <cstdio>

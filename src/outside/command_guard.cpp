@@ -1,6 +1,6 @@
 #include <ostream>
 
-#include "brx.h"
+#include "zo/outside/command_io.h"
 #include "zo/platform/platform_error.h"
 #include "zo/shared/writer_lock.h"
 
