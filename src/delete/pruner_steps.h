@@ -37,7 +37,8 @@ struct Choice {
 
 // The warning, the bottom lines and the question, until the user types a record of the file.
 // "X" leaves for the main menu and "0" opens the help, as F10 and F1 do.
-Choice askRecordNumber(platform::Machine& machine, const FunctionKeys& keys, const FunctionKeys::Action& help);
+Choice askRecordNumber(platform::Machine& machine, const FunctionKeys& keys,
+                       const FunctionKeys::Action& help);
 
 // "If you are ready ...": Space goes on; Enter sounds the refusal tone; Esc is trapped; other
 // keys are thrown away. The bottom lines are blanked first.

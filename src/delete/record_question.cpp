@@ -35,7 +35,8 @@ void showWarning(TextConsole& console) {
 
 // The bar of keys on the bottom row, red on light grey, and a blank row above it.
 void drawBottomLines(TextConsole& console, const FunctionKeys& keys) {
-  statusLine(console, keys.legendLine(kBottomBarKeys, {platform::key::F1, platform::key::F10}, "       ", "     "),
+  statusLine(console,
+             keys.legendLine(kBottomBarKeys, {platform::key::F1, platform::key::F10}, "       ", "     "),
              color::Red, color::LightGrey, color::LightCyan, color::Blue);
   blankRow(console, 24);
 }
@@ -49,7 +50,8 @@ std::string refusalFor(std::int64_t lastRecord) {
 
 }  // namespace
 
-Choice askRecordNumber(platform::Machine& machine, const FunctionKeys& keys, const FunctionKeys::Action& help) {
+Choice askRecordNumber(platform::Machine& machine, const FunctionKeys& keys,
+                       const FunctionKeys::Action& help) {
   TextConsole& console = machine.console;
   std::string refusal;
   bool noRecords = false;
@@ -72,7 +74,8 @@ Choice askRecordNumber(platform::Machine& machine, const FunctionKeys& keys, con
     // Looked at before the count: a change after it is then a change since the count.
     const FileSnapshot counted = snapshotOf(kDailyFile);
     const std::int64_t lastRecord = DailyFile(std::string(kDailyFile)).recordCount();
-    if (const std::optional<std::int64_t> record = recordNumberIn(typed, lastRecord)) return Choice{*record, counted};
+    if (const std::optional<std::int64_t> record = recordNumberIn(typed, lastRecord))
+      return Choice{*record, counted};
     console.beep();
     refusal = refusalFor(lastRecord);
     noRecords = lastRecord == 0;

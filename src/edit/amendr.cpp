@@ -18,7 +18,9 @@ void runAmendr(platform::Machine& machine) {
       {platform::key::F1,
        keys.helpThenRestart(amendrHelpText(), kHelpStyle, kHelpFirst, kHelpLast, program_file::Amendr),
        {"<F1>  ........ HELP SCREEN", "<F1 then ENTER> for HELP"}},
-      {platform::key::F10, keys.switchToMenu(), {"<F10> ........ MAIN MENU", "<F10 then ENTER> to EXIT TO MAIN MENU"}},
+      {platform::key::F10,
+       keys.switchToMenu(),
+       {"<F10> ........ MAIN MENU", "<F10 then ENTER> to EXIT TO MAIN MENU"}},
   });
 
   platform::TextConsole& console = machine.console;

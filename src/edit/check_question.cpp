@@ -64,12 +64,13 @@ void refuseLine(platform::TextConsole& console, const std::string& message) {
 }  // namespace
 
 void showTooFewValues(platform::TextConsole& console, std::size_t count) {
-  refuseLine(console,
-             "THE LINE HOLDS " + std::to_string(count) + " OF THE 7 VALUES: PLEASE CORRECT IT, THEN PRESS ENTER.");
+  refuseLine(console, "THE LINE HOLDS " + std::to_string(count) +
+                          " OF THE 7 VALUES: PLEASE CORRECT IT, THEN PRESS ENTER.");
 }
 
 void showUnstorableValue(platform::TextConsole& console, std::size_t item, bool tooLarge) {
-  refuseLine(console, "VALUE " + std::to_string(item + 1) + (tooLarge ? " IS TOO LARGE" : " IS TOO CLOSE TO 0") +
+  refuseLine(console, "VALUE " + std::to_string(item + 1) +
+                          (tooLarge ? " IS TOO LARGE" : " IS TOO CLOSE TO 0") +
                           " TO STORE: PLEASE CORRECT IT, THEN PRESS ENTER.");
 }
 

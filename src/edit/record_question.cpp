@@ -33,10 +33,12 @@ std::int64_t chooseRecord(platform::Machine& machine, const FunctionKeys& keys) 
                       "  ITS DATE IS " + freeFormatItem(lastDate));
     console.locate(3, 2);
     console.write("WHICH RECORD NUMBER DO WANT TO EDIT?");
-    statusLine(console, keys.legendLine(kBottomBarKeys, {platform::key::F10, platform::key::F1}, "     ", "    |    "),
+    statusLine(console,
+               keys.legendLine(kBottomBarKeys, {platform::key::F10, platform::key::F1}, "     ", "    |    "),
                color::Red, color::LightGrey, color::LightCyan, color::Blue);
     console.locate(3, 40);
-    if (const std::optional<std::int64_t> record = recordNumberIn(console.readLine(), lastRecord)) return *record;
+    if (const std::optional<std::int64_t> record = recordNumberIn(console.readLine(), lastRecord))
+      return *record;
   }
 }
 

@@ -22,7 +22,8 @@ void writeInPlace(std::int64_t recordNumber, const RecordAsRead& read, const Dai
   DailyFile file;
   const WriterLock lock(file.path());
   requireUnchanged(file.path(), read.file);
-  if (encodeRecord(file.readRecord(recordNumber)) != encodeRecord(read.record)) throw changedSinceRead(file.path());
+  if (encodeRecord(file.readRecord(recordNumber)) != encodeRecord(read.record))
+    throw changedSinceRead(file.path());
   file.writeRecord(recordNumber, values);
 }
 
@@ -43,8 +44,9 @@ void writeThenContinue(platform::Machine& machine, std::int64_t recordNumber, co
     writeInPlace(recordNumber, read, values);
   } catch (const platform::PlatformError& error) {
     console.setColor(color::LightRed, color::Blue);
-    const int row = writeAtBlanks(console, 22, kMessageColumn,
-                                  "RECORD " + std::to_string(recordNumber) + " WAS NOT WRITTEN: " + error.what());
+    const int row =
+        writeAtBlanks(console, 22, kMessageColumn,
+                      "RECORD " + std::to_string(recordNumber) + " WAS NOT WRITTEN: " + error.what());
     console.locate(row, kMessageColumn);
     pressKeyThenMenu(machine, "PRESS A KEY FOR THE MAIN MENU.");
   }

@@ -1,23 +1,21 @@
-#include "zo/keyin/auto_entry.h"
-
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "keyin_steps.h"
 #include "zo/keyin/download_parser.h"
 #include "zo/keyin/import_placement.h"
 #include "zo/keyin/import_write.h"
-#include "zo/keyin/keyin_screen.h"
 #include "zo/platform/platform_error.h"
 #include "zo/platform/screen.h"
 #include "zo/shared/daily_file.h"
 #include "zo/shared/file_replace.h"
-#include "zo/shared/key_reader.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"
+#include "zo/shared/prompts.h"
+#include "zo/shared/screen_pieces.h"
 #include "zo/shared/writer_lock.h"
 
 namespace zo::keyin {
@@ -36,20 +34,16 @@ std::string fileName(const std::filesystem::path& path) { return path.filename()
 // A number inside a sentence: no blanks around it.
 std::string plain(float value) { return freeFormatSettings(value); }
 
-char upperCase(platform::KeyCode code) {
-  if (code < 0 || code > 255) return '\0';
-  return static_cast<char>(std::toupper(code));
-}
-
 // Says what stops the import, from `row` on, and starts KEYIN over after a key. Nothing has
 // been written at this point.
 [[noreturn]] void refuseImport(KeyinRun& run, int row, const std::vector<std::string>& lines) {
   TextConsole& console = run.machine.console;
-  for (const std::string& line : lines) writeAt(console, row++, 2, line, color::LightRed);
-  writeAt(console, row + 1, 2, "NOTHING HAS BEEN WRITTEN TO " + fileName(run.dailyFile) + ".");
-  writeAt(console, row + 3, 2, "Press a key to start over.", color::Yellow);
+  for (const std::string& line : lines) writeAt(console, row++, 2, line, color::LightRed, kScreenBackground);
+  writeAt(console, row + 1, 2, "NOTHING HAS BEEN WRITTEN TO " + fileName(run.dailyFile) + ".",
+          kScreenForeground, kScreenBackground);
+  writeAt(console, row + 3, 2, "Press a key to start over.", color::Yellow, kScreenBackground);
   screenColors(console);
-  readKeyCode(console);
+  console.readKey();
   run.machine.switchTo(program_file::Keyin);
 }
 
@@ -78,27 +72,30 @@ void showHeader(KeyinRun& run, const Download& download, std::int64_t count, flo
   writeAt(
       console, 2, 2,
       "(Latest download was for" + freeFormatItem(download.days) + "day(s)" + "   " + download.spanText + ")",
-      color::LightGrey);
+      color::LightGrey, kScreenBackground);
   if (count > 0) {
-    writeAt(console, 4, 2, "Last date in the ZO201 program data file = ");
+    writeAt(console, 4, 2, "Last date in the ZO201 program data file = ", kScreenForeground,
+            kScreenBackground);
     writeIn(console, freeFormatItem(lastDate), color::Yellow);
   } else {
     const DailyFile file(run.dailyFile);
     writeAt(console, 4, 2,
             "The data file " + fileName(run.dailyFile) + (file.exists() ? " is empty" : " is missing") +
                 ": the import starts it.",
-            color::LightGreen);
+            color::LightGreen, kScreenBackground);
   }
   // From column 60, or further left where a count of seven digits would run past column 80
   // and wrap onto the next row.
   const std::string lastRecord = "(Last rec# = " + freeFormatText(static_cast<float>(count)) + ")";
   const int column = std::min(60, platform::kColumns + 1 - static_cast<int>(lastRecord.size()));
-  writeAt(console, 4, column, lastRecord, color::LightGrey);
-  writeAt(console, 5, 2, "You will be adding data starting with    =  ");
+  writeAt(console, 4, column, lastRecord, color::LightGrey, kScreenBackground);
+  writeAt(console, 5, 2, "You will be adding data starting with    =  ", kScreenForeground,
+          kScreenBackground);
   writeIn(console, download.firstDateText, color::LightGreen);
-  writeAt(console, 8, 2, "Check the dates, then press a key to continue or ESC to Exit.", color::Yellow);
+  writeAt(console, 8, 2, "Check the dates, then press a key to continue or ESC to Exit.", color::Yellow,
+          kScreenBackground);
   screenColors(console);
-  if (readKeyCode(console) == key::Esc) run.machine.switchTo(program_file::Keyin);
+  if (console.readKey() == key::Esc) run.machine.switchTo(program_file::Keyin);
 }
 
 // Steps 12 and 13, with the cases the search cannot place refused.
@@ -122,7 +119,7 @@ std::int64_t placeOrRefuse(KeyinRun& run, const Download& download, const DailyF
 
 // Steps 17 to 19.
 void reviewOneDay(TextConsole& console, const DailyRecord& day, std::int64_t start) {
-  writeAt(console, 10, 2, "YOU WILL ADD THE ABOVE DATA AS RECORD # ");
+  writeAt(console, 10, 2, "YOU WILL ADD THE ABOVE DATA AS RECORD # ", kScreenForeground, kScreenBackground);
   writeIn(console, freeFormatItem(static_cast<float>(start)), color::Yellow);
   console.writeLine();
   const float values[] = {day.date, day.adv, day.dec, day.vol, day.upVol, day.downVol, day.oex};
@@ -131,9 +128,10 @@ void reviewOneDay(TextConsole& console, const DailyRecord& day, std::int64_t sta
     if (!line.empty()) line += "  ";
     line += freeFormatItem(value);
   }
-  writeAt(console, 11, 2, line);
+  writeAt(console, 11, 2, line, kScreenForeground, kScreenBackground);
   console.writeLine();
-  writeAt(console, 12, 2, "REVIEW THE NUMBERS BEFORE WRITING TO THE FILE!", color::LightRed);
+  writeAt(console, 12, 2, "REVIEW THE NUMBERS BEFORE WRITING TO THE FILE!", color::LightRed,
+          kScreenBackground);
   screenColors(console);
 }
 
@@ -170,7 +168,8 @@ void reviewDays(TextConsole& console, const std::vector<DailyRecord>& days, std:
     }
     console.setColor(color::LightGrey, kScreenBackground);
   }
-  writeAt(console, 23, 2, "REVIEW THE NUMBERS BEFORE WRITING TO THE FILE!", color::LightRed);
+  writeAt(console, 23, 2, "REVIEW THE NUMBERS BEFORE WRITING TO THE FILE!", color::LightRed,
+          kScreenBackground);
 }
 
 // Steps 27 and 28: true for "W"; "E" starts over.
@@ -190,7 +189,7 @@ void askToWrite(KeyinRun& run) {
   // which shows the rows around the cursor, shows the question too.
   console.showCursor(true);
   for (;;) {
-    const char answer = upperCase(console.readOneKey());
+    const platform::KeyCode answer = readAnswerKey(console);
     if (answer == 'W') return;
     if (answer == 'E') run.machine.switchTo(program_file::Keyin);
   }
@@ -203,7 +202,7 @@ void autoEntry(KeyinRun& run) {
   screenColors(console);
   console.clear();
   run.keys.setLive(key::F10, true);
-  writeAt(console, 1, 2, "AUTOMATIC DATA ENTRY", color::Yellow);
+  writeAt(console, 1, 2, "AUTOMATIC DATA ENTRY", color::Yellow, kScreenBackground);
 
   const DailyFile file(run.dailyFile);
   // Which file the count and the dates come from, noted first: the import is written only
@@ -219,10 +218,10 @@ void autoEntry(KeyinRun& run) {
   const Download& download = std::get<Download>(parsed);
   showHeader(run, download, count, lastDate);
 
-  writeAt(console, 9, 2, "WORKING ...", color::LightRed);
+  writeAt(console, 9, 2, "WORKING ...", color::LightRed, kScreenBackground);
   screenColors(console);
   const std::int64_t start = placeOrRefuse(run, download, file, count, lastDate);
-  writeAt(console, 10, 22, "CONVERTING DATA ...", color::LightRed);
+  writeAt(console, 10, 22, "CONVERTING DATA ...", color::LightRed, kScreenBackground);
   screenColors(console);
   console.writeLine();
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "zo/shared/numbers.h"
+#include "zo/shared/prompts.h"
 #include "zo/shared/token_splitter.h"
 
 namespace zo::keyin {
@@ -17,10 +18,9 @@ float toSingle(double value) {
 
 RecordNumberCheck checkRecordNumber(float recordNumber, std::int64_t recordCount) {
   if (recordNumber == 0) return RecordNumberCheck::StartOver;
-  const bool whole = recordNumber == std::floor(recordNumber);
-  const bool inRange =
-      recordNumber >= 1 && static_cast<double>(recordNumber) <= static_cast<double>(recordCount + 1);
-  return whole && inRange ? RecordNumberCheck::Valid : RecordNumberCheck::Refused;
+  // The next record after the last is a record number too: the day is appended.
+  return isRecordNumberOf(recordNumber, recordCount + 1) ? RecordNumberCheck::Valid
+                                                         : RecordNumberCheck::Refused;
 }
 
 std::size_t splitEntryLine(const std::string& line, std::array<std::string, kEntryValues>& items) {

@@ -1,9 +1,6 @@
 #include "zo/keyin/keyin.h"
 
-#include "zo/keyin/auto_entry.h"
-#include "zo/keyin/keyin_run.h"
-#include "zo/keyin/manual_entry.h"
-#include "zo/keyin/start_screen.h"
+#include "keyin_steps.h"
 #include "zo/shared/writer_lock.h"
 
 namespace zo::keyin {

@@ -1,16 +1,10 @@
-#include "zo/keyin/keyin_screen.h"
-
 #include <string>
 
+#include "keyin_steps.h"
 #include "zo/platform/screen.h"
+#include "zo/shared/screen_pieces.h"
 
 namespace zo::keyin {
-
-void writeAt(platform::TextConsole& console, int row, int column, std::string_view text, int foreground) {
-  console.setColor(foreground, kScreenBackground);
-  console.locate(row, column);
-  console.write(text);
-}
 
 void writeIn(platform::TextConsole& console, std::string_view text, int foreground) {
   console.setColor(foreground, kScreenBackground);
@@ -18,7 +12,8 @@ void writeIn(platform::TextConsole& console, std::string_view text, int foregrou
 }
 
 void blankColumns(platform::TextConsole& console, int row, int column, int count) {
-  writeAt(console, row, column, std::string(static_cast<std::size_t>(count), ' '));
+  writeAt(console, row, column, std::string(static_cast<std::size_t>(count), ' '), kScreenForeground,
+          kScreenBackground);
 }
 
 void blankRows(platform::TextConsole& console, int first, int last) {

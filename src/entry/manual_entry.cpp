@@ -1,18 +1,16 @@
-#include "zo/keyin/manual_entry.h"
-
 #include <algorithm>
 #include <cctype>
 #include <optional>
 #include <string>
 
+#include "keyin_steps.h"
 #include "zo/keyin/entry_values.h"
-#include "zo/keyin/keyin_screen.h"
 #include "zo/platform/screen.h"
 #include "zo/shared/daily_file.h"
-#include "zo/shared/key_reader.h"
 #include "zo/shared/line_editor.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"
+#include "zo/shared/prompts.h"
 #include "zo/shared/screen_pieces.h"
 #include "zo/shared/writer_lock.h"
 
@@ -29,11 +27,6 @@ constexpr int kFirstCheckRow = 17;
 constexpr int kRefusalRow = 22;  // a refused write's message, rows 22 and 23
 constexpr int kMessageRow = 23;
 constexpr int kMessageWidth = 78;  // the columns of row 23 a split clears
-
-char upperCase(platform::KeyCode code) {
-  if (code < 0 || code > 255) return '\0';
-  return static_cast<char>(std::toupper(code));
-}
 
 std::string numberItem(std::int64_t value) { return freeFormatItem(static_cast<float>(value)); }
 
@@ -58,21 +51,25 @@ void drawRecordNumberScreen(KeyinRun& run, const DailyFile& file, std::int64_t c
   screenColors(console);
   console.clear();
   run.keys.setLive(key::F10, false);
-  statusLine(console, "  <F1+Enter=Exit to Help>", "  <Zero+Enter=Start over>", "", "", color::Black,
+  statusLine(console, run.keys.legendLine(kRecordQuestionBar, {key::F1, '0'}, "  ", "  "), color::Black,
              color::LightGrey, kScreenForeground, kScreenBackground);
   if (count == 0) {
     // No day to show: the first day typed starts the file.
     const std::string name = file.path().filename().string();
-    writeAt(console, 3, 2, "THE DAILY FILE " + name + (file.exists() ? " IS EMPTY." : " IS MISSING."));
-    writeAt(console, 4, 2, "THE DAY YOU ENTER NOW STARTS IT AS RECORD 1.", color::LightGreen);
+    writeAt(console, 3, 2, "THE DAILY FILE " + name + (file.exists() ? " IS EMPTY." : " IS MISSING."),
+            kScreenForeground, kScreenBackground);
+    writeAt(console, 4, 2, "THE DAY YOU ENTER NOW STARTS IT AS RECORD 1.", color::LightGreen,
+            kScreenBackground);
   } else {
     const DailyRecord last = file.readRecord(count);
     writeAt(console, 3, 2,
             "LAST RECORD NUMBER IN THE FILE IS " + numberItem(count) + "    ITS DATE IS " +
-                freeFormatItem(last.date));
+                freeFormatItem(last.date),
+            kScreenForeground, kScreenBackground);
   }
-  writeAt(console, 5, 2, "NEXT RECORD NUMBER SHOULD BE " + numberItem(count + 1));
-  writeAt(console, 7, 2, "ENTER TODAY'S RECORD NUMBER ", color::Yellow);
+  writeAt(console, 5, 2, "NEXT RECORD NUMBER SHOULD BE " + numberItem(count + 1), kScreenForeground,
+          kScreenBackground);
+  writeAt(console, 7, 2, "ENTER TODAY'S RECORD NUMBER ", color::Yellow, kScreenBackground);
   writeIn(console, " (THEN PRESS ENTER)", kScreenForeground);
 }
 
@@ -86,7 +83,8 @@ float askRecordNumber(KeyinRun& run, std::int64_t count) {
     const double typed = textToNumber(upperCaseText(console.readLine()));
     const float record = toSingle(typed);
     // A number single precision turns into 0 is not the 0 that starts over.
-    const RecordNumberCheck check = fitsSingle(typed) ? checkRecordNumber(record, count) : RecordNumberCheck::Refused;
+    const RecordNumberCheck check =
+        fitsSingle(typed) ? checkRecordNumber(record, count) : RecordNumberCheck::Refused;
     if (check == RecordNumberCheck::StartOver) switchToStartOver(run);
     const int echoEnd = console.cursorRow() - 1;
     if (check == RecordNumberCheck::Valid) {
@@ -97,7 +95,7 @@ float askRecordNumber(KeyinRun& run, std::int64_t count) {
     blankEcho(console, kRecordRow, 2);
     writeAt(console, kRecordMessageRow, 2,
             "PLEASE TYPE A WHOLE NUMBER FROM 1 TO " + std::to_string(count + 1) + ", OR 0 TO START OVER.",
-            color::LightRed);
+            color::LightRed, kScreenBackground);
     console.beep();
     refusedBefore = true;
   }
@@ -107,14 +105,14 @@ float askRecordNumber(KeyinRun& run, std::int64_t count) {
 // again, so nothing typed is ever cut away unseen.
 std::string readEntryLine(KeyinRun& run, float record) {
   TextConsole& console = run.machine.console;
-  writeAt(console, 10, 2, "YOU ARE USING ", color::Yellow);
+  writeAt(console, 10, 2, "YOU ARE USING ", color::Yellow, kScreenBackground);
   writeIn(console, freeFormatItem(record), color::BrightWhite);
   writeIn(console, " AS THE RECORD NUMBER.", color::Yellow);
-  statusLine(console, "  <F1+Enter=Exit to Start>", "", "", "", color::Black, color::LightGrey,
+  statusLine(console, run.keys.legendLine(kEntryLineBar, {key::F1}, "  ", ""), color::Black, color::LightGrey,
              kScreenForeground, kScreenBackground);
-  writeAt(console, 12, 2, "ENTER TODAY'S 7 DATA ITEMS WITH COMMAS,");
+  writeAt(console, 12, 2, "ENTER TODAY'S 7 DATA ITEMS WITH COMMAS,", kScreenForeground, kScreenBackground);
   writeIn(console, " THEN CHECK ENTRY AND PRESS ENTER.", color::Yellow);
-  writeAt(console, 13, 2, "DATE, ADV, DEC, VOL, UP VOL, DOWN VOL, OEX");
+  writeAt(console, 13, 2, "DATE, ADV, DEC, VOL, UP VOL, DOWN VOL, OEX", kScreenForeground, kScreenBackground);
   for (;;) {
     screenColors(console);
     console.locate(kEntryRow, 2);
@@ -125,7 +123,8 @@ std::string readEntryLine(KeyinRun& run, float record) {
       return line;
     }
     blankEcho(console, kEntryRow, 2);
-    writeAt(console, kMessageRow, 2, "MORE THAN 60 CHARACTERS! PLEASE TYPE IT AGAIN.", color::Yellow);
+    writeAt(console, kMessageRow, 2, "MORE THAN 60 CHARACTERS! PLEASE TYPE IT AGAIN.", color::Yellow,
+            kScreenBackground);
     console.beep();
   }
 }
@@ -140,7 +139,7 @@ bool numbersAreOk(TextConsole& console) {
     console.setCursorShape(3, 5);
     console.showCursor(true);
     console.locate(kFirstCheckRow, 40);
-    const char answer = upperCase(console.readOneKey());
+    const platform::KeyCode answer = readAnswerKey(console);
     blankColumns(console, kFirstCheckRow, 2, 37);
     if (answer == 'Y') return true;
     if (answer == 'N') return false;
@@ -156,7 +155,7 @@ void editEntryLine(TextConsole& console, std::string& line) {
 
 // The message of a refused line, and the key that gives the line back for editing.
 bool refuseLine(TextConsole& console, const std::string& message) {
-  writeAt(console, kMessageRow, 2, message, color::Yellow);
+  writeAt(console, kMessageRow, 2, message, color::Yellow, kScreenBackground);
   console.readOneKey();
   return false;
 }
@@ -179,14 +178,15 @@ bool splitLine(KeyinRun& run, const std::string& line) {
 
 // Steps 18 to 20: the values as they will be written.
 void showSecondCheck(TextConsole& console, float record, const DailyRecord& values) {
-  writeAt(console, 19, 2, "THE FOLLOWING VALUES WILL ADDED TO THE FILE AS RECORD ");
+  writeAt(console, 19, 2, "THE FOLLOWING VALUES WILL ADDED TO THE FILE AS RECORD ", kScreenForeground,
+          kScreenBackground);
   writeIn(console, freeFormatItem(record), color::Yellow);
   console.writeLine();
   screenColors(console);
   std::string shown = entryValuesText(values);
   shown.resize(std::max(shown.size(), static_cast<std::size_t>(platform::kColumns - 1)), ' ');
-  writeAt(console, 20, 2, shown);
-  writeAt(console, 21, 2, "PRESS");
+  writeAt(console, 20, 2, shown, kScreenForeground, kScreenBackground);
+  writeAt(console, 21, 2, "PRESS", kScreenForeground, kScreenBackground);
   writeIn(console, "  W  ", color::Yellow);
   writeIn(console, "TO WRITE THE FILE;  OR", kScreenForeground);
   writeIn(console, "  E  ", color::Yellow);
@@ -198,7 +198,7 @@ bool writeChosen(KeyinRun& run) {
   TextConsole& console = run.machine.console;
   for (;;) {
     console.locate(21, 66);
-    const char answer = upperCase(console.readOneKey());
+    const platform::KeyCode answer = readAnswerKey(console);
     if (answer == 'E') return false;
     if (answer == 'W') return true;
     if (answer == '0') switchToStartOver(run);
@@ -236,7 +236,8 @@ DayWrite writeDay(DailyFile& file, const FileSnapshot& seen, float record, const
 // nothing written.
 void showRefusal(TextConsole& console, const std::string& refusal) {
   int row = kRefusalRow;
-  for (const std::string& sentence : messageRows(refusal, 2)) writeAt(console, row++, 2, sentence, color::LightRed);
+  for (const std::string& sentence : messageRows(refusal, 2))
+    writeAt(console, row++, 2, sentence, color::LightRed, kScreenBackground);
   screenColors(console);
   console.beep();
 }
@@ -244,14 +245,14 @@ void showRefusal(TextConsole& console, const std::string& refusal) {
 // Steps 23 and 24: returns on "C" (another day); "M" goes to the menu.
 void waitForAnotherDay(KeyinRun& run) {
   TextConsole& console = run.machine.console;
-  writeAt(console, 22, 8, "FILE UPDATED, PRESS  ", color::LightGreen);
+  writeAt(console, 22, 8, "FILE UPDATED, PRESS  ", color::LightGreen, kScreenBackground);
   writeIn(console, "C", color::Yellow);
   writeIn(console, "  TO CONTINUE OR", color::LightGreen);
   writeIn(console, "  M", color::Yellow);
   writeIn(console, "  FOR MAIN MENU.", color::LightGreen);
   screenColors(console);
   for (;;) {
-    const char answer = upperCase(readKeyCode(console));
+    const platform::KeyCode answer = upperCaseKey(console.readKey());
     if (answer == 'C') return;
     if (answer == 'M') run.machine.switchTo(program_file::Vadoz);
   }
@@ -293,7 +294,8 @@ void manualEntry(KeyinRun& run) {
       // The record number was chosen against a file that is no longer there: asked again
       // against the file as it is now.
       showRefusal(console, refusal);
-      writeAt(console, kMessageRow, 2, "PRESS A KEY TO TYPE THE RECORD NUMBER AGAIN.", color::Yellow);
+      writeAt(console, kMessageRow, 2, "PRESS A KEY TO TYPE THE RECORD NUMBER AGAIN.", color::Yellow,
+              kScreenBackground);
       screenColors(console);
       console.readOneKey();
       continue;

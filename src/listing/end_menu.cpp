@@ -35,8 +35,8 @@ void closeForTheMenu(platform::PrinterChannel& device) {
 
 }  // namespace
 
-void sayWhatWasListed(platform::TextConsole& console, const platform::PrinterChannel& device, std::int64_t listed,
-                      std::int64_t lastRecord) {
+void sayWhatWasListed(platform::TextConsole& console, const platform::PrinterChannel& device,
+                      std::int64_t listed, std::int64_t lastRecord) {
   const std::string& deviceName = device.deviceName();
   const int port = deviceName == "LPT1:" ? 1 : deviceName == "LPT2:" ? 2 : 0;
   if (listed > 0 && port == 0) return;  // the screen shows the lines themselves

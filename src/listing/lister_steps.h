@@ -43,11 +43,12 @@ std::int64_t listRecords(platform::Machine& machine, platform::PrinterChannel& d
 
 // Below what was listed: where a print went ("Printed to LPT1 (LPT1.PRN).", or the pages it was
 // drawn as), or, when the range held no record of the file, which records it holds.
-void sayWhatWasListed(platform::TextConsole& console, const platform::PrinterChannel& device, std::int64_t listed,
-                      std::int64_t lastRecord);
+void sayWhatWasListed(platform::TextConsole& console, const platform::PrinterChannel& device,
+                      std::int64_t listed, std::int64_t lastRecord);
 
 // The end menu below the listing: F2 runs again, F6 ejects a page and shows the menu again,
 // F10 closes the device and switches to the main menu. Never returns. (end_menu.cpp)
-[[noreturn]] void runEndMenu(platform::Machine& machine, const FunctionKeys& keys, platform::PrinterChannel& device);
+[[noreturn]] void runEndMenu(platform::Machine& machine, const FunctionKeys& keys,
+                             platform::PrinterChannel& device);
 
 }  // namespace zo::lister

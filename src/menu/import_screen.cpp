@@ -116,7 +116,8 @@ std::vector<std::string> csvFilesHere() {
 std::string chosenFile(std::string_view answer, const std::vector<std::string>& offered) {
   while (!answer.empty() && answer.front() == ' ') answer.remove_prefix(1);
   while (!answer.empty() && answer.back() == ' ') answer.remove_suffix(1);
-  if (!answer.empty() && answer.size() <= 4 && answer.find_first_not_of("0123456789") == std::string_view::npos) {
+  if (!answer.empty() && answer.size() <= 4 &&
+      answer.find_first_not_of("0123456789") == std::string_view::npos) {
     const std::size_t number = std::stoul(std::string(answer));
     if (number >= 1 && number <= offered.size()) return offered[number - 1];
   }
@@ -130,15 +131,19 @@ std::string runImportScreen(platform::Machine& machine) {
   console.locate(1, 2);
   writeTitle(console, "IMPORT DAYS INTO BRX.NDX FROM A FILE", color::Yellow, color::Blue);
   const std::vector<std::string> offered = csvFilesHere();
-  writeAt(console, kListTop - 1, 2, offered.empty() ? "THIS DIRECTORY HOLDS NO CSV FILE." : "CSV FILES IN THIS DIRECTORY:");
+  writeAt(console, kListTop - 1, 2,
+          offered.empty() ? "THIS DIRECTORY HOLDS NO CSV FILE." : "CSV FILES IN THIS DIRECTORY:");
   for (std::size_t i = 0; i < offered.size() && i < kListRows; ++i) {
     const std::string number = std::to_string(i + 1);
     writeAt(console, kListTop + static_cast<int>(i), 2,
-            std::string(3 - std::min<std::size_t>(number.size(), 3), ' ') + number + "  " + offered[i].substr(0, 70));
+            std::string(3 - std::min<std::size_t>(number.size(), 3), ' ') + number + "  " +
+                offered[i].substr(0, 70));
   }
   if (offered.size() > kListRows)
-    writeAt(console, kListTop + kListRows, 2, "... AND " + std::to_string(offered.size() - kListRows) + " MORE");
-  writeAt(console, kPromptRow - 1, 2, "A NUMBER FROM THE LIST OR THE FILE'S PATH (ENTER ALONE: BACK TO THE MENU):");
+    writeAt(console, kListTop + kListRows, 2,
+            "... AND " + std::to_string(offered.size() - kListRows) + " MORE");
+  writeAt(console, kPromptRow - 1, 2,
+          "A NUMBER FROM THE LIST OR THE FILE'S PATH (ENTER ALONE: BACK TO THE MENU):");
   console.locate(kPromptRow, 2);
   console.showCursor(true);
   const std::string file = chosenFile(console.readLine(), offered);

@@ -24,7 +24,7 @@ constexpr int kLabelColumn = 2;
 constexpr int kValueNowColumn = 42;
 constexpr int kChangedToColumn = 53;
 constexpr int kTypingColumn = 55;
-constexpr int kMessageRow = 20;  // between the save line and the numbers saved
+constexpr int kMessageRow = 20;           // between the save line and the numbers saved
 constexpr std::size_t kLegendField = 35;  // the columns of a key's legend on the screen's two rows
 
 Values toValues(const ChartDefaults& d) {
@@ -48,8 +48,10 @@ ChartDefaultsAsRead buildScreen(platform::TextConsole& console, const FunctionKe
   console.setColor(color::LightBlue, color::Blue);
   console.write("  (201.02)");
   console.setColor(color::LightCyan, color::Blue);
-  writeAt(console, 3, 2, keys.legendLine(kDefaultsScreenKeys, {key::F1, key::F2}, "      ", "", kLegendField));
-  writeAt(console, 4, 2, keys.legendLine(kDefaultsScreenKeys, {key::F3, key::F10}, "      ", "", kLegendField));
+  writeAt(console, 3, 2,
+          keys.legendLine(kDefaultsScreenKeys, {key::F1, key::F2}, "      ", "", kLegendField));
+  writeAt(console, 4, 2,
+          keys.legendLine(kDefaultsScreenKeys, {key::F3, key::F10}, "      ", "", kLegendField));
   console.setColor(color::Yellow, color::Blue);
   writeAt(console, 7, 2, "SELECT WITH UP AND DOWN ARROW KEYS THEN PRESS THE SPACE BAR TO CHANGE.");
   writeAt(console, 8, 2, "TYPE THE NEW NUMBER AND PRESS ENTER.");

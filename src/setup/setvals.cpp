@@ -22,9 +22,13 @@ void runSetvals(platform::Machine& machine) {
       {key::F1,
        keys.helpThenRestart(setvalsHelpText(), kHelpStyle, kHelpFirst, kHelpLast, program_file::Setvals),
        {"<F1> ..... HELP SCREEN", "<F1> HELP SCREEN", "<F1+Enter> = Help screen"}},
-      {key::F2, keys.switchTo(program_file::Setvals), {"<F2> ..... RUN PROGRAM AGAIN", "<F2> TO RUN PROGRAM AGAIN"}},
+      {key::F2,
+       keys.switchTo(program_file::Setvals),
+       {"<F2> ..... RUN PROGRAM AGAIN", "<F2> TO RUN PROGRAM AGAIN"}},
       {key::F3, [] { throw PrinterSelectionRequest{}; }, {"<F3> ..... SELECT PRINTER TYPE"}},
-      {key::F10, keys.switchToMenu(), {"<F10> ..... MAIN MENU", "<F10> EXIT TO MENU", "<F10+Enter> = Main menu"}},
+      {key::F10,
+       keys.switchToMenu(),
+       {"<F10> ..... MAIN MENU", "<F10> EXIT TO MENU", "<F10+Enter> = Main menu"}},
       {key::Esc, keys.switchTo(program_file::Setvals), {}},
   });
 

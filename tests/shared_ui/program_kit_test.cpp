@@ -110,8 +110,8 @@ TEST_F(ProgramKitTest, TheStatusBarFillsTheBottomRowWithoutScrolling) {
   platform::Machine& m = machine();
   m.console.locate(1, 1);
   m.console.write("TOP ROW");
-  statusLine(m.console, "  <F1+Enter=Exit to Help>", "  <Zero+Enter=Start over>", "", "", color::Black,
-             color::LightGrey, color::LightCyan, color::Blue);
+  statusLine(m.console, "  <F1+Enter=Exit to Help>  <Zero+Enter=Start over>", color::Black, color::LightGrey,
+             color::LightCyan, color::Blue);
   EXPECT_EQ(row(1), "TOP ROW");
   EXPECT_EQ(row(25), "  <F1+Enter=Exit to Help>  <Zero+Enter=Start over>");
   for (int c = 1; c <= 80; ++c) {

@@ -1,6 +1,8 @@
 // The questions the programs ask alike: the answer key, the key of a menu-like screen, the
 // record number, a message broken at blanks; and the key table the screens draw legends from.
 
+#include "zo/shared/prompts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "zo/shared/colors.h"
 #include "zo/shared/function_keys.h"
 #include "zo/shared/program_files.h"
-#include "zo/shared/prompts.h"
 #include "zo/shared/screen_pieces.h"
 
 namespace zo {
@@ -50,11 +51,19 @@ TEST_F(PromptsTest, ARecordNumberIsAWholeNumberFromOneToTheLastRecord) {
     std::int64_t lastRecord;
     std::optional<std::int64_t> named;
   };
-  const Case cases[] = {{"1", 5, 1},          {"5", 5, 5},          {" 3 ", 5, 3},       {"6", 5, std::nullopt},
-                        {"0", 5, std::nullopt}, {"-1", 5, std::nullopt}, {"2.5", 5, std::nullopt},
-                        {"", 5, std::nullopt},  {"X", 5, std::nullopt},  {"1", 0, std::nullopt},
+  const Case cases[] = {{"1", 5, 1},
+                        {"5", 5, 5},
+                        {" 3 ", 5, 3},
+                        {"6", 5, std::nullopt},
+                        {"0", 5, std::nullopt},
+                        {"-1", 5, std::nullopt},
+                        {"2.5", 5, std::nullopt},
+                        {"", 5, std::nullopt},
+                        {"X", 5, std::nullopt},
+                        {"1", 0, std::nullopt},
                         {"3E0", 5, 3}};
-  for (const Case& c : cases) EXPECT_EQ(recordNumberIn(c.typed, c.lastRecord), c.named) << '"' << c.typed << '"';
+  for (const Case& c : cases)
+    EXPECT_EQ(recordNumberIn(c.typed, c.lastRecord), c.named) << '"' << c.typed << '"';
 }
 
 TEST_F(PromptsTest, AMessageIsBrokenAtBlanksIntoRowsOfTheWidth) {

@@ -23,12 +23,14 @@ void FunctionKeys::declare(std::initializer_list<Declaration> table) {
 
 std::string_view FunctionKeys::legend(platform::KeyCode key, int place) const {
   const auto found = legends_.find(key);
-  if (found == legends_.end() || place < 0 || static_cast<std::size_t>(place) >= found->second.size()) return {};
+  if (found == legends_.end() || place < 0 || static_cast<std::size_t>(place) >= found->second.size())
+    return {};
   return found->second[static_cast<std::size_t>(place)];
 }
 
 std::string FunctionKeys::legendLine(int place, std::initializer_list<platform::KeyCode> keys,
-                                     std::string_view lead, std::string_view between, std::size_t field) const {
+                                     std::string_view lead, std::string_view between,
+                                     std::size_t field) const {
   std::string line(lead);
   std::size_t left = keys.size();
   for (const platform::KeyCode key : keys) {

@@ -5,7 +5,6 @@
 #include "zo/platform/key_codes.h"
 #include "zo/platform/screen.h"
 #include "zo/platform/text_console.h"
-#include "zo/shared/key_reader.h"
 
 namespace zo {
 namespace {
@@ -94,7 +93,7 @@ void HelpViewer::show(std::int16_t first, std::int16_t last) {
   for (;;) {
     draw(top);
     // clang-format off
-    switch (readKeyCode(console_)) {
+    switch (console_.readKey()) {
       case key::Up: top = clamp(top - 1); break;
       case key::Down: top = clamp(top + 1); break;
       case key::PgUp: top = clamp(top - kWindowRows); break;

@@ -5,7 +5,6 @@
 #include "zo/platform/key_codes.h"
 #include "zo/platform/screen.h"
 #include "zo/platform/text_console.h"
-#include "zo/shared/key_reader.h"
 #include "zo/shared/screen_pieces.h"
 
 namespace zo {
@@ -37,7 +36,7 @@ class EditSession {
   void run() {
     while (!finished_) {
       draw();
-      act(readKeyCode(console_));
+      act(console_.readKey());
     }
   }
 

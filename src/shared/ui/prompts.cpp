@@ -10,10 +10,11 @@
 
 namespace zo {
 
-platform::KeyCode readAnswerKey(platform::TextConsole& console) {
-  const platform::KeyCode code = console.readOneKey();
+platform::KeyCode upperCaseKey(platform::KeyCode code) {
   return code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
 }
+
+platform::KeyCode readAnswerKey(platform::TextConsole& console) { return upperCaseKey(console.readOneKey()); }
 
 platform::KeyCode readKeyOf(platform::TextConsole& console, std::initializer_list<platform::KeyCode> taken) {
   for (;;) {
@@ -39,7 +40,8 @@ std::vector<std::string> rowsAtBlanks(std::string_view text, std::size_t width) 
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t blank = text.find(' ', at);
-    const std::string_view word = text.substr(at, blank == std::string_view::npos ? std::string_view::npos : blank - at);
+    const std::string_view word =
+        text.substr(at, blank == std::string_view::npos ? std::string_view::npos : blank - at);
     at = blank == std::string_view::npos ? text.size() : blank + 1;
     if (!row.empty() && row.size() + 1 + word.size() > width) {
       rows.push_back(row);

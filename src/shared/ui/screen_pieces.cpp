@@ -23,6 +23,12 @@ void writeAt(platform::TextConsole& console, int row, int column, std::string_vi
   console.write(text);
 }
 
+void writeAt(platform::TextConsole& console, int row, int column, std::string_view text, int foreground,
+             int background) {
+  console.setColor(foreground, background);
+  writeAt(console, row, column, text);
+}
+
 void statusLine(platform::TextConsole& console, std::string_view bar, int foreground, int background,
                 int afterForeground, int afterBackground) {
   const int row = console.cursorRow();
@@ -34,13 +40,6 @@ void statusLine(platform::TextConsole& console, std::string_view bar, int foregr
   console.write(shown);
   console.setColor(afterForeground, afterBackground);
   console.locate(row, column);
-}
-
-void statusLine(platform::TextConsole& console, std::string_view a, std::string_view b, std::string_view c,
-                std::string_view d, int foreground, int background, int afterForeground,
-                int afterBackground) {
-  statusLine(console, std::string(a) + std::string(b) + std::string(c) + std::string(d), foreground, background,
-             afterForeground, afterBackground);
 }
 
 void blankRow(platform::TextConsole& console, int row) {

@@ -8,11 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "zo/keyin/keyin_run.h"
 #include "zo/shared/daily_file.h"
 
 namespace zo::keyin {
 
+// The values of a day, date first.
+inline constexpr std::size_t kEntryValues = 7;
 inline constexpr std::size_t kEntryLineLength = 60;
 // Blank, comma, TAB and double quote separate the values of an entry line.
 inline constexpr std::string_view kEntryDelimiters{" ,\t\"", 4};
@@ -36,8 +37,8 @@ std::size_t splitEntryLine(const std::string& line, std::array<std::string, kEnt
 DailyRecord entryValues(const std::array<std::string, kEntryValues>& items);
 
 // The names of the seven values, as the entry screen lists them.
-inline constexpr std::array<std::string_view, kEntryValues> kEntryValueNames{"DATE",   "ADV",      "DEC", "VOL",
-                                                                             "UP VOL", "DOWN VOL", "OEX"};
+inline constexpr std::array<std::string_view, kEntryValues> kEntryValueNames{
+    "DATE", "ADV", "DEC", "VOL", "UP VOL", "DOWN VOL", "OEX"};
 
 // A value the daily file cannot hold: its item (0 to 6) and whether it is too large (an
 // infinity in single precision) or too close to 0 (it would be stored as 0).

@@ -58,7 +58,7 @@ class TextConsole {
   // A typed line of `count` numbers separated by commas (Enter alone, or a blank item, is 0);
   // anything else gives "?Redo from start" and the prompt again.
   std::vector<float> readNumbers(std::string_view prompt, int count);
-  // Waits for one key, traps acting at once (the programs' polling loops and readKeyCode).
+  // Waits for one key, traps acting at once (the programs' polling loops and key questions).
   KeyCode readKey();
   // One key without echo; a trapped key acts after the next key, which is then not returned.
   KeyCode readOneKey();

@@ -26,7 +26,7 @@ class LineEditor {
   explicit LineEditor(platform::TextConsole& console, LineEditorForm form = LineEditorForm::RecordEditor);
 
   // Edits `text` in place, shown from the cursor position at the call in the current colour,
-  // and returns when the user ends the edit. Keys come from readKeyCode, so the caller's key
+  // and returns when the user ends the edit. Keys come from the console's readKey, so the caller's key
   // traps stay live between keys. Nothing is kept from one call to the next.
   void edit(std::string& text);
 

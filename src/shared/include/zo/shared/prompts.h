@@ -17,6 +17,9 @@ class TextConsole;
 
 namespace zo {
 
+// A key's code with a letter in upper case, any other key's code as it is.
+platform::KeyCode upperCaseKey(platform::KeyCode code);
+
 // One key without echo, a letter in upper case (an extended key's code as it is). A trapped
 // key acts after the next key, as in every one-key read.
 platform::KeyCode readAnswerKey(platform::TextConsole& console);

@@ -24,6 +24,9 @@ inline constexpr double kRefusalToneTicks = 1;
 
 // Writes `text` from row `row`, column `column` (from 1) in the current colours.
 void writeAt(platform::TextConsole& console, int row, int column, std::string_view text);
+// The same in `foreground` on `background`; the colour stays set.
+void writeAt(platform::TextConsole& console, int row, int column, std::string_view text, int foreground,
+             int background);
 
 // Writes `title` at the cursor in colour `foreground` on `background`, then " (201.01)" in
 // light blue, then sets the colour back to `foreground` on `background`. No line end.
@@ -35,9 +38,6 @@ void writeTitle(platform::TextConsole& console, std::string_view title, int fore
 // where it was. A program's bar is made of its keys' legends (FunctionKeys::legendLine).
 void statusLine(platform::TextConsole& console, std::string_view bar, int foreground, int background,
                 int afterForeground, int afterBackground);
-// The same bar from four texts one after another.
-void statusLine(platform::TextConsole& console, std::string_view a, std::string_view b, std::string_view c,
-                std::string_view d, int foreground, int background, int afterForeground, int afterBackground);
 
 // Blanks the whole of row `row` in the current colours without moving the cursor.
 void blankRow(platform::TextConsole& console, int row);

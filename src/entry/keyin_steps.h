@@ -1,0 +1,79 @@
+#pragma once
+// The steps of a KEYIN run: what the run keeps between its screens, the start screen with the
+// program's key table, the manual entry, the automatic entry, and the small writing helpers of
+// the screens, all on the program's blue background.
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "zo/keyin/entry_values.h"
+#include "zo/platform/program.h"
+#include "zo/platform/text_console.h"
+#include "zo/shared/colors.h"
+#include "zo/shared/function_keys.h"
+
+namespace zo::keyin {
+
+enum class Activity { StartScreen, ManualEntry, AutoEntry };
+
+// Thrown by F5, F7 and F8 to leave whatever screen is showing for the start of an entry.
+// runKeyin catches it, so an entry begun again does not run inside the one it interrupts.
+struct BeginActivity {
+  Activity activity;
+};
+
+struct KeyinRun {
+  explicit KeyinRun(platform::Machine& m) : machine(m), keys(m) {}
+
+  platform::Machine& machine;
+  FunctionKeys keys;
+  // The value texts of the entry line, item 1 to item 7. They last for the whole run: a line
+  // with fewer values keeps the later texts of an earlier line.
+  std::array<std::string, kEntryValues> items;
+  std::filesystem::path dailyFile = "BRX.NDX";
+  std::filesystem::path downloadFile = "BRX.TXT";
+};
+
+// Where the program shows its keys: the places of its key table's legends.
+enum KeyPlace : int { kStartScreenKeys, kRecordQuestionBar, kEntryLineBar };
+
+// The start screen (start_screen.cpp). The key table: F1, F2, F5, F7 and F8 stay live for the
+// whole run; F10 is switched off by the manual entry and on again by the automatic entry.
+// Stated and armed again at every drawing of the start screen.
+void declareKeys(KeyinRun& run);
+// Draws the start screen and waits; an ordinary key draws it again. Left only through a
+// function key.
+[[noreturn]] void runStartScreen(KeyinRun& run);
+
+// The manual entry of one day (manual_entry.cpp): the record number, the entry line of seven
+// values, the two checks with the user, the write of one record and the choice of another day
+// or the menu. Runs day after day until the user goes to the menu or starts over; leaves by a
+// program switch only.
+[[noreturn]] void manualEntry(KeyinRun& run);
+
+// The automatic entry (auto_entry.cpp): the days of a market-quotes download (BRX.TXT) placed
+// in the daily file, shown for review ten days a page and, on "W", written in day order as one
+// whole-file replacement. A download or a daily file that cannot be placed soundly is refused
+// with a message naming the file and line, and nothing is written.
+[[noreturn]] void autoEntry(KeyinRun& run);
+
+// The screens' colours and blanks (keyin_screen.cpp).
+inline constexpr int kScreenForeground = color::LightCyan;
+inline constexpr int kScreenBackground = color::Blue;
+
+// `text` at the cursor in `foreground` on blue.
+void writeIn(platform::TextConsole& console, std::string_view text, int foreground);
+// Blanks `count` columns of `row` from `column` in the screen colours.
+void blankColumns(platform::TextConsole& console, int row, int column, int count);
+// Blanks rows `first` .. `last` whole.
+void blankRows(platform::TextConsole& console, int first, int last);
+// The rows of a message written from `column`: the message whole where it fits before the end
+// of the row, otherwise a sentence a row.
+std::vector<std::string> messageRows(std::string_view message, int column);
+// The screen colours, light cyan on blue.
+void screenColors(platform::TextConsole& console);
+
+}  // namespace zo::keyin
