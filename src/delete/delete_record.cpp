@@ -7,7 +7,7 @@
 #include "zo/platform/text_console.h"
 #include "zo/pruner/record_removal.h"
 #include "zo/shared/colors.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 #include "zo/shared/writer_lock.h"
 
 namespace zo::pruner {

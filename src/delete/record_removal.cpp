@@ -4,7 +4,7 @@
 
 #include "zo/platform/platform_error.h"
 #include "zo/shared/daily_file.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 namespace zo::pruner {
 namespace {

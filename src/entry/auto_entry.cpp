@@ -11,7 +11,7 @@
 #include "zo/platform/platform_error.h"
 #include "zo/platform/screen.h"
 #include "zo/shared/daily_file.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/program_files.h"
 #include "zo/shared/prompts.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "zo/platform/platform_error.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 namespace zo::keyin {
 namespace {

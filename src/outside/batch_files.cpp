@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 namespace zo::brx {
 namespace {

@@ -15,7 +15,7 @@
 #include "zo/keyin/import_placement.h"
 #include "zo/keyin/import_write.h"
 #include "zo/platform/platform_error.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 #include "zo/shared/writer_lock.h"
 
 namespace zo::keyin {

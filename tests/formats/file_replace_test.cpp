@@ -1,6 +1,6 @@
 // The safe whole-file replacement and the bounded whole-file reader.
 
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 #include <fcntl.h>
 #include <grp.h>

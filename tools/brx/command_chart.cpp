@@ -12,7 +12,7 @@
 #include "zo/platform/canvas_png.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/platform_error.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 namespace zo::brx {
 

@@ -14,7 +14,7 @@
 #include "zo/outside/file_bytes.h"
 #include "zo/platform/platform_error.h"
 #include "zo/platform/printed_pages.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 extern char** environ;
 

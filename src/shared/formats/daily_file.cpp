@@ -13,7 +13,7 @@
 
 #include "zo/platform/platform_error.h"
 #include "zo/platform/regular_file.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 namespace zo {
 namespace {

@@ -14,7 +14,7 @@
 #include <system_error>
 
 #include "zo/platform/platform_error.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/writer_lock.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 namespace zo {
 namespace {

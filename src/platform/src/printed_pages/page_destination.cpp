@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "zo/platform/platform_error.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 namespace zo::platform::pages {
 namespace {

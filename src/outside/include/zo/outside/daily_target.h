@@ -11,7 +11,7 @@
 #include <string>
 
 #include "zo/shared/daily_file.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 #include "zo/shared/writer_lock.h"
 
 namespace zo::brx {

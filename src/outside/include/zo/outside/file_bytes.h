@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "zo/outside/command_io.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 namespace zo::brx {
 

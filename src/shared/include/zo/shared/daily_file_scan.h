@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "zo/shared/daily_file.h"
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 namespace zo {
 

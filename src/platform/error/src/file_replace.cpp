@@ -1,4 +1,4 @@
-#include "zo/shared/file_replace.h"
+#include "zo/platform/file_replace.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
