@@ -27,9 +27,10 @@
 #include "zo/chart/compute_chart.h"
 #include "zo/chart/menu_parameters.h"
 #include "zo/chart/three_day_bars.h"
-#include "zo/platform/canvas_encoders.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/key_codes.h"
+#include "zo/platform/protocol_choice.h"
+#include "zo/platform/symbol_encoder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "sample_chart.h"
-#include "zo/platform/canvas_encoders.h"
 #include "zo/platform/canvas_png.h"
+#include "zo/platform/kitty_encoder.h"
 
 namespace zo::platform {
 namespace {

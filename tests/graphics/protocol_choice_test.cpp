@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "zo/platform/canvas_encoders.h"
+#include "zo/platform/protocol_choice.h"
 
 namespace zo::platform {
 namespace {

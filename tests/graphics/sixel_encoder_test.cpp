@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "sample_chart.h"
-#include "zo/platform/canvas_encoders.h"
 #include "zo/platform/canvas_png.h"
+#include "zo/platform/sixel_encoder.h"
 
 namespace zo::platform {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "sample_chart.h"
-#include "zo/platform/canvas_encoders.h"
 #include "zo/platform/canvas_png.h"
 #include "zo/platform/graphics_canvas.h"
+#include "zo/platform/symbol_encoder.h"
 
 namespace zo::platform {
 namespace {

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "probe_chart.h"
+#include "zo/platform/kitty_encoder.h"
+#include "zo/platform/symbol_encoder.h"
 
 namespace zo::platform::term {
 namespace {

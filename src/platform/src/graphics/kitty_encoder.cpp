@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "zo/platform/canvas_encoders.h"
 #include "zo/platform/canvas_png.h"
+#include "zo/platform/kitty_encoder.h"
 
 namespace zo::platform {
 namespace {

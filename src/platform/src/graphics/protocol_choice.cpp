@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "zo/platform/canvas_encoders.h"
+#include "zo/platform/protocol_choice.h"
 
 namespace zo::platform {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "zo/platform/canvas_encoders.h"
 #include "zo/platform/graphics_canvas.h"
+#include "zo/platform/symbol_encoder.h"
 
 namespace zo::platform::symbols {
 

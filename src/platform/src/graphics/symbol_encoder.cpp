@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "graphics/symbol_cells.h"
-#include "zo/platform/canvas_encoders.h"
+#include "zo/platform/symbol_encoder.h"
 
 namespace zo::platform {
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "term/palette.h"
+#include "zo/platform/kitty_encoder.h"
+#include "zo/platform/sixel_encoder.h"
 
 namespace zo::platform::term {
 namespace {

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "term/frame_renderer.h"
-#include "zo/platform/canvas_encoders.h"
 #include "zo/platform/graphics_canvas.h"
+#include "zo/platform/picture_place.h"
+#include "zo/platform/protocol_choice.h"
+#include "zo/platform/symbol_encoder.h"
 
 namespace zo::platform::term {
 

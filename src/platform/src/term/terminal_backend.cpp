@@ -29,9 +29,10 @@
 #include "term/terminal_guard.h"
 #include "term/terminal_query.h"
 #include "term/tty_device.h"
-#include "zo/platform/canvas_encoders.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/program.h"
+#include "zo/platform/protocol_choice.h"
+#include "zo/platform/symbol_encoder.h"
 
 namespace zo::platform {
 namespace term {

@@ -5,7 +5,7 @@
 
 #include "term/cursor_style.h"
 #include "term/palette.h"
-#include "zo/platform/canvas_encoders.h"
+#include "zo/platform/protocol_choice.h"
 
 namespace zo::platform::term {
 namespace {
