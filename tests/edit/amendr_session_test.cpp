@@ -3,16 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "file_bytes.h"
-#include "session.h"
-#include "temp_directory.h"
+#include "case_runner.h"
 #include "test_name.h"
 #include "zo/shared/daily_file.h"
 
@@ -48,11 +44,10 @@ std::string fileWithRecord3Adv2126() {
   return fileOf(records);
 }
 
-struct AmendrRun {
-  SessionResult result;
-  std::string file;  // BRX.NDX afterwards ("" when missing)
-  TraceScreen last;
-};
+using AmendrRun = test::CaseRun;
+
+// BRX.NDX afterwards ("" when missing).
+std::string dailyFile(const AmendrRun& run) { return run.file("BRX.NDX").value_or(""); }
 
 struct Case {
   const char* name;
@@ -64,22 +59,9 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 AmendrRun runCase(const Case& c) {
-  test::TempDir dir("zo-amendr");
-  if (c.records) std::ofstream(dir / "BRX.NDX", std::ios::binary) << fileOf(originalRecords(*c.records));
-  test::SessionSetup setup;
-  setup.program = "amendr";
-  setup.workDir = dir.path();
-  setup.keys = c.keys;
-  setup.timeout = std::chrono::seconds(30);
-  AmendrRun run{test::runSession(setup), test::fileBytes(dir / "BRX.NDX"), {}};
-  run.last = run.result.lastScreen();
-  return run;
-}
-
-std::optional<TraceScreen> screenShowing(const SessionResult& result, const std::string& text) {
-  for (const TraceScreen& screen : result.screens())
-    if (screen.contains(text)) return screen;
-  return std::nullopt;
+  test::ProgramCase run{.keys = c.keys};
+  if (c.records) run.files["BRX.NDX"] = fileOf(originalRecords(*c.records));
+  return test::runProgramCase("amendr", run);
 }
 
 // How many times the program waited with row `row` reading exactly `text`.
@@ -90,7 +72,7 @@ int waitsWithRow(const SessionResult& result, int row, const std::string& text, 
   return count;
 }
 
-void expectUnchanged(const AmendrRun& run) { EXPECT_TRUE(run.file == fileOf(originalRecords())); }
+void expectUnchanged(const AmendrRun& run) { EXPECT_TRUE(dailyFile(run) == fileOf(originalRecords())); }
 
 // A corrected line typed over a blanked field (Ctrl+Y), then Y, W and M.
 std::string retyped(const std::string& line) { return "<Space>3<Enter>N<Ctrl+Y>" + line + "<Enter>YWM"; }
@@ -124,7 +106,7 @@ const Case kCases[] = {
      }},
     {"y_then_w_rewrites_the_record_bit_for_bit", "<Space>3<Enter>YWM",
      [](const AmendrRun& run) {
-       const std::optional<TraceScreen> shown = screenShowing(run.result, "AS IT IS NOW:");
+       const std::optional<TraceScreen> shown = run.result.firstScreenShowing("AS IT IS NOW:");
        ASSERT_TRUE(shown);
        EXPECT_EQ(shown->rowText(5), " RECORD NUMBER   3   AS IT IS NOW:");
        EXPECT_EQ(shown->fg(5, 17), 14);
@@ -133,7 +115,7 @@ const Case kCases[] = {
        EXPECT_EQ(shown->rowText(9), " CHECK THE NUMBERS, ARE THEY OK (Y/N)?");
        EXPECT_EQ(shown->fg(9, 2), 4);
        EXPECT_EQ(shown->bg(9, 2), 7);
-       const std::optional<TraceScreen> values = screenShowing(run.result, "TO WRITE THE FILE;");
+       const std::optional<TraceScreen> values = run.result.firstScreenShowing("TO WRITE THE FILE;");
        ASSERT_TRUE(values);
        EXPECT_EQ(values->rowText(9), "");  // the question was erased
        EXPECT_EQ(values->rowText(19), " THE FOLLOWING VALUES WILL ADDED TO THE FILE AS RECORD  3");
@@ -143,7 +125,7 @@ const Case kCases[] = {
        EXPECT_EQ(values->fg(21, 8), 14);
        EXPECT_EQ(values->cursorRow, 21);
        EXPECT_EQ(values->cursorColumn, 66);
-       const std::optional<TraceScreen> written = screenShowing(run.result, kUpdated);
+       const std::optional<TraceScreen> written = run.result.firstScreenShowing(kUpdated);
        ASSERT_TRUE(written);
        EXPECT_EQ(written->row(22).substr(7, 57), kUpdated);
        EXPECT_EQ(written->fg(22, 8), 14);
@@ -154,18 +136,18 @@ const Case kCases[] = {
      "<Space>3<Enter>N<Right><Right><Right><Right><Right><Right><Right><Right><Right><Right><Right><Right>"
      "<Del>6<Enter>YWM",
      [](const AmendrRun& run) {
-       EXPECT_TRUE(run.file == fileWithRecord3Adv2126());
-       const std::optional<TraceScreen> editing = screenShowing(run.result, " 960103, 2126,");
+       EXPECT_TRUE(dailyFile(run) == fileWithRecord3Adv2126());
+       const std::optional<TraceScreen> editing = run.result.firstScreenShowing(" 960103, 2126,");
        ASSERT_TRUE(editing);
        EXPECT_EQ(editing->fg(6, 2), 14);
        EXPECT_EQ(editing->bg(6, 2), 6);
      }},
     {"blanks_between_items", retyped("960103 2126 987 1234.568 208.24 1.234568E+07 396.89"),
-     [](const AmendrRun& run) { EXPECT_TRUE(run.file == fileWithRecord3Adv2126()); }},
+     [](const AmendrRun& run) { EXPECT_TRUE(dailyFile(run) == fileWithRecord3Adv2126()); }},
     {"commas_and_blanks_between_items", retyped("960103 , 2126,,987, 1234.568 ,208.24,1.234568E+07 ,396.89"),
-     [](const AmendrRun& run) { EXPECT_TRUE(run.file == fileWithRecord3Adv2126()); }},
+     [](const AmendrRun& run) { EXPECT_TRUE(dailyFile(run) == fileWithRecord3Adv2126()); }},
     {"quoted_items", retyped("\"960103\",\"2126\",987,\"1234.568\",208.24,\"1.234568E+07\",396.89"),
-     [](const AmendrRun& run) { EXPECT_TRUE(run.file == fileWithRecord3Adv2126()); }},
+     [](const AmendrRun& run) { EXPECT_TRUE(dailyFile(run) == fileWithRecord3Adv2126()); }},
     {"numbers_that_are_no_record_bring_the_choice_back",
      "<Space>0<Enter>abc<Enter>6<Enter>2.5<Enter>-1<Enter><Enter>3<Enter>",
      [](const AmendrRun& run) {
@@ -201,7 +183,7 @@ const Case kCases[] = {
      }},
     {"f1_at_the_start_shows_the_help_then_starts_afresh", "<F1><PgDn><Esc>",
      [](const AmendrRun& run) {
-       const std::optional<TraceScreen> help = screenShowing(run.result, "EDIT  DATA  FILE");
+       const std::optional<TraceScreen> help = run.result.firstScreenShowing("EDIT  DATA  FILE");
        ASSERT_TRUE(help);
        EXPECT_EQ(help->rowText(2), "     EDIT  DATA  FILE");
        EXPECT_TRUE(run.result.anyScreenShows("END"));
@@ -228,7 +210,8 @@ const Case kCases[] = {
      "<Space>3<Enter>N<Ctrl+Y>960103,2126,987,1234.568,208.24,1e39,396.89<Enter>Y",
      [](const AmendrRun& run) {
        EXPECT_EQ(run.last.wait, "key");
-       EXPECT_EQ(run.last.rowText(19), " VALUE 6 IS TOO LARGE TO STORE: PLEASE CORRECT IT, THEN PRESS ENTER.");
+       EXPECT_EQ(run.last.rowText(19),
+                 " VALUE 6 IS TOO LARGE TO STORE: PLEASE CORRECT IT, THEN PRESS ENTER.");
        EXPECT_EQ(run.last.fg(19, 2), 12);
        EXPECT_EQ(run.result.events("beep").size(), 1u);
        EXPECT_EQ(run.last.cursorRow, 6);
@@ -249,7 +232,7 @@ const Case kCases[] = {
      "<Ctrl+Y>960103,2126,987,1234.568,208.24,1.234568E+07,396.89<Enter>YWM",
      [](const AmendrRun& run) {
        EXPECT_TRUE(run.result.anyScreenShows("VALUE 5 IS TOO LARGE TO STORE"));
-       EXPECT_TRUE(run.file == fileWithRecord3Adv2126());
+       EXPECT_TRUE(dailyFile(run) == fileWithRecord3Adv2126());
        EXPECT_TRUE(run.result.anyScreenShows(kUpdated));
      }},
     {"wrong_keys_ask_again_beep_and_sound_the_tone", "<Space>3<Enter>xYxWxc",
@@ -265,7 +248,7 @@ const Case kCases[] = {
      [](const AmendrRun& run) {
        EXPECT_TRUE(run.result.anyScreenShows("THERE ARE NO RECORDS IN BRX.NDX TO EDIT."));
        EXPECT_EQ(run.result.switches(), Switches{"VADOZ.EXE"});
-       EXPECT_EQ(run.file, "");
+       EXPECT_EQ(dailyFile(run), "");
      },
      0},
     {"a_missing_daily_file_leads_to_the_menu", "<Space>x",

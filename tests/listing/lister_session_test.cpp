@@ -3,16 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "file_bytes.h"
-#include "session.h"
-#include "temp_directory.h"
+#include "case_runner.h"
 #include "test_name.h"
 #include "zo/lister/lister.h"
 #include "zo/lister/record_line.h"
@@ -21,7 +17,6 @@
 namespace zo::lister {
 namespace {
 
-namespace fs = std::filesystem;
 using test::SessionResult;
 using test::TraceScreen;
 
@@ -43,12 +38,10 @@ std::string printedLines(int first, int last) {
   return text;
 }
 
-struct ListerRun {
-  SessionResult result;
-  std::optional<std::string> printed;  // LPT1.PRN, if the run made it
-  const TraceScreen& last() const { return lastScreen; }
-  TraceScreen lastScreen;
-};
+using ListerRun = test::CaseRun;
+
+// What the printer got (LPT1.PRN), if the run made it.
+std::optional<std::string> printed(const ListerRun& run) { return run.file("LPT1.PRN"); }
 
 struct Case {
   const char* name;
@@ -62,36 +55,19 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 ListerRun runCase(const Case& c) {
-  test::TempDir dir("zo-lister");
   std::vector<DailyRecord> records;
   for (int n = 1; n <= c.records; ++n) records.push_back(recordOf(n));
-  std::ofstream(dir / "BRX.NDX", std::ios::binary) << encodeRecords(records);
-  if (c.memo) std::ofstream(dir / "MEM1", std::ios::binary) << *c.memo;
-
-  test::SessionSetup setup;
-  setup.program = "lister";
-  setup.workDir = dir.path();
-  setup.keys = c.keys;
-  setup.environment = c.environment;
-  setup.timeout = std::chrono::seconds(30);
-  ListerRun run{test::runSession(setup), std::nullopt, {}};
-  if (fs::exists(dir / "LPT1.PRN")) run.printed = test::fileBytes(dir / "LPT1.PRN");
-  run.lastScreen = run.result.lastScreen();
-  return run;
-}
-
-// The first screen of the run that shows `text`.
-std::optional<TraceScreen> screenShowing(const SessionResult& result, const std::string& text) {
-  for (const TraceScreen& screen : result.screens())
-    if (screen.contains(text)) return screen;
-  return std::nullopt;
+  test::ProgramCase run{
+      .keys = c.keys, .files = {{"BRX.NDX", encodeRecords(records)}}, .environment = c.environment};
+  if (c.memo) run.files["MEM1"] = *c.memo;
+  return test::runProgramCase("lister", run);
 }
 
 std::vector<std::string> switchesOf(const ListerRun& run) { return run.result.switches(); }
 using Switches = std::vector<std::string>;
 
 void expectDeviceError(const ListerRun& run) {
-  const std::optional<TraceScreen> screen = screenShowing(run.result, kDeviceErrorMessage);
+  const std::optional<TraceScreen> screen = run.result.firstScreenShowing(kDeviceErrorMessage);
   ASSERT_TRUE(screen) << run.result.trace;
   EXPECT_EQ(screen->row(20).substr(1, 40), kDeviceErrorMessage);
   EXPECT_EQ(screen->fg(20, 2), 12);
@@ -103,7 +79,7 @@ void expectDeviceError(const ListerRun& run) {
 std::function<void(const ListerRun&)> deviceErrorSaying(std::string reason) {
   return [reason](const ListerRun& run) {
     expectDeviceError(run);
-    const std::optional<TraceScreen> screen = screenShowing(run.result, kDeviceErrorMessage);
+    const std::optional<TraceScreen> screen = run.result.firstScreenShowing(kDeviceErrorMessage);
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->rowText(21), " " + reason);
     EXPECT_EQ(screen->fg(21, 2), 7);
@@ -129,7 +105,7 @@ const Case kCases[] = {
      }},
     {"records_5_to_12_on_the_screen_each_after_an_empty_line", "<F3>5,12<Enter>",
      [](const ListerRun& run) {
-       const TraceScreen& s = run.last();
+       const TraceScreen& s = run.last;
        EXPECT_EQ(s.rowText(2), " Last record number in the file is:  20 ;   Its date is   960120");
        EXPECT_EQ(s.rowText(5), "5,12");
        for (int n = 5; n <= 12; ++n) {
@@ -145,120 +121,121 @@ const Case kCases[] = {
        EXPECT_EQ(s.rowText(24), kEndMenuLine);
        EXPECT_EQ(s.fg(24, 2), 14);
        EXPECT_EQ(s.wait, "key");
-       EXPECT_FALSE(run.printed);
+       EXPECT_FALSE(printed(run));
      }},
     {"records_5_to_12_to_the_printer_byte_for_byte", "<F4>5,12<Enter>",
      [](const ListerRun& run) {
-       ASSERT_TRUE(run.printed);
-       EXPECT_EQ(*run.printed, printedLines(5, 12));
-       EXPECT_EQ(run.printed->size(), 8u * 66u);
-       EXPECT_EQ(run.printed->substr(0, 66),
+       ASSERT_TRUE(printed(run));
+       EXPECT_EQ(*printed(run), printedLines(5, 12));
+       EXPECT_EQ(printed(run)->size(), 8u * 66u);
+       EXPECT_EQ(printed(run)->substr(0, 66),
                  "\r\n   5.  960105  1005   505   301.25   200.63    99.38    402.50\r\n");
        // Where the print went, then the menu, under the typed line.
-       EXPECT_EQ(run.last().rowText(6), "  Printed to LPT1 (LPT1.PRN).");
-       EXPECT_EQ(run.last().fg(6, 3), 11);
-       EXPECT_EQ(run.last().rowText(9), kEndMenuLine);
+       EXPECT_EQ(run.last.rowText(6), "  Printed to LPT1 (LPT1.PRN).");
+       EXPECT_EQ(run.last.fg(6, 3), 11);
+       EXPECT_EQ(run.last.rowText(9), kEndMenuLine);
      }},
-    {"a_print_names_the_destination_its_port_leads_to", "<F4>1,1<Enter>",
+    {"a_print_names_the_destination_its_port_leads_to",
+     "<F4>1,1<Enter>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.last().rowText(6), "  Printed to LPT1 (listing.txt).");
-       EXPECT_EQ(run.last().rowText(9), kEndMenuLine);
+       EXPECT_EQ(run.last.rowText(6), "  Printed to LPT1 (listing.txt).");
+       EXPECT_EQ(run.last.rowText(9), kEndMenuLine);
      },
      kRecords,
      kMemo,
      {{"ZO201_LPT1", "listing.txt"}}},
     {"record_7_alone", "<F4>7,7<Enter>",
-     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(7, 7)); }},
+     [](const ListerRun& run) { EXPECT_EQ(printed(run), printedLines(7, 7)); }},
     {"space_ends_the_listing_after_the_record_being_written", "<F3>1,20<Enter><Space>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.last().rowText(7), recordLine(1, recordOf(1)));
-       EXPECT_EQ(run.last().rowText(9), "  Make a selection and press the F key.");
+       EXPECT_EQ(run.last.rowText(7), recordLine(1, recordOf(1)));
+       EXPECT_EQ(run.last.rowText(9), "  Make a selection and press the F key.");
      }},
     {"space_ends_a_printed_listing_too", "<F4>1,20<Enter>x<Space>",
-     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(1, 1)); }},
+     [](const ListerRun& run) { EXPECT_EQ(printed(run), printedLines(1, 1)); }},
     // The keyboard is looked at after every record, however fast the device: keys typed ahead
     // are read one a record, and the listing ends at the same record on every run.
     {"keys_typed_ahead_are_read_one_after_each_record", "<F4>1,20<Enter>xabc<Space>",
-     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(1, 4)); }},
+     [](const ListerRun& run) { EXPECT_EQ(printed(run), printedLines(1, 4)); }},
     // Ctrl+S stands in for the Pause key a terminal lacks: the listing waits, with what was
     // listed shown (or printed), until a key, which it takes; then it goes on.
     {"ctrl_s_pauses_the_listing_until_a_key", "<F3>1,20<Enter><Ctrl+S><Idle><Space>",
      [](const ListerRun& run) {
-       const std::optional<TraceScreen> paused = screenShowing(run.result, recordLine(1, recordOf(1)));
+       const std::optional<TraceScreen> paused = run.result.firstScreenShowing(recordLine(1, recordOf(1)));
        ASSERT_TRUE(paused) << run.result.trace;
        EXPECT_EQ(paused->wait, "key");
        EXPECT_EQ(paused->findRow(recordLine(2, recordOf(2))), 0);
-       EXPECT_TRUE(run.last().contains(recordLine(20, recordOf(20))));
-       EXPECT_TRUE(run.last().contains(kEndMenuLine));
+       EXPECT_TRUE(run.last.contains(recordLine(20, recordOf(20))));
+       EXPECT_TRUE(run.last.contains(kEndMenuLine));
        EXPECT_TRUE(run.result.events("tone").empty());
      }},
     {"ctrl_s_pauses_a_printed_listing_with_the_records_so_far_sent", "<F4>1,20<Enter>x<Ctrl+S><Idle>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.printed, printedLines(1, 1));
-       EXPECT_FALSE(run.last().contains(kEndMenuLine));
+       EXPECT_EQ(printed(run), printedLines(1, 1));
+       EXPECT_FALSE(run.last.contains(kEndMenuLine));
      }},
     {"a_value_too_wide_shows_the_overflow_mark", "<F3>13,13<Enter>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.last().rowText(7).substr(0, 21), "  13.  960113  %10000");
-       EXPECT_GT(run.last().rowText(7).size(), 62u);
+       EXPECT_EQ(run.last.rowText(7).substr(0, 21), "  13.  960113  %10000");
+       EXPECT_GT(run.last.rowText(7).size(), 62u);
      }},
     {"a_stop_below_the_start_ends_after_the_last_record", "<F4>18,3<Enter>",
-     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(18, 20)); }},
+     [](const ListerRun& run) { EXPECT_EQ(printed(run), printedLines(18, 20)); }},
     {"a_stop_past_the_last_record_ends_after_it", "<F4>19,100<Enter>",
-     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(19, 20)); }},
+     [](const ListerRun& run) { EXPECT_EQ(printed(run), printedLines(19, 20)); }},
     {"a_stop_that_is_not_whole_ends_after_the_last_record", "<F4>17,17.5<Enter>",
-     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(17, 20)); }},
+     [](const ListerRun& run) { EXPECT_EQ(printed(run), printedLines(17, 20)); }},
     // A start below record 1 lists from record 1; a range of counts that name no record of
     // the file lists nothing, and says which records the file holds.
     {"a_start_of_0_lists_from_record_1", "<F4>0,2<Enter>",
-     [](const ListerRun& run) { EXPECT_EQ(run.printed, printedLines(1, 2)); }},
+     [](const ListerRun& run) { EXPECT_EQ(printed(run), printedLines(1, 2)); }},
     {"a_start_far_below_record_1_lists_from_record_1", "<F3>-1e30,1<Enter>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.last().rowText(7), recordLine(1, recordOf(1)));
-       EXPECT_EQ(run.last().rowText(9), "  Make a selection and press the F key.");
+       EXPECT_EQ(run.last.rowText(7), recordLine(1, recordOf(1)));
+       EXPECT_EQ(run.last.rowText(9), "  Make a selection and press the F key.");
      }},
     {"a_range_below_record_1_lists_nothing_and_says_why", "<F4>-3,0<Enter>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.printed, "");
-       EXPECT_EQ(run.last().rowText(6), "  No record listed: the file holds records 1 to 20.");
-       EXPECT_EQ(run.last().fg(6, 3), 11);
-       EXPECT_EQ(run.last().rowText(9), kEndMenuLine);
+       EXPECT_EQ(printed(run), "");
+       EXPECT_EQ(run.last.rowText(6), "  No record listed: the file holds records 1 to 20.");
+       EXPECT_EQ(run.last.fg(6, 3), 11);
+       EXPECT_EQ(run.last.rowText(9), kEndMenuLine);
      }},
     {"a_range_past_the_last_record_lists_nothing_and_says_why", "<F3>21,30<Enter>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.last().rowText(6), "  No record listed: the file holds records 1 to 20.");
-       EXPECT_EQ(run.last().rowText(9), kEndMenuLine);
+       EXPECT_EQ(run.last.rowText(6), "  No record listed: the file holds records 1 to 20.");
+       EXPECT_EQ(run.last.rowText(9), kEndMenuLine);
      }},
     // Each line holds the record its label names: 5.5 is labelled 6, as the pattern rounds it.
     {"a_start_that_is_not_whole_lists_the_records_its_labels_name", "<F4>5.5,7.5<Enter>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.printed, printedLines(6, 8));
-       ASSERT_TRUE(run.printed);
-       EXPECT_NE(run.printed->find("   7.  960107"), std::string::npos);
+       EXPECT_EQ(printed(run), printedLines(6, 8));
+       ASSERT_TRUE(printed(run));
+       EXPECT_NE(printed(run)->find("   7.  960107"), std::string::npos);
      }},
     {"a_line_that_is_not_two_numbers_is_asked_for_again", "<F4>5<Enter>a,b<Enter>2,3<Enter>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.last().rowText(6), "?Redo from start");
-       EXPECT_EQ(run.printed, printedLines(2, 3));
+       EXPECT_EQ(run.last.rowText(6), "?Redo from start");
+       EXPECT_EQ(printed(run), printedLines(2, 3));
      }},
     {"f6_after_a_screen_listing_clears_it_and_shows_the_menu_again", "<F3>1,2<Enter><Idle><F6>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.last().findRow("960101"), 0);
-       EXPECT_EQ(run.last().rowText(3), "  Make a selection and press the F key.");
-       EXPECT_EQ(run.last().rowText(4), kEndMenuLine);
+       EXPECT_EQ(run.last.findRow("960101"), 0);
+       EXPECT_EQ(run.last.rowText(3), "  Make a selection and press the F key.");
+       EXPECT_EQ(run.last.rowText(4), kEndMenuLine);
      }},
     {"f6_after_printing_sends_a_form_feed_and_shows_the_menu_below", "<F4>1,2<Enter>x<Idle><F6><F6>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.printed, printedLines(1, 2) + "\f\r\n\f\r\n");
-       EXPECT_EQ(run.last().rowText(9), kEndMenuLine);
-       EXPECT_EQ(run.last().rowText(12), kEndMenuLine);
-       EXPECT_EQ(run.last().rowText(15), kEndMenuLine);
+       EXPECT_EQ(printed(run), printedLines(1, 2) + "\f\r\n\f\r\n");
+       EXPECT_EQ(run.last.rowText(9), kEndMenuLine);
+       EXPECT_EQ(run.last.rowText(12), kEndMenuLine);
+       EXPECT_EQ(run.last.rowText(15), kEndMenuLine);
      }},
     {"end_menu_refuses_other_keys_then_f2_runs_again", "<F3>1,1<Enter>x<Enter><F2>",
      [](const ListerRun& run) {
        EXPECT_EQ(run.result.events("tone").size(), 2u);
        EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
-       EXPECT_TRUE(run.last().contains("DATA READING PROGRAM"));
+       EXPECT_TRUE(run.last.contains("DATA READING PROGRAM"));
      }},
     {"f10_at_the_end_menu_closes_the_printer_and_goes_to_the_menu", "<F4>1,1<Enter>x<F10>",
      [](const ListerRun& run) {
@@ -267,7 +244,7 @@ const Case kCases[] = {
      }},
     {"f1_at_the_start_shows_the_help_then_starts_afresh", "<F1><Down><Esc>",
      [](const ListerRun& run) {
-       const std::optional<TraceScreen> help = screenShowing(run.result, "VIEW  FILE");
+       const std::optional<TraceScreen> help = run.result.firstScreenShowing("VIEW  FILE");
        ASSERT_TRUE(help);
        EXPECT_EQ(help->rowText(2), "     VIEW  FILE");
        EXPECT_EQ(help->rowText(25), "END");
@@ -281,7 +258,7 @@ const Case kCases[] = {
      }},
     {"f1_during_a_printed_listing_sends_what_was_listed_then_helps", "<F4>1,20<Enter>x<F1><Esc>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.printed, printedLines(1, 1));
+       EXPECT_EQ(printed(run), printedLines(1, 1));
        EXPECT_TRUE(run.result.anyScreenShows("VIEW  FILE"));
        EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
      }},
@@ -295,7 +272,7 @@ const Case kCases[] = {
      [](const ListerRun& run) {
        EXPECT_GE(run.result.events("beep").size(), 2u);
        EXPECT_TRUE(run.result.events("printer-open").empty());
-       EXPECT_FALSE(run.printed);
+       EXPECT_FALSE(printed(run));
        EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
      },
      kRecords,
@@ -305,7 +282,7 @@ const Case kCases[] = {
      "<F4>1,2<Enter><Idle><Printer 1 ready>",
      [](const ListerRun& run) {
        EXPECT_GE(run.result.events("beep").size(), 1u);
-       EXPECT_EQ(run.printed, printedLines(1, 2));
+       EXPECT_EQ(printed(run), printedLines(1, 2));
      },
      kRecords,
      kMemo,
@@ -314,7 +291,7 @@ const Case kCases[] = {
      [](const ListerRun& run) {
        ASSERT_EQ(run.result.events("printer-open").size(), 1u);
        EXPECT_EQ(run.result.events("printer-open")[0].detail.substr(0, 5), "LPT2:");
-       EXPECT_FALSE(run.printed);
+       EXPECT_FALSE(printed(run));
      },
      kRecords, "1300,0,\"\",\"\",\"E\",\"2\"\r\n"},
     // A print command gets the whole listing when the program is left by a switch other than
@@ -322,7 +299,7 @@ const Case kCases[] = {
     {"f2_after_printing_to_a_command_lets_it_take_the_whole_listing",
      "<F4>1,20<Enter>x<Idle><F2>",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.printed, printedLines(1, 20));
+       EXPECT_EQ(printed(run), printedLines(1, 20));
        EXPECT_EQ(run.result.events("printer-close").size(), 1u);
        EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
      },
@@ -333,7 +310,7 @@ const Case kCases[] = {
      "<F4>1,20<Enter>x<Idle><F1><Esc>",
      [](const ListerRun& run) {
        EXPECT_TRUE(run.result.anyScreenShows("VIEW  FILE"));
-       EXPECT_EQ(run.printed, printedLines(1, 20));
+       EXPECT_EQ(printed(run), printedLines(1, 20));
        EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
      },
      kRecords,
@@ -342,7 +319,7 @@ const Case kCases[] = {
     {"f2_after_printing_to_a_command_that_fails_gives_the_device_error",
      "<F4>1,20<Enter>x<Idle><F2><Idle>y",
      [](const ListerRun& run) {
-       EXPECT_EQ(run.printed, printedLines(1, 20));
+       EXPECT_EQ(printed(run), printedLines(1, 20));
        expectDeviceError(run);
      },
      kRecords,
@@ -356,7 +333,7 @@ const Case kCases[] = {
        EXPECT_TRUE(run.result.events("error").empty()) << run.result.trace;
        EXPECT_GE(run.result.events("printer-write").size(), 1u);
        EXPECT_EQ(switchesOf(run), Switches{"LISTER.EXE"});
-       EXPECT_TRUE(run.last().contains("DATA READING PROGRAM"));
+       EXPECT_TRUE(run.last.contains("DATA READING PROGRAM"));
      },
      2000,
      kMemo,
@@ -379,12 +356,14 @@ const Case kCases[] = {
      deviceErrorSaying("read settings MEM1: file not found"), kRecords, std::nullopt},
     {"an_empty_daily_file_gives_the_device_error", "<F3>x",
      deviceErrorSaying("read BRX.NDX: the file holds no records"), 0},
-    {"a_pdf_in_a_missing_folder_gives_the_device_error", "<F4>1,1<Enter>xy",
+    {"a_pdf_in_a_missing_folder_gives_the_device_error",
+     "<F4>1,1<Enter>xy",
      deviceErrorSaying("open LPT1: (/nonexistent-zo/l.pdf): there is no folder /nonexistent-zo"),
      kRecords,
      kMemo,
      {{"ZO201_LPT1", "/nonexistent-zo/l.pdf"}}},
-    {"a_pdf_command_that_fails_gives_the_device_error_at_f10", "<F4>1,3<Enter>x<Idle><F10><Idle>y",
+    {"a_pdf_command_that_fails_gives_the_device_error_at_f10",
+     "<F4>1,3<Enter>x<Idle><F10><Idle>y",
      deviceErrorSaying("close LPT1: (pdf:|cat>/dev/null;exit 3): the print command ended with status 3"),
      kRecords,
      kMemo,
@@ -408,24 +387,13 @@ TEST_P(ListerSessions, Runs) {
 INSTANTIATE_TEST_SUITE_P(Cases, ListerSessions, ::testing::ValuesIn(kCases), test::nameBy(&Case::name));
 
 TEST(ListerMissingFile, AMissingDailyFileGivesTheDeviceError) {
-  test::TempDir dir("zo-lister");
-  test::SessionSetup setup;
-  setup.program = "lister";
-  setup.workDir = dir.path();
-  setup.keys = "<F3>x";
-  ListerRun run{test::runSession(setup), std::nullopt, {}};
+  const ListerRun run = test::runProgramCase("lister", {.keys = "<F3>x"});
   deviceErrorSaying("read BRX.NDX: there is no such file")(run);
-  EXPECT_FALSE(fs::exists(dir / "BRX.NDX"));
+  EXPECT_FALSE(run.exists("BRX.NDX"));
 }
 
 TEST(ListerMissingFile, ADirectoryForTheDailyFileIsNamedAsOne) {
-  test::TempDir dir("zo-lister");
-  fs::create_directory(dir / "BRX.NDX");
-  test::SessionSetup setup;
-  setup.program = "lister";
-  setup.workDir = dir.path();
-  setup.keys = "<F3>x";
-  ListerRun run{test::runSession(setup), std::nullopt, {}};
+  const ListerRun run = test::runProgramCase("lister", {.keys = "<F3>x", .folders = {"BRX.NDX"}});
   deviceErrorSaying("read BRX.NDX: is a directory, not the daily file")(run);
 }
 

@@ -148,6 +148,26 @@ void checkExpectation(const std::string& line, const SessionResult& result, cons
   }
 }
 
+// A fresh work directory for a case of `program`.
+fs::path caseDirectory(const std::string& program, const std::string& name) {
+  std::string pattern = (fs::temp_directory_path() / (program + "-case-" + name + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+// One run of a case in `workDir`, bounded as every case's.
+SessionResult runIn(const std::string& program, const fs::path& workDir, const std::string& keys,
+                    int handOverValue, const std::vector<std::pair<std::string, std::string>>& environment) {
+  SessionSetup setup;
+  setup.program = program;
+  setup.workDir = workDir;
+  setup.keys = keys;
+  setup.handOverValue = handOverValue;
+  setup.environment = environment;
+  setup.timeout = std::chrono::seconds(30);
+  return runSession(setup);
+}
+
 }  // namespace
 
 std::vector<std::string> caseNames(const fs::path& casesDir) {
@@ -165,9 +185,8 @@ void runCase(const std::string& program, const fs::path& casesDir, const std::st
   const fs::path caseDir = casesDir / name;
   const CaseSettings settings = readSettings(caseDir / "case.txt");
 
-  std::string pattern = (fs::temp_directory_path() / (program + "-case-" + name + "-XXXXXX")).string();
-  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-  const fs::path workDir = pattern;
+  const fs::path workDir = caseDirectory(program, name);
+  ASSERT_FALSE(workDir.empty());
   for (const fs::directory_entry& entry : fs::directory_iterator(caseDir)) {
     const std::string file = entry.path().filename().string();
     if (!entry.is_regular_file() || file == "case.txt" || file == "keys" || file == "expect.txt") continue;
@@ -175,14 +194,9 @@ void runCase(const std::string& program, const fs::path& casesDir, const std::st
   }
   if (prepare) prepare(caseDir, settings, workDir);
 
-  SessionSetup setup;
-  setup.program = program;
-  setup.workDir = workDir;
-  setup.keys = readText(caseDir / "keys");
   const auto handOver = settings.find("hand_over");
-  setup.handOverValue = handOver == settings.end() ? 0 : std::stoi(handOver->second);
-  setup.timeout = std::chrono::seconds(30);
-  const SessionResult result = runSession(setup);
+  const SessionResult result = runIn(program, workDir, readText(caseDir / "keys"),
+                                     handOver == settings.end() ? 0 : std::stoi(handOver->second), {});
   ASSERT_FALSE(result.timedOut) << result.output;
 
   for (const std::string& line : readLines(caseDir / "expect.txt")) {
@@ -203,6 +217,32 @@ std::string caseTestName(const std::string& name) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   }
   return testName;
+}
+
+std::optional<std::string> CaseRun::file(const std::string& name) const {
+  const auto found = filesAfter.find(name);
+  if (found == filesAfter.end()) return std::nullopt;
+  return found->second;
+}
+
+CaseRun runProgramCase(const std::string& program, const ProgramCase& programCase) {
+  const fs::path workDir = caseDirectory(program, "in-code");
+  EXPECT_FALSE(workDir.empty());
+  for (const auto& [name, bytes] : programCase.files)
+    std::ofstream(workDir / name, std::ios::binary) << bytes;
+  for (const std::string& folder : programCase.folders) fs::create_directory(workDir / folder);
+
+  CaseRun run{runIn(program, workDir, programCase.keys, programCase.handOverValue, programCase.environment),
+              {},
+              {},
+              {}};
+  run.last = run.result.lastScreen();
+  for (const fs::directory_entry& entry : fs::directory_iterator(workDir)) {
+    run.namesAfter.insert(entry.path().filename().string());
+    if (entry.is_regular_file()) run.filesAfter[entry.path().filename().string()] = readText(entry.path());
+  }
+  fs::remove_all(workDir);
+  return run;
 }
 
 }  // namespace zo::test

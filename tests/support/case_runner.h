@@ -26,8 +26,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "session.h"
 
 namespace zo::test {
 
@@ -47,5 +52,31 @@ void runCase(const std::string& program, const std::filesystem::path& casesDir, 
 
 // A GoogleTest name for a case folder's name.
 std::string caseTestName(const std::string& name);
+
+// A case said in code, for what a case folder cannot say (files made by the suite's own
+// writers, checks of computed lines): what the program's directory holds, the keys, the
+// environment. It runs as a case folder does.
+struct ProgramCase {
+  std::string keys;
+  std::map<std::string, std::string> files{};  // name: bytes, put into the program's directory
+  std::vector<std::string> folders{};          // folders made there
+  std::vector<std::pair<std::string, std::string>> environment{};
+  int handOverValue = 0;
+};
+
+// What a run leaves: the session, its last screen and what its directory holds afterwards.
+struct CaseRun {
+  SessionResult result;
+  TraceScreen last;
+  std::map<std::string, std::string> filesAfter;  // the regular files
+  std::set<std::string> namesAfter;               // every entry, of whatever kind
+
+  // The regular file `name` of the program's directory afterwards; nothing when there is none.
+  std::optional<std::string> file(const std::string& name) const;
+  bool exists(const std::string& name) const { return namesAfter.count(name) != 0; }
+};
+
+// Runs `program` on `programCase` (the caller checks result.timedOut).
+CaseRun runProgramCase(const std::string& program, const ProgramCase& programCase);
 
 }  // namespace zo::test

@@ -118,11 +118,15 @@ TraceScreen SessionResult::lastScreen() const {
   return all.empty() ? TraceScreen{} : all.back();
 }
 
-bool SessionResult::anyScreenShows(std::string_view text) const {
+std::optional<TraceScreen> SessionResult::firstScreenShowing(std::string_view text) const {
   for (const TraceScreen& screen : screens()) {
-    if (screen.contains(text)) return true;
+    if (screen.contains(text)) return screen;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool SessionResult::anyScreenShows(std::string_view text) const {
+  return firstScreenShowing(text).has_value();
 }
 
 std::vector<TraceEvent> SessionResult::events(std::string_view kind) const {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,8 @@ class SessionResult {
   std::vector<TraceScreen> screens() const { return parseTraceScreens(trace); }
   TraceScreen lastScreen() const;  // an empty screen when there was none
   bool anyScreenShows(std::string_view text) const;
+  // The first screen that shows `text`, if any.
+  std::optional<TraceScreen> firstScreenShowing(std::string_view text) const;
   std::vector<TraceEvent> events(std::string_view kind = {}) const;
   // The program files switched to, in order.
   std::vector<std::string> switches() const;
