@@ -9,6 +9,7 @@
 #include "zo/platform/program.h"
 #include "zo/shared/function_keys.h"
 #include "zo/shared/program_files.h"
+#include "zo/shared/prompts.h"
 
 namespace zo::amendr {
 
@@ -31,7 +32,7 @@ void runAmendr(platform::Machine& machine) {
   std::string text = recordText(stored);
   showRecord(console, recordNumber, text);
   for (;;) {
-    if (!numbersAreOk(console)) {
+    if (!askNumbersAreOk(console, kCheckRow)) {
       editLine(console, text);
       continue;
     }

@@ -38,12 +38,11 @@ struct RecordAsRead {
 // seen as changed at the write. (write_record.cpp)
 RecordAsRead readForEditing(std::int64_t recordNumber);
 
-// The check of the line (check_question.cpp).
+// The check of the line (check_question.cpp; the question itself is the kit's
+// askNumbersAreOk, on row kCheckRow).
+inline constexpr int kCheckRow = 9;
 // The record as it is now: its number and its text line (row 6).
 void showRecord(platform::TextConsole& console, std::int64_t recordNumber, const std::string& text);
-
-// "ARE THEY OK (Y/N)?": true for Y, false for N; asked again for any other key.
-bool numbersAreOk(platform::TextConsole& console);
 
 // The line editor on the text line at row 6, in yellow on brown.
 void editLine(platform::TextConsole& console, std::string& text);

@@ -5,16 +5,9 @@
 #include "zo/shared/colors.h"
 #include "zo/shared/line_editor.h"
 #include "zo/shared/numbers.h"
-#include "zo/shared/prompts.h"
 #include "zo/shared/screen_pieces.h"
 
 namespace zo::amendr {
-namespace {
-
-constexpr std::string_view kCheckQuestion = "CHECK THE NUMBERS, ARE THEY OK (Y/N)?";
-
-}  // namespace
-
 void showRecord(platform::TextConsole& console, std::int64_t recordNumber, const std::string& text) {
   writeAt(console, 5, 2, "RECORD NUMBER  ");
   console.setColor(color::Yellow, color::Blue);
@@ -26,21 +19,6 @@ void showRecord(platform::TextConsole& console, std::int64_t recordNumber, const
   console.setColor(color::LightGrey, color::Blue);
   writeAt(console, 7, 10, "(PRESS ENTER WHEN EDIT IS CORRECT)");
   console.setColor(color::LightCyan, color::Blue);
-}
-
-bool numbersAreOk(platform::TextConsole& console) {
-  for (;;) {
-    console.setColor(color::Red, color::LightGrey);
-    writeAt(console, 9, 2, kCheckQuestion);
-    console.setColor(color::LightCyan, color::Blue);
-    console.locate(9, 40);
-    console.setCursorShape(3, 5);
-    console.showCursor(true);
-    const platform::KeyCode answer = readAnswerKey(console);
-    writeAt(console, 9, 2, std::string(kCheckQuestion.size(), ' '));
-    if (answer == 'Y') return true;
-    if (answer == 'N') return false;
-  }
 }
 
 void editLine(platform::TextConsole& console, std::string& text) {

@@ -129,23 +129,6 @@ std::string readEntryLine(KeyinRun& run, float record) {
   }
 }
 
-// Step 13: true for "Y", false for "N"; other keys ask again.
-bool numbersAreOk(TextConsole& console) {
-  for (;;) {
-    console.setColor(color::Red, color::LightGrey);
-    console.locate(kFirstCheckRow, 2);
-    console.write("CHECK THE NUMBERS, ARE THEY OK (Y/N)?");
-    screenColors(console);
-    console.setCursorShape(3, 5);
-    console.showCursor(true);
-    console.locate(kFirstCheckRow, 40);
-    const platform::KeyCode answer = readAnswerKey(console);
-    blankColumns(console, kFirstCheckRow, 2, 37);
-    if (answer == 'Y') return true;
-    if (answer == 'N') return false;
-  }
-}
-
 // Step 14: the line in the edit colours, corrected in place.
 void editEntryLine(TextConsole& console, std::string& line) {
   console.setColor(color::Yellow, color::Brown);
@@ -274,7 +257,7 @@ void manualEntry(KeyinRun& run) {
     std::optional<DayWrite> written;  // none while the numbers are still being edited
     for (bool edit = false; !written; edit = true) {
       if (edit) editEntryLine(console, line);
-      if (!numbersAreOk(console)) continue;
+      if (!askNumbersAreOk(console, kFirstCheckRow)) continue;  // step 13
       if (!splitLine(run, line)) continue;
       const DailyRecord values = entryValues(run.items);
       showSecondCheck(console, record, values);

@@ -45,6 +45,17 @@ TEST_F(PromptsTest, AMenuKeyQuestionTakesOnlyItsKeysAndSoundsTheToneForEveryOthe
   EXPECT_EQ(record_.tones[0].first, kRefusalToneHz);
 }
 
+TEST_F(PromptsTest, TheCheckOfTheNumbersAsksUntilYOrNAndBlanksItsQuestion) {
+  type("xny");
+  platform::Machine& m = machine();
+  EXPECT_FALSE(askNumbersAreOk(m.console, 9));  // x asks again, n is no
+  EXPECT_TRUE(anyScreenHolds("CHECK THE NUMBERS, ARE THEY OK (Y/N)?"));
+  EXPECT_EQ(row(9), "");
+  EXPECT_TRUE(askNumbersAreOk(m.console, 17));
+  EXPECT_EQ(row(17), "");
+  EXPECT_EQ(screen().at(17, 2).bg, color::Blue);
+}
+
 TEST_F(PromptsTest, ARecordNumberIsAWholeNumberFromOneToTheLastRecord) {
   struct Case {
     std::string typed;

@@ -5,6 +5,7 @@
 
 #include "zo/platform/screen.h"
 #include "zo/platform/text_console.h"
+#include "zo/shared/colors.h"
 #include "zo/shared/numbers.h"
 #include "zo/shared/screen_pieces.h"
 
@@ -21,6 +22,21 @@ platform::KeyCode readKeyOf(platform::TextConsole& console, std::initializer_lis
     const platform::KeyCode code = console.readKey();
     if (std::find(taken.begin(), taken.end(), code) != taken.end()) return code;
     refusalTone(console);
+  }
+}
+
+bool askNumbersAreOk(platform::TextConsole& console, int row) {
+  constexpr std::string_view kQuestion = "CHECK THE NUMBERS, ARE THEY OK (Y/N)?";
+  for (;;) {
+    writeAt(console, row, 2, kQuestion, color::Red, color::LightGrey);
+    console.setColor(color::LightCyan, color::Blue);
+    console.locate(row, 40);
+    console.setCursorShape(3, 5);
+    console.showCursor(true);
+    const platform::KeyCode answer = readAnswerKey(console);
+    writeAt(console, row, 2, std::string(kQuestion.size(), ' '));
+    if (answer == 'Y') return true;
+    if (answer == 'N') return false;
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The questions every program asks the same way: an answer key, a key of a menu-like screen,
-// a record number, and a message broken at blanks over the rows it needs.
+// the check of typed numbers, a record number, and a message broken at blanks over the rows it needs.
 
 #include <cstdint>
 #include <initializer_list>
@@ -27,6 +27,11 @@ platform::KeyCode readAnswerKey(platform::TextConsole& console);
 // Waits, traps acting at once, for one of `taken` and returns it; every other key sounds the
 // refusal tone.
 platform::KeyCode readKeyOf(platform::TextConsole& console, std::initializer_list<platform::KeyCode> taken);
+
+// "CHECK THE NUMBERS, ARE THEY OK (Y/N)?" red on light grey from column 2 of `row`, the cursor
+// (a half-height block) at column 40, until the answer key is Y (true) or N (false); the
+// question is blanked after every key, in light cyan on blue, the screen's colours after it.
+bool askNumbersAreOk(platform::TextConsole& console, int row);
 
 // The record a typed answer names: a whole number from 1 to `lastRecord`, else nothing.
 std::optional<std::int64_t> recordNumberIn(std::string_view typed, std::int64_t lastRecord);
