@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "keyin_steps.h"
@@ -29,6 +30,12 @@ std::vector<std::string> messageRows(std::string_view message, int column) {
     message.remove_prefix(end == std::string_view::npos ? message.size() : end + 2);
   }
   return sentences;
+}
+
+void blankEcho(platform::TextConsole& console, int row, int column) {
+  const int lastRow = std::max(row, console.cursorRow() - 1);
+  blankColumns(console, row, column, platform::kColumns - column + 1);
+  if (lastRow > row) blankRows(console, row + 1, lastRow);
 }
 
 void screenColors(platform::TextConsole& console) { console.setColor(kScreenForeground, kScreenBackground); }
