@@ -2,6 +2,7 @@
 #include "zo/platform/key_codes.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
+#include "zo/shared/prompts.h"
 
 namespace zo::pruner {
 
@@ -17,8 +18,7 @@ void showStartScreen(platform::TextConsole& console, const FunctionKeys& keys) {
     console.writeLine(keys.legendLine(kStartScreenKeys, {key}, "      ", ""));
   console.writeLine();
   console.writeLine("      PRESS THE SPACE BAR FOR THE PROGRAM.");
-  while (console.readKey() != platform::key::Space) {
-  }
+  waitForTheKey(console, platform::key::Space);
 }
 
 }  // namespace zo::pruner

@@ -2,6 +2,7 @@
 #include "zo/platform/key_codes.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
+#include "zo/shared/prompts.h"
 #include "zo/shared/screen_pieces.h"
 
 namespace zo::amendr {
@@ -14,8 +15,7 @@ void showStartScreen(platform::TextConsole& console, const FunctionKeys& keys) {
   writeAt(console, 4, 1, keys.legendLine(kStartScreenKeys, {platform::key::F1}, "      ", ""));
   writeAt(console, 5, 1, keys.legendLine(kStartScreenKeys, {platform::key::F10}, "      ", ""));
   writeAt(console, 7, 1, "      PRESS THE SPACE BAR FOR THE EDIT PROGRAM.");
-  while (console.readKey() != platform::key::Space) {
-  }
+  waitForTheKey(console, platform::key::Space);
 }
 
 }  // namespace zo::amendr

@@ -45,6 +45,13 @@ TEST_F(PromptsTest, AMenuKeyQuestionTakesOnlyItsKeysAndSoundsTheToneForEveryOthe
   EXPECT_EQ(record_.tones[0].first, kRefusalToneHz);
 }
 
+TEST_F(PromptsTest, AWaitForOneKeyThrowsEveryOtherAwayAndTakesThatOne) {
+  type("a x");
+  platform::Machine& m = machine();
+  waitForTheKey(m.console, key::Space);
+  EXPECT_EQ(m.console.readKey(), 'x');
+}
+
 TEST_F(PromptsTest, TheCheckOfTheNumbersAsksUntilYOrNAndBlanksItsQuestion) {
   type("xny");
   platform::Machine& m = machine();

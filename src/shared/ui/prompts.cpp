@@ -25,6 +25,11 @@ platform::KeyCode readKeyOf(platform::TextConsole& console, std::initializer_lis
   }
 }
 
+void waitForTheKey(platform::TextConsole& console, platform::KeyCode key) {
+  while (console.readKey() != key) {
+  }
+}
+
 bool askNumbersAreOk(platform::TextConsole& console, int row) {
   constexpr std::string_view kQuestion = "CHECK THE NUMBERS, ARE THEY OK (Y/N)?";
   for (;;) {

@@ -33,6 +33,10 @@ platform::KeyCode readKeyOf(platform::TextConsole& console, std::initializer_lis
 // question is blanked after every key, in light cyan on blue, the screen's colours after it.
 bool askNumbersAreOk(platform::TextConsole& console, int row);
 
+// Waits, traps acting at once, until `key` is pressed; every other key is thrown away (the
+// start screens' "PRESS THE SPACE BAR").
+void waitForTheKey(platform::TextConsole& console, platform::KeyCode key);
+
 // The record a typed answer names: a whole number from 1 to `lastRecord`, else nothing.
 std::optional<std::int64_t> recordNumberIn(std::string_view typed, std::int64_t lastRecord);
 bool isRecordNumberOf(double number, std::int64_t lastRecord);
