@@ -7,6 +7,7 @@
 #include <string>
 
 #include "demo_data.h"
+#include "shell_command.h"
 #include "test_support.h"
 
 namespace zo::brx {
@@ -149,12 +150,9 @@ TEST_F(DemoInstallation, LeavesNothingElseBehind) {
 TEST_F(DemoInstallation, TheDeliveredBatchFilesOnlyPrintAMessageAndSucceed) {
   for (const char* name : {"TASKRUNACH.BAT", "B_BATCH.BAT"}) {
     const std::string command = "cd '" + dir_.path().string() + "' && /bin/sh ./" + name + " </dev/null";
-    FILE* shell = ::popen(command.c_str(), "r");
-    ASSERT_NE(shell, nullptr);
-    std::string printed;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, shell) != nullptr) printed += buffer;
-    EXPECT_EQ(::pclose(shell), 0) << name;
+    const zo::test::ShellRun shell = zo::test::runShell(command);
+    const std::string& printed = shell.output;
+    EXPECT_EQ(shell.status, 0) << name;
     EXPECT_NE(printed.find(std::string("This is ") + name + " as delivered"), std::string::npos) << printed;
     EXPECT_EQ(dir_.fileNames().size(), 5u) << name << " wrote nothing";
   }

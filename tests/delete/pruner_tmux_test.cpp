@@ -11,6 +11,7 @@
 
 #include "daily_records.h"
 #include "required_tool.h"
+#include "shell_command.h"
 #include "tmux_fixture.h"
 
 namespace zo::pruner::testing {
@@ -42,14 +43,7 @@ class PrunerInTmux : public TmuxProgramTest {
   std::string brx(const std::string& command) {
     const std::string line =
         shellQuote(ZO_BRX) + " " + command + " " + shellQuote(session_->directory() + "/BRX.NDX");
-    std::string output;
-    if (FILE* pipe = ::popen((line + " 2>&1").c_str(), "r")) {
-      char buffer[4096];
-      for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, got);
-      ::pclose(pipe);
-    }
-    return output;
+    return test::runShell(line + " 2>&1").output;
   }
 };
 

@@ -10,6 +10,7 @@
 
 #include "keyin_fixtures.h"
 #include "required_tool.h"
+#include "shell_command.h"
 #include "tmux_fixture.h"
 
 namespace zo::keyin {
@@ -34,15 +35,7 @@ PaneRun keyinRun(const std::string& dir) {
           .endLine = "KEYIN-ENDED"};
 }
 
-std::string commandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-    ::pclose(pipe);
-  }
-  return output;
-}
+std::string commandOutput(const std::string& command) { return test::runShell(command).output; }
 
 class KeyinInTmux : public TmuxProgramTest {
  protected:

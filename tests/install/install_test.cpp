@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "session.h"
+#include "shell_command.h"
 #include "temp_directory.h"
 
 namespace zo::launcher {
@@ -76,8 +77,9 @@ TEST_F(InstalledSuite, HoldsTheCommandsTheProgramsAndTheirPagesAndNothingOfTheTe
   const std::vector<std::string> files = filesUnder(prefix());
   for (const char* expected :
        {"bin/zo201", "bin/brx", "libexec/zo201/vadoz", "libexec/zo201/plotrix", "libexec/zo201/guidem",
-        "libexec/zo201/guidex", "libexec/zo201/pruner", "libexec/zo201/zo201-window", "libexec/zo201/zo201-pages",
-        "share/man/man1/zo201.1", "share/man/man1/brx.1", "share/bash-completion/completions/brx"}) {
+        "libexec/zo201/guidex", "libexec/zo201/pruner", "libexec/zo201/zo201-window",
+        "libexec/zo201/zo201-pages", "share/man/man1/zo201.1", "share/man/man1/brx.1",
+        "share/bash-completion/completions/brx"}) {
     EXPECT_NE(std::find(files.begin(), files.end(), expected), files.end()) << expected;
   }
   for (const std::string& file : files) {
@@ -101,12 +103,9 @@ TEST_F(InstalledSuite, NoProgramButTheWindowsLoadsAGraphicsLibraryWhenItStarts) 
     if (entry.path().filename() != "zo201-window") programs.push_back(entry.path());
   ASSERT_GE(programs.size(), 12u);
   for (const fs::path& program : programs) {
-    std::string dynamic;
-    FILE* readelf = ::popen(("readelf -d '" + program.string() + "'").c_str(), "r");
-    ASSERT_NE(readelf, nullptr);
-    char buffer[4096];
-    while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, readelf)) dynamic.append(buffer, got);
-    ASSERT_EQ(::pclose(readelf), 0) << program;
+    const test::ShellRun readelf = test::runShell("readelf -d " + test::shellQuote(program.string()));
+    ASSERT_EQ(readelf.status, 0) << program;
+    const std::string& dynamic = readelf.output;
     ASSERT_FALSE(dynamic.empty()) << program;  // a program linked whole says it has no dynamic section
     for (const char* library : {"chafa", "glib", "pcre", "png", "libz.", "SDL", "cairo"})
       EXPECT_EQ(dynamic.find(library), std::string::npos) << program << " needs " << library;
@@ -116,7 +115,8 @@ TEST_F(InstalledSuite, NoProgramButTheWindowsLoadsAGraphicsLibraryWhenItStarts) 
 // brx, linked whole, hands brx print to zo201-pages in the programs' folder.
 TEST_F(InstalledSuite, BrxPrintFindsTheProgramThatDrawsThePages) {
   std::ofstream(elsewhere_ / "LPT1.PRN", std::ios::binary) << "\r\n   1.  880104\r\n\f";
-  const std::string command = "cd '" + elsewhere_.path().string() + "' && '" + (prefix() / "bin" / "brx").string() +
+  const std::string command = "cd '" + elsewhere_.path().string() + "' && '" +
+                              (prefix() / "bin" / "brx").string() +
                               "' print LPT1.PRN --png page.png >/dev/null";
   EXPECT_EQ(std::system(command.c_str()), 0);
   EXPECT_TRUE(fs::exists(elsewhere_ / "page-001.png"));
@@ -187,13 +187,8 @@ std::string completions(const fs::path& script, const fs::path& directory, const
                               "source \"$0\"; COMP_WORDS=(" + words +
                               "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); " +
                               "_brx; printf \"%s\\n\" \"${COMPREPLY[@]}\"' '" + script.string() + "'";
-  std::string output;
-  FILE* shell = ::popen(command.c_str(), "r");
-  if (shell == nullptr) return "popen failed";
-  char buffer[4096];
-  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, shell)) output.append(buffer, got);
-  if (::pclose(shell) != 0) output += "(bash failed)";
-  return output;
+  const test::ShellRun bash = test::runShell(command);
+  return bash.succeeded() ? bash.output : bash.output + "(bash failed)";
 }
 
 TEST_F(InstalledSuite, CompletionOfBrxKeepsEveryCandidateOneWord) {

@@ -164,10 +164,9 @@ class PlotrixXTerm : public ::testing::Test {
     std::string failedStarts;
     for (int attempt = 1; attempt <= 3 && !window; ++attempt) {
       exitFile_ = dir_ + "/exit-" + std::to_string(attempt);
-      const std::string command = "cd " + shellQuoted(dir_) + " && ZO201_COLORS=24bit " +
-                                  shellQuoted(ZO_PLOTRIX) + " 1; echo $? > " +
-                                  shellQuoted(exitFile_ + ".tmp") + "; mv " +
-                                  shellQuoted(exitFile_ + ".tmp") + " " + shellQuoted(exitFile_);
+      const std::string command = "cd " + shellQuote(dir_) + " && ZO201_COLORS=24bit " +
+                                  shellQuote(ZO_PLOTRIX) + " 1; echo $? > " + shellQuote(exitFile_ + ".tmp") +
+                                  "; mv " + shellQuote(exitFile_ + ".tmp") + " " + shellQuote(exitFile_);
       session_ = std::make_unique<XTermSession>(options, command);
       if (session_->started() && session_->xtermRunning()) window = session_->xtermWindow();
       if (window) break;
@@ -205,7 +204,7 @@ class PlotrixXTerm : public ::testing::Test {
 TEST_F(PlotrixXTerm, TheRsiChartIsOnTheScreenAsTheSamePixelsBrxDrawsAndEscLeavesOnlyTheMenu) {
   const std::string expectedPath = dir_ + "/expected-rsi.png";
   ASSERT_EQ(demo_->brxChart("--end " + std::to_string(kDemoLastRecord) + " --key I --png " +
-                            shellQuoted(expectedPath)),
+                            shellQuote(expectedPath)),
             "");
   const std::optional<IndexedPng> expected = platform::readPngIndices(expectedPath);
   ASSERT_TRUE(expected.has_value());

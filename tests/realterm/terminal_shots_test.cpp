@@ -120,28 +120,28 @@ class TerminalShots : public ::testing::TestWithParam<ShotCase> {
     const std::string missing = missingXTools();
     ZO_REQUIRE_TOOL(missing.empty(), "needs Xvfb, xterm, xwd and xdotool; missing: " << missing);
     if (GetParam().display.insideTmux)
-      ZO_REQUIRE_TOOL(runShell("command -v tmux").ok, "tmux is not installed");
+      ZO_REQUIRE_TOOL(runShell("command -v tmux").succeeded(), "tmux is not installed");
     ASSERT_TRUE(demo_.ready()) << demo_.error();
   }
   void TearDown() override {
     session_.reset();
-    if (!socket_.empty()) runShell("tmux -S " + shellQuoted(socket_) + " kill-server");
+    if (!socket_.empty()) runShell("tmux -S " + shellQuote(socket_) + " kill-server");
   }
 
   std::string command() {
     const ShotCase& c = GetParam();
     const std::string dir = demo_.directory();
     // The batch file of the demo waits for Enter: its message stays to be seen.
-    const std::string program = "cd " + shellQuoted(dir) + " && " + c.display.environment +
-                                shellQuoted(std::string(ZO_BIN_DIR)) + "/" + c.program.command +
+    const std::string program = "cd " + shellQuote(dir) + " && " + c.display.environment +
+                                shellQuote(std::string(ZO_BIN_DIR)) + "/" + c.program.command +
                                 "; exec sleep 600";
     if (!c.display.insideTmux) return program;
     socket_ = dir + "/tmux.socket";
     const std::string conf = dir + "/tmux.conf";
     runShell("printf '%s\\n' 'set -g status off' 'set -as terminal-features \",xterm-256color:RGB\"' > " +
-             shellQuoted(conf));
-    return "tmux -S " + shellQuoted(socket_) + " -f " + shellQuoted(conf) + " new-session " +
-           shellQuoted(program);
+             shellQuote(conf));
+    return "tmux -S " + shellQuote(socket_) + " -f " + shellQuote(conf) + " new-session " +
+           shellQuote(program);
   }
 
   // The text area: the window without its border.

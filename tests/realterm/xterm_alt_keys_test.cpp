@@ -52,7 +52,7 @@ class XTermAltKeys : public ::testing::Test {
     std::string failedStarts;
     for (int attempt = 1; attempt <= 3 && !window; ++attempt) {
       const std::string command =
-          "cd " + shellQuoted(dir) + " && ZO201_COLORS=24bit " + shellQuoted(program) + " " + arguments;
+          "cd " + shellQuote(dir) + " && ZO201_COLORS=24bit " + shellQuote(program) + " " + arguments;
       session_ = std::make_unique<XTermSession>(options, command);
       if (session_->started() && session_->xtermRunning()) window = session_->xtermWindow();
       if (!window) failedStarts += "attempt " + std::to_string(attempt) + ":\n" + session_->log();
@@ -123,7 +123,7 @@ TEST_F(XTermAltKeys, AltPInTheChartProgramPrintsTheChartToThePrinterFile) {
   const std::string dir = demo.directory();
   const std::string expectedPath = dir + "/expected-rsi.png";
   ASSERT_EQ(demo.brxChart("--end " + std::to_string(kDemoLastRecord) + " --key I --png " +
-                          shellQuoted(expectedPath)),
+                          shellQuote(expectedPath)),
             "");
   const auto png = platform::readPngIndices(expectedPath);
   ASSERT_TRUE(png.has_value() && png->width == 640 && png->height == 350);

@@ -45,9 +45,9 @@ TEST(XTermColours, TheEditLineIsYellowOnBrownAndTheTerminalIsGivenBackAsItWas) {
   ZO_REQUIRE_TOOL(missing.empty(), "needs Xvfb, xterm, xwd and xdotool; missing: " << missing);
   const DemoInstallation demo;
   ASSERT_TRUE(demo.ready()) << demo.error();
-  const std::string dir = shellQuoted(demo.directory());
+  const std::string dir = shellQuote(demo.directory());
   const std::string command = "cd " + dir + " && unset COLORTERM ZO201_COLORS ZO201_GRAPHICS; " +
-                              askTheTerminal("before") + shellQuoted(std::string(ZO_BIN_DIR) + "/amendr") +
+                              askTheTerminal("before") + shellQuote(std::string(ZO_BIN_DIR) + "/amendr") +
                               "; " + askTheTerminal("after") + "mv after after.done; exec sleep 600";
   XTermSession session({"-geometry", "80x24+0+0"}, command);
   ASSERT_TRUE(session.started()) << session.log();
@@ -101,8 +101,8 @@ TEST_P(XTermGivenBack, AfterTheProgramThePaletteAndCursorStyleAreAsBefore) {
   const DemoInstallation demo;
   ASSERT_TRUE(demo.ready()) << demo.error();
   const std::string command =
-      "cd " + shellQuoted(demo.directory()) + " && unset COLORTERM ZO201_COLORS ZO201_GRAPHICS; " +
-      askTheTerminal("before") + "touch started; " + shellQuoted(std::string(ZO_BIN_DIR)) + "/" +
+      "cd " + shellQuote(demo.directory()) + " && unset COLORTERM ZO201_COLORS ZO201_GRAPHICS; " +
+      askTheTerminal("before") + "touch started; " + shellQuote(std::string(ZO_BIN_DIR)) + "/" +
       GetParam().command + "; " + askTheTerminal("after") + "mv after after.done; exec sleep 600";
   XTermSession session({"-geometry", "80x24+0+0"}, command);
   ASSERT_TRUE(session.started()) << session.log();

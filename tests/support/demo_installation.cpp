@@ -8,24 +8,6 @@
 
 namespace zo::realterm::testing {
 
-std::string shellQuoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-CommandResult runShell(const std::string& command) {
-  CommandResult result;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  result.ok = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return result;
-}
-
 DemoInstallation::DemoInstallation() {
   char pattern[] = "/tmp/zo-realterm-demo-XXXXXX";
   if (::mkdtemp(pattern) == nullptr) {
@@ -33,8 +15,8 @@ DemoInstallation::DemoInstallation() {
     return;
   }
   directory_ = pattern;
-  const CommandResult demo = runShell(shellQuoted(ZO_BRX) + " demo " + shellQuoted(directory_));
-  if (!demo.ok) error_ = "brx demo failed: " + demo.output;
+  const test::ShellRun demo = runShell(shellQuote(ZO_BRX) + " demo " + shellQuote(directory_) + " 2>&1");
+  if (!demo.succeeded()) error_ = "brx demo failed: " + demo.output;
 }
 
 DemoInstallation::~DemoInstallation() {
@@ -44,9 +26,9 @@ DemoInstallation::~DemoInstallation() {
 }
 
 std::string DemoInstallation::brxChart(const std::string& arguments) const {
-  const CommandResult chart =
-      runShell(shellQuoted(ZO_BRX) + " chart " + shellQuoted(directory_) + " " + arguments);
-  return chart.ok ? std::string() : "brx chart failed: " + chart.output;
+  const test::ShellRun chart =
+      runShell(shellQuote(ZO_BRX) + " chart " + shellQuote(directory_) + " " + arguments + " 2>&1");
+  return chart.succeeded() ? std::string() : "brx chart failed: " + chart.output;
 }
 
 }  // namespace zo::realterm::testing

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "shell_command.h"
+
 namespace zo::realterm::testing {
 
 // The demo's daily file holds this many trading days; the current chart ends on the last.
@@ -29,13 +31,7 @@ class DemoInstallation {
   std::string error_;
 };
 
-// The output of a shell command (its error output included) and whether it ended with 0.
-struct CommandResult {
-  bool ok = false;
-  std::string output;
-};
-CommandResult runShell(const std::string& command);
-
-std::string shellQuoted(const std::string& text);
+using test::runShell;
+using test::shellQuote;
 
 }  // namespace zo::realterm::testing

@@ -37,8 +37,8 @@ class DemoProgramInTmux : public platform::term::testing::TmuxProgramTest {
 
 // What the brx executable `brx` prints for `arguments`; a failing command fails the test.
 inline std::string brxOutput(const std::string& brx, const std::string& arguments) {
-  const CommandResult result = runShell(platform::term::testing::shellQuote(brx) + " " + arguments);
-  EXPECT_TRUE(result.ok) << arguments << ": " << result.output;
+  const test::ShellRun result = runShell(shellQuote(brx) + " " + arguments + " 2>&1");
+  EXPECT_TRUE(result.succeeded()) << arguments << ": " << result.output;
   return result.output;
 }
 

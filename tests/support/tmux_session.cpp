@@ -11,12 +11,6 @@
 
 namespace zo::platform::term::testing {
 
-std::string shellQuote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 std::string readFile(const std::string& path) {
   std::ifstream in(path);
   std::stringstream content;
@@ -29,28 +23,13 @@ std::string paneScript(const std::string& directory, const PaneRun& run) {
   std::string script = "cd " + d + " && ";
   if (!run.prepare.empty()) script += run.prepare + " && ";
   if (!run.runIn.empty()) script += "cd " + shellQuote(run.runIn) + " && ";
-  script += "stty -g > " + d + "/before && " + run.command + "; echo $? > " + d + "/exit.tmp; stty -g > " + d +
-            "/after; ";
+  script += "stty -g > " + d + "/before && " + run.command + "; echo $? > " + d + "/exit.tmp; stty -g > " +
+            d + "/after; ";
   if (!run.afterwards.empty()) script += run.afterwards + "; ";
   script += "mv " + d + "/exit.tmp " + d + "/exit; ";
   if (!run.endLine.empty()) script += "echo " + shellQuote(run.endLine) + "; ";
   return script + "exec sleep 600";
 }
-
-namespace {
-
-std::string runCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  ::pclose(pipe);
-  return output;
-}
-
-}  // namespace
 
 bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
@@ -74,7 +53,7 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) {
-  return runCommand("tmux -S " + shellQuote(socket_) + " " + arguments);
+  return test::runShell("tmux -S " + shellQuote(socket_) + " " + arguments + " 2>/dev/null").output;
 }
 
 void TmuxSession::sendKeys(const std::string& keys) { tmux("send-keys -t probe " + keys); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "shell_command.h"
+
 namespace zo::platform::term::testing {
 
 bool tmuxAvailable();
@@ -60,9 +62,9 @@ class TmuxSession {
 // (TmuxSession::terminalLeftChanged), its exit status into `exit` there once all is noted
 // (TmuxSession::waitForNumberIn), and then the pane stays so it can still be read.
 struct PaneRun {
-  std::string command{};     // the program with its environment and arguments, as shell text
-  std::string prepare{};     // shell commands run first in the session's directory; "" for none
-  std::string runIn{};       // the program's directory (relative to the session's, or absolute); "" for that one
+  std::string command{};  // the program with its environment and arguments, as shell text
+  std::string prepare{};  // shell commands run first in the session's directory; "" for none
+  std::string runIn{};    // the program's directory (relative to the session's, or absolute); "" for that one
   std::string afterwards{};  // shell commands run in runIn once the modes were noted, before `exit` appears
   std::string endLine{};     // a line the pane shows once the program ended; "" for none
 };
@@ -73,6 +75,6 @@ std::string readFile(const std::string& path);
 // The foreground and background SGR codes in force where `text` starts in a capture with
 // colours (capture(true)): "93", "38;5;227", "38;2;255;255;85"; "39" / "49" for the terminal's own.
 std::pair<std::string, std::string> coloursAt(const std::string& captured, const std::string& text);
-std::string shellQuote(const std::string& text);
+using test::shellQuote;
 
 }  // namespace zo::platform::term::testing

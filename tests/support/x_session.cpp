@@ -16,6 +16,8 @@
 #include <sstream>
 #include <thread>
 
+#include "shell_command.h"
+
 extern char** environ;
 
 namespace zo::realterm::testing {
@@ -218,14 +220,7 @@ void XTermSession::stop(pid_t& pid) {
 std::string XTermSession::log() const { return readText(directory_ + "/x.log"); }
 
 std::string XTermSession::run(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(("DISPLAY=" + display_ + " " + command + " 2>/dev/null").c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-  ::pclose(pipe);
-  return output;
+  return test::runShell("DISPLAY=" + display_ + " " + command + " 2>/dev/null").output;
 }
 
 bool XTermSession::xtermRunning() { return running(xterm_); }
