@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "fake_backend.h"
+#include "console_fixture.h"
 #include "temp_directory.h"
 #include "zo/platform/graphics_canvas.h"
 #include "zo/platform/program.h"
@@ -26,26 +26,25 @@ TEST(TaskrunaConsole, TheScreenIsClearedWhenTheBatchFileReturns) {
   const fs::path before = fs::current_path();
   fs::current_path(dir.path());
 
-  test::FakeBackend::Record record;
-  platform::TextConsole console(std::make_unique<test::FakeBackend>(record));
-  console.setColor(14, 1);
-  console.write("LEFT OVER");
+  test::ConsoleFixture f;
+  f.console.setColor(14, 1);
+  f.console.write("LEFT OVER");
   platform::GraphicsCanvas canvas;
-  platform::Machine machine{console, canvas, 0};
+  platform::Machine machine{f.console, canvas, 0};
   runTaskruna(machine);
   fs::current_path(before);
 
-  ASSERT_FALSE(record.presents.empty());
-  const platform::Screen& titled = record.presents.back().second;
+  ASSERT_FALSE(f.record.presents.empty());
+  const platform::Screen& titled = f.record.presents.back().second;
   EXPECT_EQ(titled.at(1, 1).ch, 'B');
   EXPECT_EQ(titled.at(1, 27).ch, '.');
-  EXPECT_EQ(record.suspends, 1);
-  EXPECT_EQ(record.resumes, 1);
-  ASSERT_EQ(record.events.size(), 1u);
-  EXPECT_EQ(record.events[0].first, "shell");
-  EXPECT_EQ(record.events[0].second.rfind("status 0: ", 0), 0u) << record.events[0].second;
+  EXPECT_EQ(f.record.suspends, 1);
+  EXPECT_EQ(f.record.resumes, 1);
+  ASSERT_EQ(f.record.events.size(), 1u);
+  EXPECT_EQ(f.record.events[0].first, "shell");
+  EXPECT_EQ(f.record.events[0].second.rfind("status 0: ", 0), 0u) << f.record.events[0].second;
   EXPECT_TRUE(fs::exists(dir / "ran.txt"));
-  for (const platform::Cell& cell : console.screen().cells) {
+  for (const platform::Cell& cell : f.console.screen().cells) {
     EXPECT_EQ(cell.ch, ' ');
     EXPECT_EQ(cell.fg, 7);
     EXPECT_EQ(cell.bg, 0);

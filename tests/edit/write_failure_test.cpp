@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_backend.h"
+#include "console_fixture.h"
 #include "file_bytes.h"
 #include "temp_directory.h"
 #include "zo/amendr/amendr.h"
@@ -57,13 +57,10 @@ TEST(AmendrWrite, ARefusedWriteSaysSoLeavesTheFileAsItWasAndLeadsToTheMenu) {
   std::ofstream(dir / "BRX.NDX", std::ios::binary) << encodeRecords(records);
   const std::string before = test::fileBytes(dir / "BRX.NDX");
 
-  test::FakeBackend::Record record;
-  auto backend = std::make_unique<test::FakeBackend>(record);
-  // Record 3, Y, W, then a key to leave the message.
-  backend->addText(" 3\rYWx");
-  platform::TextConsole console(std::move(backend));
+  test::ConsoleFixture f;
+  f.keys->addText(" 3\rYWx");  // record 3, Y, W, then a key to leave the message
   platform::GraphicsCanvas canvas;
-  platform::Machine machine{console, canvas, 0};
+  platform::Machine machine{f.console, canvas, 0};
   std::string switchedTo;
   {
     const LimitedWrites limit(dir.path(), 2 * kRecordSize);  // record 3 starts past the limit
@@ -75,17 +72,14 @@ TEST(AmendrWrite, ARefusedWriteSaysSoLeavesTheFileAsItWasAndLeadsToTheMenu) {
   }
   EXPECT_EQ(switchedTo, "VADOZ.EXE");
   EXPECT_EQ(test::fileBytes(dir / "BRX.NDX"), before);
-  const platform::Screen& screen = record.screensAtKeys.back();
-  std::string row22;
-  for (int c = 1; c <= platform::kColumns; ++c) row22 += static_cast<char>(screen.at(22, c).ch);
+  const platform::Screen& screen = f.record.screensAtKeys.back();
+  const std::string row22 = test::screenText(screen, 22);
   EXPECT_NE(row22.find("RECORD 3 WAS NOT WRITTEN: write record to BRX.NDX: File too large"),
             std::string::npos)
       << row22;
   EXPECT_EQ(screen.at(22, 8).fg, 12);
   for (int r = 1; r <= platform::kRows; ++r) {
-    std::string row;
-    for (int c = 1; c <= platform::kColumns; ++c) row += static_cast<char>(screen.at(r, c).ch);
-    EXPECT_EQ(row.find("FILE UPDATED"), std::string::npos) << "row " << r;
+    EXPECT_EQ(test::screenText(screen, r).find("FILE UPDATED"), std::string::npos) << "row " << r;
   }
 }
 

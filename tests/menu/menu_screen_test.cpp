@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "fake_backend.h"
+#include "console_fixture.h"
 #include "zo/platform/text_console.h"
 #include "zo/vadoz/menu_layout.h"
 #include "zo/vadoz/menu_table.h"
@@ -16,22 +16,18 @@ namespace {
 using platform::Cell;
 using platform::Screen;
 
-std::string rowText(const Screen& screen, int row) {
-  std::string text;
-  for (int c = 1; c <= platform::kColumns; ++c) text += static_cast<char>(screen.at(row, c).ch);
-  return text;
-}
+// The whole row, trailing blanks kept.
+std::string rowText(const Screen& screen, int row) { return test::screenText(screen, row); }
 
 bool colorIs(const Cell& cell, int fg, int bg) { return cell.fg == fg && cell.bg == bg; }
 
 class MenuScreen : public ::testing::Test {
  protected:
-  test::FakeBackend::Record record;
-  platform::TextConsole console{std::make_unique<test::FakeBackend>(record)};
+  test::ConsoleFixture f;
 
   const Screen& draw(const MenuState& state, std::string_view message = {}) {
-    drawMainMenu(console, mainMenus(), state, message);
-    return console.screen();
+    drawMainMenu(f.console, mainMenus(), state, message);
+    return f.console.screen();
   }
 };
 
