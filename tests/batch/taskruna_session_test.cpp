@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_runner.h"
 #include "session.h"
 #include "temp_directory.h"
 
@@ -33,13 +34,10 @@ class TaskrunaBatch : public ::testing::TestWithParam<BatchCase> {};
 
 TEST_P(TaskrunaBatch, RunsBelowTheTitleAndEndsNormally) {
   const BatchCase& c = GetParam();
-  test::TempDir dir{"zo-taskruna"};
-  if (c.batchFile != nullptr) std::ofstream(dir / "TASKRUNACH.BAT") << c.batchFile;
-  test::SessionSetup setup;
-  setup.program = "taskruna";
-  setup.workDir = dir.path();
-  setup.timeout = std::chrono::seconds(30);
-  const SessionResult result = test::runSession(setup);
+  test::ProgramCase programCase;
+  if (c.batchFile != nullptr) programCase.files["TASKRUNACH.BAT"] = c.batchFile;
+  const test::CaseRun run = test::runProgramCase("taskruna", programCase);
+  const SessionResult& result = run.result;
 
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.exitStatus, 0) << result.output;
@@ -63,7 +61,7 @@ TEST_P(TaskrunaBatch, RunsBelowTheTitleAndEndsNormally) {
   EXPECT_NE(result.output.find(c.shown), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find(kWaitMessage) != std::string::npos, c.waitsForAKey) << result.output;
   if (c.batchFile != nullptr) {
-    EXPECT_TRUE(fs::exists(dir / "ran")) << "the batch file runs in the current directory";
+    EXPECT_TRUE(run.exists("ran")) << "the batch file runs in the current directory";
   }
 }
 

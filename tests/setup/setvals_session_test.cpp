@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_runner.h"
 #include "file_bytes.h"
 #include "session.h"
 #include "temp_directory.h"
@@ -39,15 +40,11 @@ struct SetvalsRun {
 // Without `missing` (a settings file's name), both files are there.
 SetvalsRun runSetvals(const std::string& keys, std::string_view missing = {},
                       const std::string& mem1 = kMem1) {
-  test::TempDir dir{"zo-setvals"};
-  if (missing != "DEF1") test::writeFileBytes(dir / "DEF1", kDef1);
-  if (missing != "MEM1") test::writeFileBytes(dir / "MEM1", mem1);
-  test::SessionSetup setup;
-  setup.program = "setvals";
-  setup.workDir = dir.path();
-  setup.keys = keys;
-  setup.timeout = std::chrono::seconds(30);
-  SetvalsRun run{test::runSession(setup), test::fileBytes(dir / "DEF1"), test::fileBytes(dir / "MEM1")};
+  test::ProgramCase programCase{.keys = keys};
+  if (missing != "DEF1") programCase.files["DEF1"] = kDef1;
+  if (missing != "MEM1") programCase.files["MEM1"] = mem1;
+  const test::CaseRun caseRun = test::runProgramCase("setvals", programCase);
+  SetvalsRun run{caseRun.result, caseRun.file("DEF1").value_or(""), caseRun.file("MEM1").value_or("")};
   run.tones = static_cast<int>(run.result.events("tone").size());
   run.beeps = static_cast<int>(run.result.events("beep").size());
   EXPECT_FALSE(run.result.timedOut) << keys;
@@ -70,8 +67,8 @@ TEST(SetvalsAgainstAnotherWriter, ASaveRefusedShowsTheWholeRefusalAndKeepsDef1) 
   setup.keys = "<Down><Space>31<Enter>Q";
   const SessionResult result = test::runSession(setup);
   EXPECT_EQ(result.exitStatus, 1) << result.output;
-  const std::string message = "SETVALS: BRX.NDX IS BEING CHANGED BY ANOTHER PROGRAM (pid " + std::to_string(::getpid()) +
-                              "). TRY AGAIN WHEN IT HAS FINISHED.";
+  const std::string message = "SETVALS: BRX.NDX IS BEING CHANGED BY ANOTHER PROGRAM (pid " +
+                              std::to_string(::getpid()) + "). TRY AGAIN WHEN IT HAS FINISHED.";
   const TraceScreen last = result.lastScreen();
   EXPECT_EQ(last.rowText(23) + " " + last.rowText(24), message);
   EXPECT_NE(result.output.find(message), std::string::npos) << result.output;
@@ -218,12 +215,14 @@ TEST_P(SetvalsUnstorable, IsRefusedAndAskedAgain) {
 
 const UnstorableCase kUnstorableCases[] = {
     {"an_overflow_for_price_average", "<Down><Space>1e39", 11,
-     "PRICE AVERAGE IS TOO LARGE TO STORE! TYPE ANOTHER NUMBER.", "31\r\n9.25\r\n2\r\n18\r\n12\r\n.04\r\n.7\r\n"},
+     "PRICE AVERAGE IS TOO LARGE TO STORE! TYPE ANOTHER NUMBER.",
+     "31\r\n9.25\r\n2\r\n18\r\n12\r\n.04\r\n.7\r\n"},
     {"a_value_that_would_become_0_for_price_average", "<Down><Space>1e-46", 11,
      "PRICE AVERAGE IS TOO CLOSE TO 0 TO STORE! TYPE ANOTHER NUMBER.",
      "31\r\n9.25\r\n2\r\n18\r\n12\r\n.04\r\n.7\r\n"},
     {"a_negative_overflow_for_ob_os_lines", "<Up><Space>-2e40", 17,
-     "OB OS LINES IS TOO LARGE TO STORE! TYPE ANOTHER NUMBER.", "45\r\n9.25\r\n2\r\n18\r\n12\r\n.04\r\n31\r\n"},
+     "OB OS LINES IS TOO LARGE TO STORE! TYPE ANOTHER NUMBER.",
+     "45\r\n9.25\r\n2\r\n18\r\n12\r\n.04\r\n31\r\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, SetvalsUnstorable, ::testing::ValuesIn(kUnstorableCases),
                          [](const auto& p) { return std::string(p.param.name); });
