@@ -9,15 +9,17 @@
 #include <vector>
 
 #include "required_tool.h"
-#include "tmux_session.h"
+#include "tmux_fixture.h"
 #include "x_session.h"
 
 namespace zo::realterm::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::term::testing::PaneRun;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
+using platform::term::testing::TmuxProgramTest;
 using platform::term::testing::TmuxSession;
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -38,26 +40,19 @@ int symbolCount(const std::string& line) {
   return count;
 }
 
-class TmuxChart : public ::testing::Test {
+class TmuxChart : public TmuxProgramTest {
  protected:
   void SetUp() override {
     ZO_REQUIRE_TOOL(tmuxAvailable(), "tmux is not installed");
-    session_ = std::make_unique<TmuxSession>(
-        [](const std::string& dir) {
-          const std::string q = shellQuote(dir);
-          return "cd " + q + " && ZO201_COLORS=24bit ZO_PROBE_STATE=" + q + "/state " +
-                 shellQuote(ZO_REALTERM_PROBE) + "; echo $? > exit.tmp; mv exit.tmp exit; exec sleep 600";
-        },
-        80, 25);
-    ASSERT_TRUE(session_->started());
+    ASSERT_NO_FATAL_FAILURE(startPaneRun([](const std::string& dir) {
+      return PaneRun{.command = "ZO201_COLORS=24bit ZO_PROBE_STATE=" + shellQuote(dir) + "/state " +
+                                shellQuote(ZO_REALTERM_PROBE)};
+    }));
   }
 
-  std::string file(const std::string& name) { return readText(session_->directory() + "/" + name); }
   bool waitForState(const std::string& state) {
     return waitUntil([&] { return file("state") == state + "\n"; }, 10s);
   }
-
-  std::unique_ptr<TmuxSession> session_;
 };
 
 TEST_F(TmuxChart, TheChartAppearsAsBlocksAndLeavingLeavesOnlyTheTextScreen) {
