@@ -6,11 +6,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "fake_backend.h"
+#include "console_fixture.h"
+#include "file_bytes.h"
 #include "session.h"
 #include "zo/platform/headless_backend.h"
 #include "zo/platform/platform_error.h"
@@ -28,39 +27,31 @@ class PrinterFixture : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    console_ = std::make_unique<TextConsole>(std::make_unique<test::FakeBackend>(record_));
   }
   void TearDown() override {
     unsetenv("ZO201_LPT1");
     unsetenv("ZO201_LPT2");
     std::filesystem::remove_all(dir_);
   }
-  std::string fileText(const std::filesystem::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
 
   std::filesystem::path dir_;
-  test::FakeBackend::Record record_;
-  std::unique_ptr<TextConsole> console_;
+  test::ConsoleFixture console_;
 };
 
 TEST_F(PrinterFixture, APrinterFileIsAppendedWithTheBytesUnchanged) {
   const std::filesystem::path file = dir_ / "out.prn";
   setenv("ZO201_LPT2", file.c_str(), 1);
   for (int run = 0; run < 2; ++run) {
-    PrinterChannel printer("LPT2:", *console_);
+    PrinterChannel printer("LPT2:", console_.console);
     printer.write(std::string("\x1B*\x00\r\n\f", 6));
     printer.close();
   }
-  EXPECT_EQ(fileText(file), std::string("\x1B*\x00\r\n\f\x1B*\x00\r\n\f", 12));
-  ASSERT_EQ(record_.events.size(), 6u);
-  EXPECT_EQ(record_.events[0],
+  EXPECT_EQ(test::fileBytes(file), std::string("\x1B*\x00\r\n\f\x1B*\x00\r\n\f", 12));
+  ASSERT_EQ(console_.record.events.size(), 6u);
+  EXPECT_EQ(console_.record.events[0],
             (std::pair<std::string, std::string>{"printer-open", "LPT2: -> " + file.string()}));
-  EXPECT_EQ(record_.events[1], (std::pair<std::string, std::string>{"printer-write", "6"}));
-  EXPECT_EQ(record_.events[2], (std::pair<std::string, std::string>{"printer-close", "LPT2:"}));
+  EXPECT_EQ(console_.record.events[1], (std::pair<std::string, std::string>{"printer-write", "6"}));
+  EXPECT_EQ(console_.record.events[2], (std::pair<std::string, std::string>{"printer-close", "LPT2:"}));
 }
 
 // Many small writes (a raster row, a listing line) go out in blocks: the first at once, so a
@@ -69,9 +60,9 @@ TEST_F(PrinterFixture, APrinterFileIsAppendedWithTheBytesUnchanged) {
 TEST_F(PrinterFixture, SmallWritesAfterTheFirstGoOutInBlocksInOrder) {
   const std::filesystem::path file = dir_ / "out.prn";
   setenv("ZO201_LPT1", file.c_str(), 1);
-  PrinterChannel printer("LPT1:", *console_);
+  PrinterChannel printer("LPT1:", console_.console);
   printer.write("HEAD");
-  EXPECT_EQ(fileText(file), "HEAD");
+  EXPECT_EQ(test::fileBytes(file), "HEAD");
   std::string rows;
   for (int row = 0; row < 640; ++row) {
     const std::string bytes = "row " + std::to_string(row) + "\r\n";
@@ -81,45 +72,45 @@ TEST_F(PrinterFixture, SmallWritesAfterTheFirstGoOutInBlocksInOrder) {
   const std::size_t beforeClose = std::filesystem::file_size(file);
   EXPECT_LT(beforeClose, 4 + rows.size());  // some of it still held
   printer.close();
-  EXPECT_EQ(fileText(file), "HEAD" + rows);
+  EXPECT_EQ(test::fileBytes(file), "HEAD" + rows);
   int writes = 0;
-  for (const auto& event : record_.events) writes += event.first == "printer-write";
+  for (const auto& event : console_.record.events) writes += event.first == "printer-write";
   EXPECT_EQ(writes, 641);
 }
 
 TEST_F(PrinterFixture, AFlushSendsWhatIsHeldAndTheChannelStaysOpen) {
   const std::filesystem::path file = dir_ / "out.prn";
   setenv("ZO201_LPT1", file.c_str(), 1);
-  PrinterChannel printer("LPT1:", *console_);
+  PrinterChannel printer("LPT1:", console_.console);
   printer.write("ONE ");
   printer.write("TWO ");
   printer.flush();
-  EXPECT_EQ(fileText(file), "ONE TWO ");
+  EXPECT_EQ(test::fileBytes(file), "ONE TWO ");
   printer.write("THREE");
   printer.flush();
-  EXPECT_EQ(fileText(file), "ONE TWO THREE");
+  EXPECT_EQ(test::fileBytes(file), "ONE TWO THREE");
   EXPECT_TRUE(printer.isOpen());
   printer.close();
-  EXPECT_EQ(fileText(file), "ONE TWO THREE");
+  EXPECT_EQ(test::fileBytes(file), "ONE TWO THREE");
 }
 
 TEST_F(PrinterFixture, HeldBytesStillGoOutWhenTheChannelIsLeftWithoutAClose) {
   const std::filesystem::path file = dir_ / "out.prn";
   setenv("ZO201_LPT1", file.c_str(), 1);
   {
-    PrinterChannel printer("LPT1:", *console_);
+    PrinterChannel printer("LPT1:", console_.console);
     printer.write("ONE ");
     printer.write("TWO ");
     printer.write("THREE");
   }
-  EXPECT_EQ(fileText(file), "ONE TWO THREE");
+  EXPECT_EQ(test::fileBytes(file), "ONE TWO THREE");
 }
 
 // A command that reads the first write and stops: the later, held bytes fail when they go out,
 // and the failure is reported by the close, which still closes the channel.
 TEST_F(PrinterFixture, AHeldWriteThatFailsIsReportedByTheClose) {
   setenv("ZO201_LPT1", "|head -c 5 > /dev/null", 1);
-  PrinterChannel printer("LPT1:", *console_);
+  PrinterChannel printer("LPT1:", console_.console);
   printer.write("FIRST");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the command has gone
   printer.write("SECOND");
@@ -142,16 +133,16 @@ TEST_F(PrinterFixture, ThePortsDefaultToFilesInTheCurrentDirectory) {
 TEST_F(PrinterFixture, ACommandTakesTheStreamOnItsInput) {
   const std::filesystem::path file = dir_ / "piped.txt";
   setenv("ZO201_LPT1", ("|cat > '" + file.string() + "'").c_str(), 1);
-  PrinterChannel printer("lpt1:", *console_);
+  PrinterChannel printer("lpt1:", console_.console);
   printer.write("PAGE\f");
   printer.close();
-  EXPECT_EQ(fileText(file), "PAGE\f");
+  EXPECT_EQ(test::fileBytes(file), "PAGE\f");
   EXPECT_EQ(queryPrinterStatus(0), kPrinterReadyStatus);
 }
 
 TEST_F(PrinterFixture, ACommandThatFailsIsReportedAtClose) {
   setenv("ZO201_LPT1", "|cat > /dev/null; exit 2", 1);
-  PrinterChannel printer("LPT1:", *console_);
+  PrinterChannel printer("LPT1:", console_.console);
   printer.write("x");
   EXPECT_THROW(printer.close(), PlatformError);
 }
@@ -173,12 +164,12 @@ TEST_F(PrinterFixture, OnlyThePrintingProgramIgnoresSigpipeAndOnlyWhileTheComman
   const std::string command =
       "|awk '/^SigIgn:/ {print $2}' /proc/$$/status > '" + status.string() + "'; cat > /dev/null";
   setenv("ZO201_LPT1", command.c_str(), 1);
-  PrinterChannel printer("LPT1:", *console_);
+  PrinterChannel printer("LPT1:", console_.console);
   EXPECT_TRUE(sigpipeIgnoredHere());
   printer.write("x");
   printer.close();
   EXPECT_FALSE(sigpipeIgnoredHere());
-  const std::string commandIgnores = fileText(status);
+  const std::string commandIgnores = test::fileBytes(status);
   ASSERT_FALSE(commandIgnores.empty());
   EXPECT_FALSE(ignoresSigpipe(commandIgnores)) << commandIgnores;
   signal(SIGPIPE, inherited);
@@ -187,7 +178,7 @@ TEST_F(PrinterFixture, OnlyThePrintingProgramIgnoresSigpipeAndOnlyWhileTheComman
 TEST_F(PrinterFixture, AnUnopenableDestinationIsAPlatformError) {
   setenv("ZO201_LPT1", (dir_ / "no" / "such" / "dir" / "out.prn").c_str(), 1);
   try {
-    PrinterChannel printer("LPT1:", *console_);
+    PrinterChannel printer("LPT1:", console_.console);
     FAIL() << "opened";
   } catch (const PlatformError& error) {
     EXPECT_EQ(error.operation(), "open");
@@ -205,7 +196,7 @@ TEST_F(PrinterFixture, AMissingDeviceIsAtFaultAndIsNeverCreated) {
   setenv("ZO201_LPT2", missing.c_str(), 1);
   EXPECT_NE(queryPrinterStatus(1) & 8, 0);
   try {
-    PrinterChannel printer("LPT2:", *console_);
+    PrinterChannel printer("LPT2:", console_.console);
     printer.write("x");
     printer.close();
     ADD_FAILURE() << "printed to " << missing;
@@ -219,21 +210,21 @@ TEST_F(PrinterFixture, AMissingDeviceIsAtFaultAndIsNeverCreated) {
 }
 
 TEST_F(PrinterFixture, AnUnknownDeviceNameIsAPlatformError) {
-  EXPECT_THROW(PrinterChannel("COM1:", *console_), PlatformError);
+  EXPECT_THROW(PrinterChannel("COM1:", console_.console), PlatformError);
 }
 
 TEST_F(PrinterFixture, TheScreenDeviceWritesToTheConsole) {
-  PrinterChannel screen("SCRN:", *console_);
+  PrinterChannel screen("SCRN:", console_.console);
   screen.write("ONE\r\nTWO\n");
   screen.close();
   std::string row1, row2;
   for (int c = 1; c <= 3; ++c) {
-    row1 += static_cast<char>(console_->screen().at(1, c).ch);
-    row2 += static_cast<char>(console_->screen().at(2, c).ch);
+    row1 += static_cast<char>(console_.console.screen().at(1, c).ch);
+    row2 += static_cast<char>(console_.console.screen().at(2, c).ch);
   }
   EXPECT_EQ(row1, "ONE");
   EXPECT_EQ(row2, "TWO");
-  EXPECT_EQ(console_->cursorRow(), 3);
+  EXPECT_EQ(console_.console.cursorRow(), 3);
 }
 
 TEST_F(PrinterFixture, ASessionPrintsIntoTheDefaultFileAndTracesTheChannel) {
@@ -243,7 +234,7 @@ TEST_F(PrinterFixture, ASessionPrintsIntoTheDefaultFileAndTracesTheChannel) {
   setup.workDir = dir_ / "work";
   setup.keys = "PRINT<Enter>PRINT<Enter>";
   const test::SessionResult result = test::runSession(setup);
-  EXPECT_EQ(fileText(setup.workDir / "LPT1.PRN"), "ABC\r\nABC\r\n");
+  EXPECT_EQ(test::fileBytes(setup.workDir / "LPT1.PRN"), "ABC\r\nABC\r\n");
   const std::vector<test::TraceEvent> writes = result.events("printer-write");
   ASSERT_EQ(writes.size(), 2u);  // the two writes of each print show as one run
   EXPECT_EQ(writes[0].detail, "5");
