@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace zo::platform {
 
@@ -15,13 +16,25 @@ int PicturePlace::colorAt(const GraphicsCanvas& canvas, int x, int y) const {
   const int column = first(x - left, width, kCanvasWidth), row = first(y - top, height, kCanvasHeight);
   if (!shrunk()) return canvas.pixel(column, row);
   // The canvas pixels this one covers: drawn when any of them is, in the colour of the most.
-  const int columnEnd = std::max(column + 1, first(x - left + 1, width, kCanvasWidth));
-  const int rowEnd = std::max(row + 1, first(y - top + 1, height, kCanvasHeight));
+  return colorCovering(canvas, column, std::max(column + 1, first(x - left + 1, width, kCanvasWidth)), row,
+                       std::max(row + 1, first(y - top + 1, height, kCanvasHeight)));
+}
+
+// Most pixels cover one colour alone, seen without counting: the union of their bits is then
+// their intersection.
+int colorCovering(const GraphicsCanvas& canvas, int c0, int c1, int r0, int r1) {
+  const std::uint8_t* pixels = canvas.pixels().data();
+  unsigned any = 0, all = 0x0F;
+  for (int r = r0; r < r1; ++r) {
+    for (int c = c0; c < c1; ++c) {
+      any |= pixels[r * kCanvasWidth + c];
+      all &= pixels[r * kCanvasWidth + c];
+    }
+  }
+  if ((any & 0x0F) == all) return static_cast<int>(all);
   std::array<int, 16> covered{};
-  const auto& pixels = canvas.pixels();
-  for (int r = row; r < rowEnd; ++r) {
-    for (int c = column; c < columnEnd; ++c)
-      ++covered[static_cast<std::size_t>(pixels[static_cast<std::size_t>(r * kCanvasWidth + c)] & 0x0F)];
+  for (int r = r0; r < r1; ++r) {
+    for (int c = c0; c < c1; ++c) ++covered[static_cast<std::size_t>(pixels[r * kCanvasWidth + c] & 0x0F)];
   }
   int chosen = 0;
   for (int c = 1; c < 16; ++c) {

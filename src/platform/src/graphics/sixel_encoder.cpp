@@ -94,6 +94,16 @@ std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& pl
             ? -1
             : static_cast<int>(static_cast<long>(at - place.top) * kCanvasHeight / place.height);
   }
+  // In a smaller picture, also the column and row after the last that each pixel covers.
+  std::vector<int> columnEnd(shrunk ? column.size() : 0), rowEnd(shrunk ? row.size() : 0);
+  for (std::size_t x = 0; x < columnEnd.size(); ++x) {
+    const long next = image.x0 + static_cast<long>(x) + 1 - place.left;
+    columnEnd[x] = std::max(column[x] + 1, static_cast<int>(next * kCanvasWidth / place.width));
+  }
+  for (std::size_t y = 0; y < rowEnd.size(); ++y) {
+    const long next = image.y0 + static_cast<long>(y) + 1 - place.top;
+    rowEnd[y] = std::max(row[y] + 1, static_cast<int>(next * kCanvasHeight / place.height));
+  }
   const auto& pixels = canvas.pixels();
   std::string out = std::string("\x1bP0;") + (opaque ? "0" : "1") + "q\"1;1;" + std::to_string(width) + ";" +
                     std::to_string(height);
@@ -110,13 +120,23 @@ std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& pl
       const int canvasRow = row[static_cast<std::size_t>(y)];
       const std::uint8_t* source =
           canvasRow < 0 ? nullptr : &pixels[static_cast<std::size_t>(canvasRow * kCanvasWidth)];
-      for (int x = paintX0; x < paintX1; ++x) {
-        const int canvasColumn = column[static_cast<std::size_t>(x)];
-        const int c = shrunk ? place.colorAt(canvas, image.x0 + x, image.y0 + y)
-                      : source == nullptr || canvasColumn < 0 ? 0
-                                                              : source[canvasColumn] & 0x0F;
+      const auto mark = [&](int x, int c) {
         bits[static_cast<std::size_t>(c * width + x)] |= static_cast<std::uint8_t>(1u << dy);
         inBand[static_cast<std::size_t>(c)] = true;
+      };
+      if (!shrunk) {
+        for (int x = paintX0; x < paintX1; ++x) {
+          const int canvasColumn = column[static_cast<std::size_t>(x)];
+          mark(x, source == nullptr || canvasColumn < 0 ? 0 : source[canvasColumn] & 0x0F);
+        }
+        continue;
+      }
+      for (int x = paintX0; x < paintX1; ++x) {
+        const int canvasColumn = column[static_cast<std::size_t>(x)];
+        mark(x, source == nullptr || canvasColumn < 0
+                    ? 0
+                    : colorCovering(canvas, canvasColumn, columnEnd[static_cast<std::size_t>(x)], canvasRow,
+                                    rowEnd[static_cast<std::size_t>(y)]));
       }
     }
     if (bandTop > 0) out += '-';

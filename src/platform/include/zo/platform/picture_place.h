@@ -31,4 +31,8 @@ struct PicturePlace {
   friend bool operator==(const PicturePlace&, const PicturePlace&) = default;
 };
 
+// The colour of a picture pixel that covers canvas columns [c0, c1) of rows [r0, r1): the colour
+// covering most of them (the lowest on a tie), 0 when none of them is drawn.
+int colorCovering(const GraphicsCanvas& canvas, int c0, int c1, int r0, int r1);
+
 }  // namespace zo::platform
