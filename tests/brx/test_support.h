@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "temp_directory.h"
 
 namespace zo::brx::test {
@@ -28,8 +29,8 @@ struct CommandResult {
 CommandResult runBrx(const std::string& name, const std::vector<std::string>& args,
                      const std::string& input = "");
 
-std::string readBytes(const std::filesystem::path& path);
-void writeBytes(const std::filesystem::path& path, const std::string& bytes);
+using zo::test::readBytes;
+using zo::test::writeBytes;
 
 // One record as seven plain floats, and its 28 bytes built and taken apart by hand.
 struct Fields {

@@ -26,20 +26,6 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path.string());
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void writeBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
-
 std::vector<DailyRecord> breadthDays(std::size_t count) {
   std::istringstream csv(readBytes(std::filesystem::path(ZO_TEST_DATA_DIR) / "breadth.csv"));
   std::string line;

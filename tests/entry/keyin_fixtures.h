@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "file_bytes.h"
 #include "zo/shared/daily_file.h"
 
 namespace zo::keyin::testing {
@@ -25,7 +26,7 @@ std::string download(std::string_view name);
 std::string withLine(std::string_view text, int number, std::string_view line);
 std::string withoutLines(std::string_view text, int first, int last);
 
-std::string readBytes(const std::filesystem::path& path);
-void writeBytes(const std::filesystem::path& path, std::string_view bytes);
+using zo::test::readBytes;
+using zo::test::writeBytes;
 
 }  // namespace zo::keyin::testing

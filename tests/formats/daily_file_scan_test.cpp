@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "temp_dir.h"
+#include "file_bytes.h"
+#include "temp_directory.h"
 #include "zo/platform/platform_error.h"
 
 namespace zo {

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
+#include "file_bytes.h"
+#include "temp_directory.h"
 #include "test_name.h"
 #include "zo/platform/platform_error.h"
 

@@ -19,7 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "temp_dir.h"
+#include "file_bytes.h"
+#include "temp_directory.h"
 #include "zo/platform/platform_error.h"
 
 namespace zo {

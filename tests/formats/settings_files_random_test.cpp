@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "byte_mutator.h"
-#include "temp_dir.h"
+#include "file_bytes.h"
+#include "temp_directory.h"
 #include "zo/platform/platform_error.h"
 #include "zo/shared/settings_files.h"
 

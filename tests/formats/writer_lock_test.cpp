@@ -13,7 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "temp_dir.h"
+#include "file_bytes.h"
+#include "temp_directory.h"
 
 namespace zo {
 namespace {
