@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "session.h"
 #include "temp_directory.h"
 #include "zo/vadoz/menu_layout.h"
@@ -30,13 +30,6 @@ using test::TraceEvent;
 using test::TraceScreen;
 
 constexpr int kEndOfScript = 40;  // the headless exit status when the key script runs out
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 void writeText(const fs::path& path, std::string_view text) {
   std::ofstream out(path);
@@ -65,7 +58,7 @@ class VadozSession : public ::testing::Test {
     writeText(file, "#!/bin/sh\necho \"" + name + " $*\" >> started.txt\n");
     fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
   }
-  std::string started() const { return readText(workDir / "started.txt"); }
+  std::string started() const { return test::fileBytes(workDir / "started.txt"); }
 
   SessionResult run(const std::string& keys) {
     SessionSetup setup;
@@ -192,7 +185,7 @@ TEST_F(VadozSession, TheSecondBatchFileRunsThroughTheShellAndTheMenuComesBack) {
   const std::vector<std::string> shell = details(result, "shell");
   ASSERT_EQ(shell.size(), 1u);
   EXPECT_EQ(shell[0].rfind("status 0: /bin/sh ./'B_BATCH.BAT' ||", 0), 0u) << shell[0];
-  EXPECT_EQ(readText(workDir / "batch-ran.txt"), "ran\n");
+  EXPECT_EQ(test::fileBytes(workDir / "batch-ran.txt"), "ran\n");
   bool titled = false;
   for (const TraceScreen& screen : result.screens()) {
     if (screen.rowText(1) == "RUNNING B_BATCH.BAT") titled = screen.fg(1, 1) == 7 && screen.bg(1, 1) == 0;
@@ -235,10 +228,10 @@ TEST_F(VadozSession, TheFirstBatchFileRunsAfterTheSwitchWithItsSignalsAsFromAPro
   writeText(workDir / "TASKRUNACH.BAT", "cat /proc/$$/status > status.txt\nenv > environment.txt\n");
   const SessionResult result = run("<Alt+E>f<Enter>");
   ASSERT_EQ(details(result, "switch"), std::vector<std::string>{"TASKRUNA.EXE 0"});
-  const std::string status = readText(workDir / "status.txt");
+  const std::string status = test::fileBytes(workDir / "status.txt");
   ASSERT_NE(status.find("SigIgn:"), std::string::npos) << status;
   EXPECT_FALSE(maskHas(status, "SigIgn", SIGXFSZ)) << "SIGXFSZ ignored in the batch file's shell";
-  const std::string environment = readText(workDir / "environment.txt");
+  const std::string environment = test::fileBytes(workDir / "environment.txt");
   ASSERT_NE(environment.find("PWD="), std::string::npos);
   EXPECT_EQ(environment.find("ZO201_SWITCH"), std::string::npos) << environment;
 }

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "file_bytes.h"
 #include "zo/platform/headless_backend.h"
 
 namespace zo::test {
@@ -40,10 +39,7 @@ class ProbeSession : public ::testing::Test {
     return result;
   }
   std::string fileText(const std::string& name) const {
-    std::ifstream in(workDir_ / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return test::fileBytes(workDir_ / name);
   }
 
   std::filesystem::path workDir_;

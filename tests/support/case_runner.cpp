@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "file_bytes.h"
 #include "session.h"
 
 namespace zo::test {
@@ -15,16 +16,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> readLines(const fs::path& path) {
   std::vector<std::string> lines;
-  std::istringstream in(readText(path));
+  std::istringstream in(fileBytes(path));
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
@@ -60,7 +54,7 @@ bool isDosText(const std::string& name) {
 }
 
 std::string caseFileContent(const fs::path& path) {
-  const std::string text = readText(path);
+  const std::string text = fileBytes(path);
   return isDosText(path.filename().string()) ? withCrLf(text) : text;
 }
 
@@ -79,7 +73,7 @@ void checkExpectation(const std::string& line, const SessionResult& result, cons
                       const fs::path& workDir) {
   if (line.rfind("same file ", 0) == 0) {
     const std::string name = trim(line.substr(10));
-    EXPECT_EQ(readText(workDir / name), caseFileContent(caseDir / name)) << line;
+    EXPECT_EQ(fileBytes(workDir / name), caseFileContent(caseDir / name)) << line;
     return;
   }
   if (line.rfind("no file ", 0) == 0) {
@@ -142,7 +136,7 @@ void checkExpectation(const std::string& line, const SessionResult& result, cons
   } else if (verb == "file") {
     std::string name;
     words >> name;
-    EXPECT_EQ(readText(workDir / name), unescapeLineEnds(value)) << line;
+    EXPECT_EQ(fileBytes(workDir / name), unescapeLineEnds(value)) << line;
   } else {
     ADD_FAILURE() << "unknown expectation: " << line;
   }
@@ -195,7 +189,7 @@ void runCase(const std::string& program, const fs::path& casesDir, const std::st
   if (prepare) prepare(caseDir, settings, workDir);
 
   const auto handOver = settings.find("hand_over");
-  const SessionResult result = runIn(program, workDir, readText(caseDir / "keys"),
+  const SessionResult result = runIn(program, workDir, fileBytes(caseDir / "keys"),
                                      handOver == settings.end() ? 0 : std::stoi(handOver->second), {});
   ASSERT_FALSE(result.timedOut) << result.output;
 
@@ -239,7 +233,7 @@ CaseRun runProgramCase(const std::string& program, const ProgramCase& programCas
   run.last = run.result.lastScreen();
   for (const fs::directory_entry& entry : fs::directory_iterator(workDir)) {
     run.namesAfter.insert(entry.path().filename().string());
-    if (entry.is_regular_file()) run.filesAfter[entry.path().filename().string()] = readText(entry.path());
+    if (entry.is_regular_file()) run.filesAfter[entry.path().filename().string()] = fileBytes(entry.path());
   }
   fs::remove_all(workDir);
   return run;

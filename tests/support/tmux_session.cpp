@@ -1,22 +1,17 @@
 #include "tmux_session.h"
 
+#include "file_bytes.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 namespace zo::platform::term::testing {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+std::string readFile(const std::string& path) { return test::fileBytes(path); }
 
 std::string paneScript(const std::string& directory, const PaneRun& run) {
   const std::string d = shellQuote(directory);

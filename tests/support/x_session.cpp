@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "file_bytes.h"
 #include "shell_command.h"
 
 extern char** environ;
@@ -131,12 +131,7 @@ std::string missingXTools() {
   return missing;
 }
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
+std::string readText(const std::string& path) { return test::fileBytes(path); }
 
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
