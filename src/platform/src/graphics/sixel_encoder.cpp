@@ -112,8 +112,7 @@ std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& pl
   std::vector<std::uint8_t> bits(static_cast<std::size_t>(16 * width));
   for (int bandTop = 0; bandTop < height; bandTop += kSixelBandHeight) {
     const int bandRows = std::min(kSixelBandHeight, height - bandTop);
-    std::fill(bits.begin(), bits.end(), std::uint8_t{0});
-    std::array<bool, 16> inBand{};
+    std::array<bool, 16> inBand{};  // the band's colours: only their rows of `bits` are cleared after
     for (int dy = 0; dy < bandRows; ++dy) {
       const int y = bandTop + dy;
       if (y + image.y0 < painted.y0 || y + image.y0 >= painted.y1) continue;
@@ -147,6 +146,7 @@ std::string encodeSixelArea(const GraphicsCanvas& canvas, const PicturePlace& pl
       first = false;
       out += std::to_string(c);
       appendSixelRow(out, &bits[static_cast<std::size_t>(c * width)], width);
+      std::fill_n(&bits[static_cast<std::size_t>(c * width)], width, std::uint8_t{0});
     }
   }
   out += "\x1b\\";
