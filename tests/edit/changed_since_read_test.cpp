@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console_fixture.h"
 #include "file_bytes.h"
 #include "keys_with_a_change.h"
 #include "temp_directory.h"
@@ -115,13 +116,11 @@ TEST_P(AmendrAgainstAnotherWriter, WritesOnlyOverTheRecordItRead) {
   test::writeFileBytes(file, encodeRecords(days(1, 5)));
   std::optional<WriterLock> otherWriter;
 
-  test::FakeBackend::Record record;
+  test::ConsoleOver<KeysWithAChange> console('W', [&] { change.make(file, otherWriter); });
   // Record 3 shown, Y, the values written as shown with W, then M (or any key) for the menu.
-  auto backend = std::make_unique<KeysWithAChange>(record, 'W', [&] { change.make(file, otherWriter); });
-  backend->addText(" 3\rYWM");
-  platform::TextConsole console(std::move(backend));
+  console.keys->addText(" 3\rYWM");
   platform::GraphicsCanvas canvas;
-  platform::Machine machine{console, canvas, 0};
+  platform::Machine machine{console.console, canvas, 0};
   std::string switchedTo;
   {
     const WorkingIn working(dir.path());
@@ -132,14 +131,14 @@ TEST_P(AmendrAgainstAnotherWriter, WritesOnlyOverTheRecordItRead) {
     }
   }
   EXPECT_EQ(switchedTo, "VADOZ.EXE");
-  const std::string shown = messageOf(record.screensAtKeys.back());
+  const std::string shown = messageOf(console.record.screensAtKeys.back());
   if (change.refusal.empty()) {
     EXPECT_EQ(test::fileBytes(file), encodeRecords(days(1, 5))) << "the same values written over record 3";
     EXPECT_EQ(shown, "FILE UPDATED, PRESS  C  TO CONTINUE OR  M  FOR MAIN MENU.");
     return;
   }
   EXPECT_EQ(shown, "RECORD 3 WAS NOT WRITTEN: " + change.refusal + " PRESS A KEY FOR THE MAIN MENU.");
-  EXPECT_EQ(record.screensAtKeys.back().at(22, 8).fg, 12);
+  EXPECT_EQ(console.record.screensAtKeys.back().at(22, 8).fg, 12);
   // The file as the other program left it: make the same change on a copy of the original.
   test::TempDir expectedDir("zo-amendr-expected");
   test::writeFileBytes(expectedDir / "BRX.NDX", encodeRecords(days(1, 5)));

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "fake_backend.h"
+#include "console_fixture.h"
 #include "temp_directory.h"
 #include "zo/platform/key_codes.h"
 #include "zo/platform/platform_error.h"
@@ -34,8 +34,6 @@ class PrinterFaults : public ::testing::Test {
  protected:
   void SetUp() override {
     ::alarm(60);  // a channel that blocks ends the test run instead of hanging it
-    backend_ = new test::FakeBackend(record_);
-    console_ = std::make_unique<TextConsole>(std::unique_ptr<ConsoleBackend>(backend_));
   }
   void TearDown() override {
     ::alarm(0);
@@ -67,14 +65,12 @@ class PrinterFaults : public ::testing::Test {
   }
   // The user waits a while (polls find nothing), then presses Esc.
   void escAfterAWhile() {
-    for (int i = 0; i < 20; ++i) backend_->addGap();
-    backend_->addKeys({key::Esc});
+    for (int i = 0; i < 20; ++i) console_.keys->addGap();
+    console_.keys->addKeys({key::Esc});
   }
 
   test::TempDir dir_{"zo-printer-faults"};
-  test::FakeBackend::Record record_;
-  test::FakeBackend* backend_ = nullptr;
-  std::unique_ptr<TextConsole> console_;
+  test::ConsoleFixture console_;
 };
 
 TEST_F(PrinterFaults, APipeNobodyReadsIsRefusedAtOnce) {
@@ -83,7 +79,7 @@ TEST_F(PrinterFaults, APipeNobodyReadsIsRefusedAtOnce) {
   ::setenv("ZO201_LPT1", fifo.c_str(), 1);
   const auto start = Clock::now();
   try {
-    PrinterChannel printer("LPT1:", *console_);
+    PrinterChannel printer("LPT1:", console_.console);
     FAIL() << "opened a pipe nobody reads";
   } catch (const PlatformError& error) {
     EXPECT_EQ(error.what(), "open LPT1: (" + fifo.string() + "): nobody is reading the pipe (FIFO)");
@@ -94,20 +90,20 @@ TEST_F(PrinterFaults, APipeNobodyReadsIsRefusedAtOnce) {
 TEST_F(PrinterFaults, EscWhileACommandDoesNotEndEndsThePrintAndTheCommand) {
   useStubbornCommand();
   escAfterAWhile();
-  PrinterChannel printer("LPT1:", *console_);
+  PrinterChannel printer("LPT1:", console_.console);
   printer.write("PAGE\f");
   const pid_t pid = commandPid();
   ASSERT_GT(pid, 0);
   EXPECT_THROW(printer.close(), PrintCancelled);
   EXPECT_FALSE(printer.isOpen());
   EXPECT_TRUE(endsSoon(pid));
-  EXPECT_EQ(backend_->keysLeft(), 0u);  // the Esc was read during the wait
+  EXPECT_EQ(console_.keys->keysLeft(), 0u);  // the Esc was read during the wait
 }
 
 TEST_F(PrinterFaults, EscWhileACommandTakesNoMoreBytesEndsThePrintAndTheCommand) {
   useStubbornCommand();
   escAfterAWhile();
-  PrinterChannel printer("LPT1:", *console_);
+  PrinterChannel printer("LPT1:", console_.console);
   const pid_t pid = commandPid();
   ASSERT_GT(pid, 0);
   // Far more than a pipe holds: the write must wait, with the keys live.
@@ -128,13 +124,12 @@ class CtrlCBackend : public test::FakeBackend {
 
 TEST_F(PrinterFaults, CtrlCWhileWaitingEndsTheProgramAndTheCommand) {
   useStubbornCommand();
-  auto* backend = new CtrlCBackend(record_);
-  console_ = std::make_unique<TextConsole>(std::unique_ptr<ConsoleBackend>(backend));
-  for (int i = 0; i < 20; ++i) backend->addGap();
-  backend->addKeys({3});
+  test::ConsoleOver<CtrlCBackend> ctrlC;
+  for (int i = 0; i < 20; ++i) ctrlC.keys->addGap();
+  ctrlC.keys->addKeys({3});
   pid_t pid = -1;
   try {
-    PrinterChannel printer("LPT1:", *console_);
+    PrinterChannel printer("LPT1:", ctrlC.console);
     printer.write("PAGE\f");
     pid = commandPid();
     printer.close();
@@ -150,8 +145,8 @@ TEST_F(PrinterFaults, TheProgramKilledWhileWaitingTakesTheCommandWithIt) {
   useStubbornCommand();
   const pid_t program = ::fork();
   if (program == 0) {
-    for (int i = 0; i < 100000; ++i) backend_->addGap();
-    PrinterChannel printer("LPT1:", *console_);
+    for (int i = 0; i < 100000; ++i) console_.keys->addGap();
+    PrinterChannel printer("LPT1:", console_.console);
     printer.write("PAGE\f");
     printer.close();  // waits for the command
     ::_exit(0);
@@ -167,7 +162,7 @@ TEST_F(PrinterFaults, TheProgramKilledWhileWaitingTakesTheCommandWithIt) {
 
 TEST_F(PrinterFaults, ACommandThatStopsReadingGivesAClearErrorNotDeath) {
   ::setenv("ZO201_LPT1", "|exec true", 1);
-  PrinterChannel printer("LPT1:", *console_);
+  PrinterChannel printer("LPT1:", console_.console);
   std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the command has gone
   try {
     for (int i = 0; i < 100; ++i) printer.write(std::string(65536, 'x'));

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "fake_backend.h"
+#include "console_fixture.h"
 #include "zo/platform/console_backend.h"
 #include "zo/platform/text_console.h"
 
@@ -47,51 +47,44 @@ class GrantingBackend final : public test::FakeBackend {
   QuietLooks quiet_;
 };
 
-struct Console {
-  explicit Console(std::uint32_t grant, std::uint64_t spanTicks = 0) {
-    auto owned = std::make_unique<GrantingBackend>(record, grant, spanTicks);
-    backend = owned.get();
-    console = std::make_unique<TextConsole>(std::move(owned));
-  }
+struct Console : test::ConsoleOver<GrantingBackend> {
+  explicit Console(std::uint32_t grant, std::uint64_t spanTicks = 0) : ConsoleOver(grant, spanTicks) {}
   int presents() const { return static_cast<int>(record.presents.size()); }
-  test::FakeBackend::Record record;
-  GrantingBackend* backend = nullptr;
-  std::unique_ptr<TextConsole> console;
 };
 
 TEST(QuietLooks, TheGrantedLooksNeverReachTheBackendAndTheNextOneDoes) {
   Console c(5);
-  for (int look = 0; look < 1 + 5; ++look) EXPECT_EQ(c.console->pollKey(), std::nullopt) << look;
-  EXPECT_EQ(c.backend->looks, 1);
+  for (int look = 0; look < 1 + 5; ++look) EXPECT_EQ(c.console.pollKey(), std::nullopt) << look;
+  EXPECT_EQ(c.keys->looks, 1);
   EXPECT_EQ(c.presents(), 1);
-  c.backend->addKeys({'a'});
-  EXPECT_EQ(c.console->pollKey(), std::optional<KeyCode>('a'));
-  EXPECT_EQ(c.backend->looks, 2);
+  c.keys->addKeys({'a'});
+  EXPECT_EQ(c.console.pollKey(), std::optional<KeyCode>('a'));
+  EXPECT_EQ(c.keys->looks, 2);
   EXPECT_EQ(c.presents(), 2);
 }
 
 TEST(QuietLooks, AKeyTheConsoleHoldsComesBeforeAGrantedLook) {
   Console c(100);
-  EXPECT_EQ(c.console->pollKey(), std::nullopt);  // the grant
-  c.backend->addKeys({'k'});
-  c.console->waitForKey();  // 'k' is held by the console now
-  EXPECT_EQ(c.console->pollKey(), std::optional<KeyCode>('k'));
+  EXPECT_EQ(c.console.pollKey(), std::nullopt);  // the grant
+  c.keys->addKeys({'k'});
+  c.console.waitForKey();  // 'k' is held by the console now
+  EXPECT_EQ(c.console.pollKey(), std::optional<KeyCode>('k'));
 }
 
 TEST(QuietLooks, AGrantWithAClockEndsWhenItsTimeIsUp) {
   fakeTicks = 1000;
   Console c(1000, 50);
-  EXPECT_EQ(c.console->pollKey(), std::nullopt);  // the grant, from 1000 for 50 ticks
+  EXPECT_EQ(c.console.pollKey(), std::nullopt);  // the grant, from 1000 for 50 ticks
   fakeTicks = 1049;
-  EXPECT_EQ(c.console->pollKey(), std::nullopt);
-  EXPECT_EQ(c.backend->looks, 1);
+  EXPECT_EQ(c.console.pollKey(), std::nullopt);
+  EXPECT_EQ(c.keys->looks, 1);
   fakeTicks = 1050;
-  EXPECT_EQ(c.console->pollKey(), std::nullopt);
-  EXPECT_EQ(c.backend->looks, 2);
+  EXPECT_EQ(c.console.pollKey(), std::nullopt);
+  EXPECT_EQ(c.keys->looks, 2);
   // A reading from before the grant (another processor's clock) counts as long after it.
   fakeTicks = 999;
-  EXPECT_EQ(c.console->pollKey(), std::nullopt);
-  EXPECT_EQ(c.backend->looks, 3);
+  EXPECT_EQ(c.console.pollKey(), std::nullopt);
+  EXPECT_EQ(c.keys->looks, 3);
 }
 
 }  // namespace

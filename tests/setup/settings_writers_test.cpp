@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "console_fixture.h"
 #include "file_bytes.h"
 #include "keys_with_a_change.h"
 #include "temp_directory.h"
@@ -45,12 +46,10 @@ void replaceWith(const fs::path& file, const std::string& bytes) {
 template <typename Program>
 void runWithAChange(const fs::path& dir, int handOver, std::vector<platform::KeyCode> keys,
                     platform::KeyCode when, std::function<void()> change, Program program) {
-  test::FakeBackend::Record record;
-  auto backend = std::make_unique<test::KeysWithAChange>(record, when, std::move(change));
-  backend->addKeys(keys);
-  platform::TextConsole console(std::move(backend));
+  test::ConsoleOver<test::KeysWithAChange> console(when, std::move(change));
+  console.keys->addKeys(keys);
   platform::GraphicsCanvas canvas;
-  platform::Machine machine{console, canvas, handOver};
+  platform::Machine machine{console.console, canvas, handOver};
   const test::WorkingIn working(dir);
   try {
     program(machine);

@@ -3,7 +3,9 @@
 // takes a TextConsole&: the keys the test typed, and readers of what it showed and sounded.
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_backend.h"
@@ -34,15 +36,17 @@ inline std::string screenRow(const platform::Screen& screen, int r) {
   return text;
 }
 
-class ConsoleFixture {
+// A console over a backend of the in-memory kind (FakeBackend or one derived from it, such as
+// keys_with_a_change.h's), made from the record and `backendArguments`.
+template <typename Backend>
+class ConsoleOver {
  public:
-  // A console that will take `typed` first; more keys come through `keys`.
-  explicit ConsoleFixture(const std::vector<platform::KeyCode>& typed = {})
-      : keys(new FakeBackend(record)), console(std::unique_ptr<platform::ConsoleBackend>(keys)) {
-    keys->addKeys(typed);
-  }
-  ConsoleFixture(const ConsoleFixture&) = delete;  // the backend writes into this one's record
-  ConsoleFixture& operator=(const ConsoleFixture&) = delete;
+  template <typename... Arguments>
+  explicit ConsoleOver(Arguments&&... backendArguments)
+      : keys(new Backend(record, std::forward<Arguments>(backendArguments)...)),
+        console(std::unique_ptr<platform::ConsoleBackend>(keys)) {}
+  ConsoleOver(const ConsoleOver&) = delete;  // the backend writes into this one's record
+  ConsoleOver& operator=(const ConsoleOver&) = delete;
 
   // Row r of the current screen, all 80 columns.
   std::string row(int r) const { return screenText(console.screen(), r); }
@@ -59,8 +63,14 @@ class ConsoleFixture {
   }
 
   FakeBackend::Record record;  // declared first: the backend writes to it until the console goes
-  FakeBackend* keys;           // owned by the console
+  Backend* keys;               // owned by the console
   platform::TextConsole console;
+};
+
+class ConsoleFixture : public ConsoleOver<FakeBackend> {
+ public:
+  // A console that will take `typed` first; more keys come through `keys`.
+  explicit ConsoleFixture(const std::vector<platform::KeyCode>& typed = {}) { keys->addKeys(typed); }
 };
 
 }  // namespace zo::test
