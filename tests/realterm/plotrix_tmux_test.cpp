@@ -20,6 +20,8 @@ namespace zo::realterm::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::term::testing::chartSymbolCount;
+using platform::term::testing::paneLines;
 using platform::term::testing::PaneRun;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
@@ -29,23 +31,11 @@ using platform::term::testing::TmuxSession;
 constexpr int kRows = 25;
 constexpr const char* kMenuTitle = "CHOOSE WHICH INDICATOR TO DISPLAY";
 
+// The pane's rows, all of them.
 std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  lines.resize(kRows);  // tmux leaves blank rows at the end out
+  std::vector<std::string> lines = paneLines(text);
+  lines.resize(kRows);
   return lines;
-}
-
-// Characters of the Unicode blocks Box Drawing, Block Elements and Braille Patterns (E2 94 80 ..
-// E2 96 9F and E2 A0 80 .. E2 A3 BF in UTF-8), of which the chart's symbols are made.
-int symbolCount(const std::string& text) {
-  int count = 0;
-  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
-    const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
-    if (a == 0xE2 && ((b >= 0x94 && b <= 0x96) || (b >= 0xA0 && b <= 0xA3))) ++count;
-  }
-  return count;
 }
 
 // The background colour numbers (SGR 40-49, 100-107) that the visible characters of a
@@ -118,7 +108,7 @@ class PlotrixTmux : public TmuxProgramTest {
 bool chartShown(const std::vector<std::string>& rows) {
   if (rows[1].rfind(std::to_string(kDemoLastRecord) + " ", 0) != 0) return false;
   for (int row = 4; row <= kRows; ++row) {
-    if (symbolCount(rows[static_cast<std::size_t>(row - 1)]) < 2) return false;
+    if (chartSymbolCount(rows[static_cast<std::size_t>(row - 1)]) < 2) return false;
   }
   return true;
 }
@@ -128,14 +118,14 @@ TEST_F(PlotrixTmux, TheRsiChartShowsAsSymbolsItsReadoutFollowsTheMarkerAndEscRet
   ASSERT_TRUE(session_->waitForText("???")) << session_->capture();
   const std::vector<std::string> menu = lines();
   EXPECT_EQ(menu[2], kMenuTitle);
-  EXPECT_EQ(symbolCount(session_->capture()), 0);
+  EXPECT_EQ(chartSymbolCount(session_->capture()), 0);
 
   session_->sendKeys("i");
   ASSERT_TRUE(session_->waitForText("ENTER NUMBER OF PERIODS")) << session_->capture();
   session_->sendKeys("Enter");  // RSI's own periods
   ASSERT_TRUE(waitForLines(chartShown)) << session_->capture();
   const std::vector<std::string> chart = lines();
-  EXPECT_GT(symbolCount(session_->capture()), 400) << "symbols across the chart area";
+  EXPECT_GT(chartSymbolCount(session_->capture()), 400) << "symbols across the chart area";
   EXPECT_EQ(chart[0].rfind("OEX", 0), 0u) << chart[0];
   EXPECT_NE(chart[0].find("RSI"), std::string::npos) << chart[0];
   EXPECT_NE(chart[0].find("<ESC> TO EXIT"), std::string::npos) << chart[0];
@@ -165,7 +155,7 @@ TEST_F(PlotrixTmux, TheRsiChartShowsAsSymbolsItsReadoutFollowsTheMarkerAndEscRet
   EXPECT_TRUE(waitForLines(menuBack)) << session_->capture();
   const std::string after = session_->capture();
   const std::vector<std::string> back = linesOf(after);
-  EXPECT_EQ(symbolCount(after), 0) << "symbols of the chart are left:\n" << after;
+  EXPECT_EQ(chartSymbolCount(after), 0) << "symbols of the chart are left:\n" << after;
   EXPECT_NE(back[1].find("CH= I"), std::string::npos) << "the header names the chart just shown: " << back[1];
   for (std::size_t row = 0; row < back.size(); ++row) {
     if (row == 1) continue;

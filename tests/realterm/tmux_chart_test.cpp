@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 #include "required_tool.h"
@@ -16,29 +15,13 @@ namespace zo::realterm::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using platform::term::testing::chartSymbolCount;
+using platform::term::testing::paneLines;
 using platform::term::testing::PaneRun;
 using platform::term::testing::shellQuote;
 using platform::term::testing::tmuxAvailable;
 using platform::term::testing::TmuxProgramTest;
 using platform::term::testing::TmuxSession;
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Characters of the Unicode blocks Box Drawing, Block Elements and Braille Patterns, as UTF-8
-// (E2 94 80 .. E2 96 9F and E2 A0 80 .. E2 A3 BF).
-int symbolCount(const std::string& line) {
-  int count = 0;
-  for (std::size_t i = 0; i + 2 < line.size(); ++i) {
-    const auto a = static_cast<unsigned char>(line[i]), b = static_cast<unsigned char>(line[i + 1]);
-    if (a == 0xE2 && ((b >= 0x94 && b <= 0x96) || (b >= 0xA0 && b <= 0xA3))) ++count;
-  }
-  return count;
-}
 
 class TmuxChart : public TmuxProgramTest {
  protected:
@@ -61,17 +44,17 @@ TEST_F(TmuxChart, TheChartAppearsAsBlocksAndLeavingLeavesOnlyTheTextScreen) {
   session_->sendKeys("g");
   ASSERT_TRUE(waitForState("chart 630 1"));
   const auto chartShown = [&] {
-    const auto lines = linesOf(session_->capture());
+    const auto lines = paneLines(session_->capture());
     if (lines.size() < 25) return false;
     for (int row = 2; row <= 24; ++row) {
-      if (symbolCount(lines[static_cast<std::size_t>(row - 1)]) < 2) return false;
+      if (chartSymbolCount(lines[static_cast<std::size_t>(row - 1)]) < 2) return false;
     }
     return true;
   };
   ASSERT_TRUE(TmuxSession::waitUntil(chartShown, 10s)) << session_->capture();
-  const auto lines = linesOf(session_->capture());
+  const auto lines = paneLines(session_->capture());
   int symbols = 0;
-  for (const std::string& line : lines) symbols += symbolCount(line);
+  for (const std::string& line : lines) symbols += chartSymbolCount(line);
   EXPECT_GT(symbols, 400) << "block symbols across the chart area";
   EXPECT_NE(lines[0].find("3 DAY CHARTS"), std::string::npos) << lines[0];
   EXPECT_NE(lines[24].find("MARKER 630"), std::string::npos) << lines[24];
@@ -88,7 +71,7 @@ TEST_F(TmuxChart, TheChartAppearsAsBlocksAndLeavingLeavesOnlyTheTextScreen) {
   session_->sendKeys("Escape");
   ASSERT_TRUE(waitForState("text-after"));
   ASSERT_TRUE(session_->waitForText("BACK ON THE TEXT SCREEN")) << session_->capture();
-  const auto after = linesOf(session_->capture());
+  const auto after = paneLines(session_->capture());
   ASSERT_GE(after.size(), 25u);
   for (std::size_t row = 0; row < 25; ++row) {
     const std::string expected = row == 2   ? "    BACK ON THE TEXT SCREEN"

@@ -1,17 +1,34 @@
 #include "tmux_session.h"
 
-#include "file_bytes.h"
-
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <filesystem>
+#include <sstream>
 #include <thread>
 #include <vector>
+
+#include "file_bytes.h"
 
 namespace zo::platform::term::testing {
 
 std::string readFile(const std::string& path) { return test::fileBytes(path); }
+
+std::vector<std::string> paneLines(const std::string& captured) {
+  std::vector<std::string> lines;
+  std::istringstream in(captured);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int chartSymbolCount(const std::string& text) {
+  int count = 0;
+  for (std::size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto a = static_cast<unsigned char>(text[i]), b = static_cast<unsigned char>(text[i + 1]);
+    if (a == 0xE2 && ((b >= 0x94 && b <= 0x96) || (b >= 0xA0 && b <= 0xA3))) ++count;
+  }
+  return count;
+}
 
 std::string paneScript(const std::string& directory, const PaneRun& run) {
   const std::string d = shellQuote(directory);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "shell_command.h"
 
@@ -72,6 +73,12 @@ struct PaneRun {
 std::string paneScript(const std::string& directory, const PaneRun& run);
 
 std::string readFile(const std::string& path);
+// The rows of a capture, one string each (tmux leaves the blank rows at the end out).
+std::vector<std::string> paneLines(const std::string& captured);
+// How many characters of the Unicode blocks Box Drawing, Block Elements and Braille Patterns
+// (E2 94 80 .. E2 96 9F and E2 A0 80 .. E2 A3 BF in UTF-8), of which a chart's symbols are
+// made, `text` holds.
+int chartSymbolCount(const std::string& text);
 // The foreground and background SGR codes in force where `text` starts in a capture with
 // colours (capture(true)): "93", "38;5;227", "38;2;255;255;85"; "39" / "49" for the terminal's own.
 std::pair<std::string, std::string> coloursAt(const std::string& captured, const std::string& text);
