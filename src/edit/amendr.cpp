@@ -26,8 +26,13 @@ void runAmendr(platform::Machine& machine) {
 
   platform::TextConsole& console = machine.console;
   showStartScreen(console, keys);
-  const std::int64_t recordNumber = chooseRecord(machine, keys);
-  const RecordAsRead read = readForEditing(recordNumber);
+  std::int64_t recordNumber = 0;
+  std::optional<RecordAsRead> chosen;
+  while (!chosen) {
+    recordNumber = chooseRecord(machine, keys);
+    chosen = readForEditing(recordNumber);
+  }
+  const RecordAsRead& read = *chosen;
   const DailyRecord& stored = read.record;
   std::string text = recordText(stored);
   showRecord(console, recordNumber, text);

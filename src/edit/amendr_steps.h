@@ -2,6 +2,7 @@
 // The steps of an AMENDR run, in the order the run takes them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "zo/shared/daily_file.h"
@@ -35,8 +36,10 @@ struct RecordAsRead {
 };
 
 // Reads the chosen record, noting the file first: a file replaced between the two is then
-// seen as changed at the write. (write_record.cpp)
-RecordAsRead readForEditing(std::int64_t recordNumber);
+// seen as changed at the write. Nothing when the file no longer holds the record (another
+// program shortened it since its count was shown): the record number is then asked again.
+// (write_record.cpp)
+std::optional<RecordAsRead> readForEditing(std::int64_t recordNumber);
 
 // The check of the line (check_question.cpp; the question itself is the kit's
 // askNumbersAreOk, on row kCheckRow).

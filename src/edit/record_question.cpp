@@ -3,6 +3,7 @@
 
 #include "amendr_steps.h"
 #include "zo/platform/key_codes.h"
+#include "zo/platform/platform_error.h"
 #include "zo/platform/program.h"
 #include "zo/platform/text_console.h"
 #include "zo/shared/colors.h"
@@ -25,7 +26,14 @@ std::int64_t chooseRecord(platform::Machine& machine, const FunctionKeys& keys) 
       console.locate(2, 2);
       pressKeyThenMenu(machine, "THERE ARE NO RECORDS IN BRX.NDX TO EDIT.  PRESS A KEY FOR THE MAIN MENU.");
     }
-    const float lastDate = file.readRecord(lastRecord).date;
+    float lastDate = 0;
+    try {
+      lastDate = file.readRecord(lastRecord).date;
+    } catch (const platform::PlatformError&) {
+      // Another program shortened the file between its count and this read: count again.
+      if (file.recordCount() < lastRecord) continue;
+      throw;
+    }
     console.locate(1, 2);
     console.write("EDIT PROGRAM");
     console.locate(2, 2);

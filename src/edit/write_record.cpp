@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "amendr_steps.h"
@@ -29,11 +30,16 @@ void writeInPlace(std::int64_t recordNumber, const RecordAsRead& read, const Dai
 
 }  // namespace
 
-RecordAsRead readForEditing(std::int64_t recordNumber) {
+std::optional<RecordAsRead> readForEditing(std::int64_t recordNumber) {
   const DailyFile file;
   RecordAsRead read;
   read.file = snapshotOf(file.path());
-  read.record = file.readRecord(recordNumber);
+  try {
+    read.record = file.readRecord(recordNumber);
+  } catch (const platform::PlatformError&) {
+    if (file.recordCount() < recordNumber) return std::nullopt;
+    throw;
+  }
   return read;
 }
 

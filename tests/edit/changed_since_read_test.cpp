@@ -147,6 +147,38 @@ TEST_P(AmendrAgainstAnotherWriter, WritesOnlyOverTheRecordItRead) {
   EXPECT_EQ(test::fileBytes(file), test::fileBytes(expectedDir / "BRX.NDX"));
 }
 
+// Another program shortens the file between the count AMENDR shows and its read of the record
+// typed: the record number is asked again against the file as it is now, instead of the run
+// ending in an error report.
+TEST(AmendrAgainstAShorterFile, AsksForTheRecordNumberAgainWhenTheTypedOneIsGone) {
+  test::TempDir dir("zo-amendr-shorter");
+  const fs::path file = dir / "BRX.NDX";
+  test::writeFileBytes(file, encodeRecords(days(1, 5)));
+  test::ConsoleOver<KeysWithAChange> console('\r', [&] { test::writeFileBytes(file, encodeRecords(days(1, 4))); });
+  console.keys->addText(" 5\r3\rYWM");
+  platform::GraphicsCanvas canvas;
+  platform::Machine machine{console.console, canvas, 0};
+  std::string switchedTo;
+  {
+    const WorkingIn working(dir.path());
+    try {
+      runAmendr(machine);
+    } catch (const platform::ProgramSwitchRequest& request) {
+      switchedTo = request.programFile;
+    }
+  }
+  EXPECT_EQ(switchedTo, "VADOZ.EXE");
+  bool askedAgain = false;
+  for (const platform::Screen& screen : console.record.screensAtKeys) {
+    std::string row;
+    for (int c = 1; c <= platform::kColumns; ++c) row += static_cast<char>(screen.at(2, c).ch);
+    askedAgain = askedAgain || row.find("LAST RECORD NUMBER IS  4 ") != std::string::npos;
+  }
+  EXPECT_TRUE(askedAgain) << "the question asked again with the file's new last record";
+  EXPECT_EQ(messageOf(console.record.screensAtKeys.back()), "FILE UPDATED, PRESS  C  TO CONTINUE OR  M  FOR MAIN MENU.");
+  EXPECT_EQ(test::fileBytes(file), encodeRecords(days(1, 4)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, AmendrAgainstAnotherWriter, ::testing::ValuesIn(changes()),
                          [](const ::testing::TestParamInfo<Change>& caseInfo) { return std::string(caseInfo.param.name); });
 
