@@ -141,7 +141,16 @@ ImportSettings settingsOf(const ParsedArgs& parsed) {
 // reader then reads it and says what is wrong with a row; a header brx cannot read as a
 // table at all is also the suite's CSV gone wrong, and its reader says what it expected.
 bool isSuiteCsv(std::string_view start) {
-  const std::vector<TextLine> lines = textLines(start.substr(0, kLookedAtBytes));
+  // Only its first lines are looked at: the text up to a few line ends (blank lines are skipped).
+  constexpr int kLineEndsLookedAt = 16;
+  std::size_t end = 0;
+  start = start.substr(0, kLookedAtBytes);
+  for (int seen = 0; seen < kLineEndsLookedAt && end < start.size(); ++seen) {
+    end = start.find_first_of("\r\n", end);
+    if (end == std::string_view::npos) break;
+    ++end;
+  }
+  const std::vector<TextLine> lines = textLines(start.substr(0, end == std::string_view::npos ? start.size() : end));
   if (lines.empty()) return true;
   if (!isSuiteCsvHeader(lines[0].text)) return !recognisesAColumn(lines[0].text);
   if (lines.size() < 2) return true;

@@ -24,8 +24,10 @@ bool amountsAreSound(const DailyRecord& record);
 // volume is nil may store up + down a unit of the last place above the total).
 inline bool volumesAddUp(const DailyRecord& record) {
   const double total = static_cast<double>(record.vol);
+  const double sum = static_cast<double>(record.upVol) + static_cast<double>(record.downVol);
+  if (sum <= total) return true;
   const double lastPlace = static_cast<double>(std::nextafter(record.vol, std::numeric_limits<float>::infinity())) - total;
-  return static_cast<double>(record.upVol) + static_cast<double>(record.downVol) <= total + 2 * lastPlace;
+  return sum <= total + 2 * lastPlace;
 }
 
 }  // namespace zo::brx
