@@ -49,7 +49,9 @@ std::string_view nextLine(std::string_view text, std::size_t& at) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isBlankLine(std::string_view line) { return std::all_of(line.begin(), line.end(), isBlank); }
+bool isBlankLine(std::string_view line) {
+  return line.empty() || (isBlank(line.front()) && std::all_of(line.begin(), line.end(), isBlank));
+}
 
 std::string_view trimmedField(std::string_view field) {
   while (!field.empty() && isBlank(field.front())) field.remove_prefix(1);
@@ -218,6 +220,9 @@ std::optional<double> fieldNumber(std::string_view field, NumberStyle style) {
 }
 
 bool isNoValue(std::string_view field) {
+  // A field that starts with a digit holds a number, or is refused as one (the quick answer
+  // for nearly every field).
+  if (!field.empty() && field.front() >= '0' && field.front() <= '9') return false;
   return field.empty() || field == "null" || field == "NULL" || field == "NaN" || field == "nan" || field == "-";
 }
 
