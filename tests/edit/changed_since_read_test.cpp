@@ -107,6 +107,19 @@ std::vector<Change> changes() {
   };
 }
 
+// AMENDR run in `dir` on `console` until it switches; the program it switches to.
+std::string runAmendrIn(const fs::path& dir, platform::TextConsole& console) {
+  platform::GraphicsCanvas canvas;
+  platform::Machine machine{console, canvas, 0};
+  const WorkingIn working(dir);
+  try {
+    runAmendr(machine);
+  } catch (const platform::ProgramSwitchRequest& request) {
+    return request.programFile;
+  }
+  return "";
+}
+
 class AmendrAgainstAnotherWriter : public ::testing::TestWithParam<Change> {};
 
 TEST_P(AmendrAgainstAnotherWriter, WritesOnlyOverTheRecordItRead) {
@@ -119,17 +132,7 @@ TEST_P(AmendrAgainstAnotherWriter, WritesOnlyOverTheRecordItRead) {
   test::ConsoleOver<KeysWithAChange> console('W', [&] { change.make(file, otherWriter); });
   // Record 3 shown, Y, the values written as shown with W, then M (or any key) for the menu.
   console.keys->addText(" 3\rYWM");
-  platform::GraphicsCanvas canvas;
-  platform::Machine machine{console.console, canvas, 0};
-  std::string switchedTo;
-  {
-    const WorkingIn working(dir.path());
-    try {
-      runAmendr(machine);
-    } catch (const platform::ProgramSwitchRequest& request) {
-      switchedTo = request.programFile;
-    }
-  }
+  const std::string switchedTo = runAmendrIn(dir.path(), console.console);
   EXPECT_EQ(switchedTo, "VADOZ.EXE");
   const std::string shown = messageOf(console.record.screensAtKeys.back());
   if (change.refusal.empty()) {
@@ -156,17 +159,7 @@ TEST(AmendrAgainstAShorterFile, AsksForTheRecordNumberAgainWhenTheTypedOneIsGone
   test::writeFileBytes(file, encodeRecords(days(1, 5)));
   test::ConsoleOver<KeysWithAChange> console('\r', [&] { test::writeFileBytes(file, encodeRecords(days(1, 4))); });
   console.keys->addText(" 5\r3\rYWM");
-  platform::GraphicsCanvas canvas;
-  platform::Machine machine{console.console, canvas, 0};
-  std::string switchedTo;
-  {
-    const WorkingIn working(dir.path());
-    try {
-      runAmendr(machine);
-    } catch (const platform::ProgramSwitchRequest& request) {
-      switchedTo = request.programFile;
-    }
-  }
+  const std::string switchedTo = runAmendrIn(dir.path(), console.console);
   EXPECT_EQ(switchedTo, "VADOZ.EXE");
   bool askedAgain = false;
   for (const platform::Screen& screen : console.record.screensAtKeys) {
