@@ -137,6 +137,30 @@ TEST(BreadthIntoADailyFile, AppendsAfterTheLastRecordAndRefusesWhatWouldNotFollo
   EXPECT_TRUE(test::sameBits(records[1], {200106, 0, 1, 2, 0, 2, 102}));
 }
 
+// A report or CSV named as the index file or the daily file would replace it: refused, both
+// left as they were.
+TEST(BreadthIntoADailyFile, RefusesAReportOrCsvThatIsOneOfItsFiles) {
+  ScratchDir dir;
+  std::filesystem::create_directory(dir / "stocks");
+  test::writeBytes(dir / "stocks" / "A.csv", "date,close\n2020-01-02,1\n2020-01-03,2\n");
+  test::writeBytes(dir / "index.csv", kIndex);
+  test::writeBytes(dir / "BRX.NDX", "");
+  const std::string stocks = (dir / "stocks").string(), index = (dir / "index.csv").string(),
+                    daily = (dir / "BRX.NDX").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {stocks, "--index", index, "--report", daily, daily},
+      {stocks, "--index", index, "--report", index, daily},
+      {stocks, "--index", index, "--csv", index},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const test::CommandResult result = test::runBrx("breadth", args);
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find("itself; nothing written"), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(test::readBytes(dir / "index.csv"), kIndex);
+  EXPECT_EQ(test::readBytes(dir / "BRX.NDX"), "");
+}
+
 TEST(BreadthIntoADailyFile, RefusesDaysFrom1999Into2000WithTheWayToSplitThem) {
   ScratchDir dir;
   std::filesystem::create_directory(dir / "stocks");

@@ -228,6 +228,13 @@ int runBreadth(const CommandArgs& args, CommandIo& io) {
   if (parsed.options.contains("--min-issues")) rules.minIssues = wholeOption(parsed, "--min-issues", 0);
   const auto maxGap = static_cast<int>(std::min<std::int64_t>(wholeOption(parsed, "--max-gap", kDefaultMaxGap), 100000));
 
+  // The report or the CSV never takes the place of a file the command reads or writes.
+  for (const char* output : {"--report", "--csv"}) {
+    const auto named = parsed.options.find(output);
+    if (named == parsed.options.end()) continue;
+    refuseTargetThatIs(output, named->second, index->second, "the index file " + index->second);
+    if (!toCsv) refuseTargetThatIs(output, named->second, parsed.positional[1], "the daily file " + parsed.positional[1]);
+  }
   const std::string& folder = parsed.positional[0];
   const IndexHistory indexHistory = readIndex(index->second, options);
   const TradingCalendar calendar(indexHistory.days);
